@@ -139,6 +139,7 @@ CBattleScreen::~CBattleScreen() {
     // ---- end of battle windows ----
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    relay_.SetScreenOutputs(nullptr);
     relay_.SetWindows(nullptr);
     cardWindows_.Bind(nullptr, nullptr, nullptr);
     cards_.ReleaseAll();
@@ -407,8 +408,10 @@ bool CBattleScreen::SceneWindowOpen() const { return window_ && window_->IsOpen(
 
 bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
     // The projectiles and popups of a shown battle, into the screen's sprites.
-    if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_, parts_.db))
+    if (!s.quick && sprites_ && effects_.Create(&zngl::GetDefaultAllocator(), sprites_, w_, h_, parts_.db)) {
         relay_.SetScreenSide(&effects_);
+        relay_.SetScreenOutputs(parts_.outputs);
+    }
     if (effects_.Created()) notes_.Setup(&zngl::GetDefaultAllocator(), sprites_);
     // The units' cards, hidden until the command windows place them.
     if (!s.quick && sprites_) {
@@ -457,6 +460,7 @@ void CBattleScreen::ReleaseScene() {
     gauges_.Release();  // battle panels
     relay_.Uninstall();
     relay_.SetScreenSide(nullptr);
+    relay_.SetScreenOutputs(nullptr);
     relay_.SetWindows(nullptr);
     cardWindows_.Bind(nullptr, nullptr, nullptr);
     // ---- battle windows ----

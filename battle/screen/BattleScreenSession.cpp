@@ -16,8 +16,18 @@ StepPresentationParts StepPartsFor(CGameData* db, BattleHarness& harness, CBattl
     return p;
 }
 
+namespace {
+// The parts with the session's outputs where they name none.
+BattleScreenParts WithOutputs(BattleScreenParts parts, IScreenOutputs* outputs) {
+    if (!parts.outputs) parts.outputs = outputs;
+    return parts;
+}
+}  // namespace
+
 BattleScreenSession::BattleScreenSession(BattleHarness& harness, const BattleScreenParts& parts)
-    : screen_(harness, parts), steps_(StepPartsFor(parts.db, harness, screen_)) {}
+    : screen_(harness, WithOutputs(parts, &outputs_)), steps_(StepPartsFor(parts.db, harness, screen_)) {
+    outputs_.Attach(&screen_, &harness, parts.db);
+}
 
 BattleScreenSession::~BattleScreenSession() { steps_.ReleaseAll(); }
 

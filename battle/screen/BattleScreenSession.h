@@ -6,6 +6,7 @@
 
 #include "battle/driver/BattleDriver.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/DisplayOutputs.h"
 #include "battle/screen/steps/BattleStepPresentation.h"
 
 namespace battle::screen {
@@ -21,7 +22,11 @@ public:
     CBattleScreen& Screen() { return screen_; }
     BattleStepPresentation& Steps() { return steps_; }
 
+    DisplayScreenOutputs& Outputs() { return outputs_; }
+
 private:
+    // Made before the screen, which holds them among its parts when the parts name none.
+    DisplayScreenOutputs outputs_;
     CBattleScreen screen_;
     BattleStepPresentation steps_;
 };

@@ -35,6 +35,10 @@ void PresentationRelay::PlayEffect(int32_t kind, Vec2 at) {
     if (effects_) effects_->PlayEffect(kind, at);
     Inner().PlayEffect(kind, at);
 }
+void PresentationRelay::PlayBattleSe(int32_t id) {
+    if (outputs_) outputs_->PlayBattleSe(id);
+    Inner().PlayBattleSe(id);
+}
 void PresentationRelay::AddCommandWindowCount(int32_t side, int32_t delta) {
     if (windows_) windows_->AddCommandWindowCount(side, delta);
     Inner().AddCommandWindowCount(side, delta);

@@ -11,6 +11,7 @@ namespace battle::screen {
 
 class BattleEffects;
 class IBattleWindows;
+class IScreenOutputs;
 
 class PresentationRelay final : public IBattlePresentation {
 public:
@@ -30,6 +31,8 @@ public:
     void SetScreenSide(BattleEffects* effects) { effects_ = effects; }
     // The command windows' counts and side panel values also go to the screen's windows (null: none).
     void SetWindows(IBattleWindows* windows) { windows_ = windows; }
+    // The battle sounds also go to the screen's outputs, which sound them (null: none).
+    void SetScreenOutputs(IScreenOutputs* outputs) { outputs_ = outputs; }
     void PlayEffect(int32_t kind, Vec2 at) override;
     int32_t StartEffect(int32_t kind, Vec2 at) override;
     bool IsEffectRunning(int32_t effect) const override;
@@ -37,7 +40,7 @@ public:
     void ReleaseEffect(int32_t effect) override;
     void SpawnBattleEffect(const BattleEffectSpawn& spawn) override;
     void ShootArrow(int32_t kind, int32_t colour, Vec2 from, Vec2 to) override;
-    void PlayBattleSe(int32_t id) override { Inner().PlayBattleSe(id); }
+    void PlayBattleSe(int32_t id) override;
     void PlaySoundAt(int32_t id, Vec2 at) override;
     int32_t StartSoundAt(int32_t id, Vec2 at, bool loop) override;
     bool IsSoundPlaying(int32_t sound) const override;
@@ -55,6 +58,7 @@ private:
     mutable HeadlessBattlePresentation headless_;
     BattleEffects* effects_ = nullptr;
     IBattleWindows* windows_ = nullptr;
+    IScreenOutputs* outputs_ = nullptr;
     ObjectPoint objectPoint_;
     Ping ping_;
     bool installed_ = false;

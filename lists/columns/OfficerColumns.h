@@ -33,6 +33,22 @@ const ListPage* OfficerCommandPage(int32_t page);
 // Tab set 7 with command page n (1..31) as its first page: the officer list of a
 // command that opens on its own view, the eight standard views after it; empty outside.
 ListPageTable OfficerCommandViews(int32_t page);
+// The command pages the dialogs' officer lists open on.
+inline constexpr int32_t kProductionOfficerPage = 4;   // the production posting
+inline constexpr int32_t kResearchOfficerPage = 6;     // the research: 6 + the technique's ability (0-3)
+inline constexpr int32_t kTalentRecruiterPage = 10;    // the talent posting's recruiter
+inline constexpr int32_t kTalentCandidatePage = 11;    // the talent posting's candidates
+inline constexpr int32_t kTransportOfficerPage = 13;   // the transport
+inline constexpr int32_t kSortieOfficerPage = 14;      // the sortie dialogs
+inline constexpr int32_t kMoveOfficerPage = 15;        // the move
+inline constexpr int32_t kSummonsOfficerPage = 16;     // the summons
+inline constexpr int32_t kEnvoyOfficerPage = 17;       // the envoys to a force or a tribe
+inline constexpr int32_t kStipendMonthEndPage = 18;    // the stipend raise at the month end
+inline constexpr int32_t kStipendOfficerPage = 19;     // the stipend raise command
+inline constexpr int32_t kRewardOfficerPage = 20;      // the reward
+inline constexpr int32_t kRankOfficerPage = 21;        // the court ranks
+inline constexpr int32_t kPunishPrisonerPage = 23;     // the punishment's prisoners
+inline constexpr int32_t kPunishSubordinatePage = 24;  // the punishment's own officers
 
 // --- cell texts and keys other screens read (null officer: the empty text, key -1) ----------
 const char* GetPersonNameText(const CPerson* officer);        // 0

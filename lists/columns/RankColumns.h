@@ -12,13 +12,13 @@
 #include <cstdint>
 #include <span>
 
+#include "data/records/RankCount.h"
 #include "lists/ListPage.h"
 #include "rules/sorting/ColumnDescriptor.h"
 
 class CGameData;
 
 inline constexpr int32_t kRankColumnCount = 15;
-inline constexpr int32_t kRankCount = 82;
 
 std::span<const ColumnDescriptor> RankColumns();
 const ColumnDescriptor* GetRankColumn(int32_t column);

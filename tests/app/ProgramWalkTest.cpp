@@ -77,7 +77,11 @@
 #include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerLists.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/OfficerVoice.h"
 #include "rules/officers/Succession.h"
+#include "sound/SoundService.h"
+#include "sound/game/GameSound.h"
+#include "sound/game/SoundTable.h"
 #include "strategy/MapPresentation.h"
 #include "strategy/commands/Research.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
@@ -1943,8 +1947,9 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     // The person on the battle screen: once the battle takes input he clicks one of his
     // units where its focus window stands alone, waits for it to be selected, points at
     // open ground (nothing under the pointer) and orders the unit there; when the order
-    // stands in the battle's log he hands the rest of the battle to the computer.
-    int32_t chosen = -1, waited = 0, candidate = 0, tries = 0;
+    // stands in the battle's log he hands the rest of the battle to the computer. He hears
+    // the selection and the ordered leader's voice.
+    int32_t chosen = -1, waited = 0, candidate = 0, tries = 0, leader = -1;
     VxPoint target{};
     bool pointed = false, selected = false;
     battle::Vec2 ground{};
@@ -1996,6 +2001,7 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     Then([&] {
         const battle::CUnitFormation* u = g_shownBattle->Units().GetActiveUnit(chosen);
         selected = u && (u->displayFlags & battle::kDisplaySelected);
+        if (selected && u->entry) leader = u->entry->officer;
         return selected || ++waited > 30;
     });
     Then([&] {
@@ -2044,7 +2050,10 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     ASSERT_NE(GetStrategyAdviceSetting(), 1);
     ASSERT_EQ(db->TestFlagBit(battle::council::kFirstBattleAdviceFlag), 0);
     const int32_t readBefore = messagesRead;
+    CRecordingSoundService sounds;
+    ISoundService* programSounds = SetSoundService(&sounds);
     PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    SetSoundService(programSounds);
     EXPECT_GT(readAtCouncil, readBefore) << "the adviser's words were said in the council and clicked away";
     EXPECT_EQ(db->TestFlagBit(battle::council::kFirstBattleAdviceFlag), 1) << "given once a game";
 
@@ -2061,6 +2070,16 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
         if (c.kind == kCmdMove) moves.push_back(c);
     ASSERT_EQ(moves.size(), 1u) << "one move order for the clicked unit";
     EXPECT_EQ(static_cast<uint32_t>(moves[0].args[0]), 1u << (chosen & 31)) << "the clicked unit alone goes";
+    // The click that selected the unit sounded, and the order was given in its leader's voice.
+    const std::vector<int> played = sounds.SoundsPlayed();
+    EXPECT_NE(std::find(played.begin(), played.end(), battle::screen::kSoundSelect), played.end())
+        << "the selection's sound";
+    const CPerson* speaker = Person(leader);
+    ASSERT_NE(speaker, nullptr) << "the selected unit's leader";
+    const int orderVoice = soundgame::BattleVoiceCell(GetOfficerVoiceType(speaker, speaker->Get(PersonField::face)),
+                                                      soundgame::BattleKindColumn(1, speaker->IsRuler()));
+    ASSERT_GE(orderVoice, 0) << "the leader has an order line";
+    EXPECT_NE(std::find(played.begin(), played.end(), orderVoice), played.end()) << "the order voice";
     // The battle was fought to its end and written back.
     const battle::WarBattleResults& r = battle::GetWarBattleResults();
     ASSERT_EQ(r.fought, 1);

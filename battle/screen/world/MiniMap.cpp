@@ -289,6 +289,11 @@ Vec2 BtlMiniMap::ToScreen(Vec2 p) const {
     return {o.x + rect.x + p.x, o.y + rect.y + p.y};
 }
 
+Vec2 BtlMiniMap::MapPointOnScreen(Vec2 mapPoint) const {
+    const MapView* view = View();
+    return ToScreen(view ? MapPointToMiniMap(*view, zoom_, mapPoint) : Vec2{});
+}
+
 void BtlMiniMap::JumpCamera(Vec2 p) {
     BattleCamera& camera = Camera();
     const Vec2 target = ToMapPoint(p);

@@ -98,6 +98,9 @@ public:
     Vec2 ToGround(Vec2 point) const;
     // A mini-map point in display coordinates.
     Vec2 ToScreen(Vec2 point) const;
+    // The display point of the mini map that shows a map point of the zoom (the origin
+    // without a map view).
+    Vec2 MapPointOnScreen(Vec2 mapPoint) const;
     // Moves the camera at once onto the map point under a display point.
     void JumpCamera(Vec2 point);
     // JumpCamera while a press that began on the mini map is held.

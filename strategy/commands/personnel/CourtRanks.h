@@ -9,10 +9,11 @@
 #include <span>
 #include <vector>
 
+#include "data/records/RankCount.h"
+
 class CGameData;
 struct CommandReason;
 
-inline constexpr int32_t kRankCount = 82;
 inline constexpr int32_t kRankDecisionCapacity = 1500;
 
 struct RankDecision {

@@ -153,7 +153,7 @@ VxRect PictureButtonRect(const CImageListCtrl* list, const ListItem* row) {
     return {};
 }
 
-int COfficerStrip::RunOfficerList(int32_t priority) {
+int COfficerStrip::RunOfficerList(int32_t priority, const ListPageTable& pages) {
     if (items_.empty()) return -1;
     const int32_t before = FirstSelected();
     for (ListItem& row : items_) row.selected = 0;
@@ -163,6 +163,7 @@ int COfficerStrip::RunOfficerList(int32_t priority) {
     request.selectionMode = kSingleChoice;
     request.displayKind = kDisplayChooseByClick;
     request.priority = priority;
+    request.pageTable = pages;
     const int answer = RunListSelection(request);
     if (answer <= 0) Select(before);
     else Select(FirstSelected());

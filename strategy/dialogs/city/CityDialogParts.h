@@ -104,8 +104,9 @@ public:
     void Refresh();
     // The officer list over the strip's rows (list kind 78, one choice) at the priority:
     // the officer chosen there becomes the strip's one selection; a cancel keeps the
-    // selection as it was. Nothing without officers. Returns the list's answer.
-    int RunOfficerList(int32_t priority);
+    // selection as it was. Nothing without officers. Returns the list's answer. The page
+    // table, when not empty, gives the list's columns (a dialog's command page).
+    int RunOfficerList(int32_t priority, const ListPageTable& pages = {});
     // The same list for a strip of several selections: it opens with the strip's
     // selection ticked and lets up to the limit be ticked; a cancel keeps the selection
     // as it was. The page table, when not empty, gives the list's columns.

@@ -14,6 +14,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/text/EnumNames.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
@@ -318,7 +319,9 @@ void CHaizokuSeizouCmdDialog::SetVisible(bool on) {
     if (built_ && fourth_ < 0) panels_[4].SetVisible(false);
 }
 
-void CHaizokuSeizouCmdDialog::RunOfficerList() { strip_.RunOfficerList(record_.priority + 0x1000); }
+void CHaizokuSeizouCmdDialog::RunOfficerList() {
+    strip_.RunOfficerList(record_.priority + 0x1000, OfficerCommandViews(kProductionOfficerPage));
+}
 
 void CHaizokuSeizouCmdDialog::OnEvent(const ViewNotification& n) {
     if (built_ && n.Is(ViewNotify::Click)) {

@@ -13,6 +13,7 @@
 #include "graphics/Surface.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerRules.h"
@@ -217,6 +218,12 @@ int32_t CStrategyKenkyuuSelectBushouCmdDialog::AbilityType() const {
     return t ? t->Get(TechnologyField::requirementAbility, 0) : -1;
 }
 
+// The officer lists open on the page of the technique's ability, that ability first.
+ListPageTable CStrategyKenkyuuSelectBushouCmdDialog::ResearchOfficerViews() const {
+    const int32_t type = AbilityType();
+    return type >= 0 && type < 4 ? OfficerCommandViews(kResearchOfficerPage + type) : ListPageTable{};
+}
+
 std::array<int32_t, 2> CStrategyKenkyuuSelectBushouCmdDialog::Officers() const {
     return {widgets_[0].Officer(), widgets_[1].Officer()};
 }
@@ -353,6 +360,7 @@ void CStrategyKenkyuuSelectBushouCmdDialog::ChoosePair() {
     ListSelectionRequest request;
     request.items = rows;
     request.code = kResearchLists;
+    request.pageTable = ResearchOfficerViews();
     request.selectionMode = kSeveralChoices;
     request.selectionLimit = 2;
     request.displayKind = kDisplayWithDecide;
@@ -376,6 +384,7 @@ void CStrategyKenkyuuSelectBushouCmdDialog::ChooseOne(int32_t widget) {
     ListSelectionRequest request;
     request.items = rows;
     request.code = kResearchLists;
+    request.pageTable = ResearchOfficerViews();
     request.selectionMode = kSingleChoice;
     request.displayKind = kDisplayChooseByClick;
     request.priority = 0x58000;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/resources/ImageSet.h"
+#include "lists/ListPage.h"
 #include "strategy/commands/Research.h"
 #include "strategy/dialogs/city/CityDialogParts.h"
 #include "strategy/dialogs/city/ResearchButtons.h"
@@ -82,6 +83,7 @@ protected:
 
 private:
     int32_t AbilityType() const;
+    ListPageTable ResearchOfficerViews() const;
     // The candidates by the technique's ability, highest first, then by id.
     std::vector<int32_t> SortedCandidates(int32_t leaveOut) const;
     void Evaluate();

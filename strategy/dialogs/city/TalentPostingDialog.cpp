@@ -303,6 +303,7 @@ void CHaizokuZinzaiCmdDialog::ChooseNamedTarget() {
     ListSelectionRequest request;
     request.items = rows;
     request.code = kCityOfficerListCode;
+    request.pageTable = OfficerCommandViews(kTalentCandidatePage);
     request.selectionMode = kSingleChoice;
     request.displayKind = kDisplayChooseByClick;
     request.priority = record_.priority + 0x1000;
@@ -315,7 +316,9 @@ void CHaizokuZinzaiCmdDialog::ChooseNamedTarget() {
     }
 }
 
-void CHaizokuZinzaiCmdDialog::RunOfficerList() { strip_.RunOfficerList(record_.priority + 0x1000); }
+void CHaizokuZinzaiCmdDialog::RunOfficerList() {
+    strip_.RunOfficerList(record_.priority + 0x1000, OfficerCommandViews(kTalentRecruiterPage));
+}
 
 void CHaizokuZinzaiCmdDialog::OnEvent(const ViewNotification& n) {
     const bool click = n.Is(ViewNotify::Click);

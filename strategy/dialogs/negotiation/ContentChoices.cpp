@@ -81,7 +81,11 @@ int32_t ChooseNegotiationTechnique(CGameData& db, NegotiationProposal& proposal,
         const ListPageTable pages = request ? TechniqueViewsLevel()
                                     : proposal.contentKind != 0 ? TechniqueViewsProspect()
                                                                 : TechniqueViewsImpression();
+        // Asking, the "Lv" column shows the own force's level of each technique.
+        const int32_t listForce = TechniqueListForce();
+        if (request) SetTechniqueListForce(c.parties->ownForce);
         row = RunSingleList(rows, kTechniqueListCode, c.place, pages);
+        SetTechniqueListForce(listForce);
         GetListContextHolder().RemoveCode(kTechniqueListScreenCode);
     }
     if (row < 0) return kChoiceNone;

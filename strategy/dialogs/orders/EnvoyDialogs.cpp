@@ -11,6 +11,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/ListReferences.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
@@ -143,7 +144,8 @@ void CEnvoyCmdDialog::OnEvent(const ViewNotification& n) {
                 ListReferences words = GetListReferences();
                 words.listEnvoyChoiceActive = true;
                 const ListReferenceScope scope(words);
-                envoys_.RunList(kCityOfficerListCode, kSingleChoice, record_.priority + 0x1000);
+                envoys_.RunList(kCityOfficerListCode, kSingleChoice, record_.priority + 0x1000, 0,
+                                OfficerCommandViews(kEnvoyOfficerPage));
             }
         }
         TakeTarget();

@@ -9,6 +9,7 @@
 #include "data/records/Person.h"
 #include "graphics/text/RingStringBuffer.h"
 #include "lists/ListReferences.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/core/RuleRequest.h"
@@ -143,7 +144,7 @@ void CIdouCmdDialog::OnEvent(const ViewNotification& n) {
                 const ListReferenceScope scope(ListReferenceScope::WithReferenceCity(city_));
                 cities_.RunList(kCityListCode, kSingleChoice, priority, listIndex == 0 ? 1 : 0);
             } else {
-                officers_.RunList(kCityOfficerListCode, kSeveralChoices, priority);
+                officers_.RunList(kCityOfficerListCode, kSeveralChoices, priority, 0, OfficerCommandViews(kMoveOfficerPage));
             }
             OnSelectionChanged();
             return;

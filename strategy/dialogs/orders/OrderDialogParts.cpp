@@ -72,7 +72,7 @@ void CPickStrip::SelectOnly(std::span<const int32_t> ids) {
     Refresh();
 }
 
-int CPickStrip::RunList(int32_t code, int32_t mode, int32_t priority, int32_t startView) {
+int CPickStrip::RunList(int32_t code, int32_t mode, int32_t priority, int32_t startView, const ListPageTable& pages) {
     if (items_.empty()) return -1;
     const std::vector<int32_t> before = Selected();
     ListSelectionRequest request;
@@ -82,6 +82,7 @@ int CPickStrip::RunList(int32_t code, int32_t mode, int32_t priority, int32_t st
     request.displayKind = mode == kSingleChoice ? kDisplayChooseByClick : kDisplayWithDecide;
     request.priority = priority;
     request.startView = startView;
+    request.pageTable = pages;
     if (mode == kSingleChoice)
         for (ListItem& row : items_) row.selected = 0;
     const int answer = RunListSelection(request);

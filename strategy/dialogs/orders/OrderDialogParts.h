@@ -66,7 +66,7 @@ public:
     // The modal list over the rows, opened on the list window (view 0) or on the command
     // map view (1); a cancel keeps the selection as it was. Returns the list's answer (-1
     // cancelled or no rows).
-    int RunList(int32_t code, int32_t mode, int32_t priority, int32_t startView = 0);
+    int RunList(int32_t code, int32_t mode, int32_t priority, int32_t startView = 0, const ListPageTable& pages = {});
     // The screen rectangle of the button showing the id (empty when not shown).
     VxRect ButtonRectOf(int32_t id) const;
     CImageListCtrl* List() const { return list_.get(); }

@@ -14,6 +14,7 @@
 #include "graphics/text/RingStringBuffer.h"
 #include "graphics/text/TextArea.h"
 #include "lists/columns/OfficerColumns.h"
+#include "lists/columns/RankColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/PictureDrawing.h"
 #include "rules/core/SharedQueries.h"
@@ -268,6 +269,13 @@ void CKanshakuCmdDialog::RunIndividualAppointment() {
         explicit SecondSnapshot(CRankPreview& p) : preview(p) { preview.BeginIndividualAppointment(); }
         ~SecondSnapshot() { preview.EndIndividualAppointment(keep); }
     } snapshot(*preview_);
+    // The rank list's "武将" column names each rank's holder among this force's officers
+    // (not those of the force another list looked at last).
+    struct ReferenceForce {
+        int32_t saved = RankListReferenceForce();
+        explicit ReferenceForce(int32_t f) { SetRankListReferenceForce(f); }
+        ~ReferenceForce() { SetRankListReferenceForce(saved); }
+    } reference(force);
     SetVisible(false);
     GetListContextHolder().PushCode(kIndividualListCode);
     // The ranks open to one-by-one appointment; a rank an officer in an army holds is
@@ -371,7 +379,8 @@ void CKanshakuKaininDialog::OnSelectionChanged() {
 void CKanshakuKaininDialog::OnEvent(const ViewNotification& n) {
     if (built_ && n.Is(ViewNotify::Click)) {
         if (n.id == record_.clientId + 1 && listButton_.IsEnabled())
-            officers_.RunList(kCityOfficerListCode, kSeveralChoices, record_.priority + 0x1000);
+            officers_.RunList(kCityOfficerListCode, kSeveralChoices, record_.priority + 0x1000, 0,
+                              OfficerCommandViews(kRankOfficerPage));
         OnSelectionChanged();
     }
     CMainCmdDialog::OnEvent(n);

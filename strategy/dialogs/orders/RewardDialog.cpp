@@ -14,6 +14,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/core/SharedQueries.h"
@@ -311,7 +312,7 @@ void CHoubiCmdDialog::OnEvent(const ViewNotification& n) {
         const int32_t base = record_.clientId;
         const int32_t priority = record_.priority + 0x1000;
         if (click && n.id == base + kOfficerListId && listButtons_[0].IsEnabled()) {
-            officers_.RunList(kCityOfficerListCode, kSingleChoice, priority);
+            officers_.RunList(kCityOfficerListCode, kSingleChoice, priority, 0, OfficerCommandViews(kRewardOfficerPage));
         } else if (click && n.id == base + kItemListId && listButtons_[1].IsEnabled()) {
             (mode_ == kGive ? store_ : owned_).RunList(kItemListCode, kSeveralChoices, priority);
         } else if (click && (n.id == base + kGiveId || n.id == base + kTakeId)) {

@@ -13,6 +13,7 @@
 #include "graphics/Surface.h"
 #include "graphics/text/RingStringBuffer.h"
 #include "graphics/text/TextArea.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
@@ -50,11 +51,6 @@ constexpr const char* kWordDistrict = "\x8C\x52\x92\x63";
 constexpr const char* kWordGoldBalance = "\x8B\xE0\x8E\xFB\x8E\x78";
 constexpr const char* kArrow = "\x81\xA8";
 
-// The officer list's columns: the month end adds the expected stipend.
-constexpr int32_t kCommandColumns[] = {0, 98, 56, 27, 15, 16, 17, 18, 58, -1};
-constexpr int32_t kMonthEndColumns[] = {0, 98, 56, 104, 27, 15, 16, 17, 18, 58, -1};
-constexpr ListPage kCommandPages[] = {{kCommandColumns, "", nullptr}};
-constexpr ListPage kMonthEndPages[] = {{kMonthEndColumns, "", nullptr}};
 
 }  // namespace
 
@@ -222,8 +218,9 @@ void CKazouCmdDialog::OnEvent(const ViewNotification& n) {
         const int32_t base = record_.clientId;
         if (click && n.id == base + 4 && !state_.items.empty()) {
             ReadStrip();
-            strip_.RunOfficerListSeveral(record_.priority + 0x1000, state_.monthEnd ? ListPageTable(kMonthEndPages)
-                                                                                   : ListPageTable(kCommandPages));
+            // The officer list's own columns: the month end's add the expected stipend.
+            strip_.RunOfficerListSeveral(record_.priority + 0x1000,
+                                         OfficerCommandViews(state_.monthEnd ? kStipendMonthEndPage : kStipendOfficerPage));
         } else if (click && n.id == base + 5) {
             SwitchToggle(toggle_.HasFlag(kViewChecked));
         }

@@ -10,6 +10,7 @@
 #include "data/records/Person.h"
 #include "graphics/text/RingStringBuffer.h"
 #include "graphics/view/ButtonSkin.h"
+#include "lists/columns/OfficerColumns.h"
 #include "strategy/dialogs/ordinance/OrdinanceParts.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "rules/core/RuleRequest.h"
@@ -166,7 +167,8 @@ void CShobatsuCmdDialog::OnEvent(const ViewNotification& n) {
         const int32_t base = record_.clientId;
         if (click && n.id == base + 4 && !TabList().empty()) {
             SetVisible(false);
-            strip_.RunOfficerListSeveral(record_.priority + 0x1000);
+            strip_.RunOfficerListSeveral(record_.priority + 0x1000,
+                                         OfficerCommandViews(tab_ == kPrisoners ? kPunishPrisonerPage : kPunishSubordinatePage));
             SetVisible(true);
         } else if (click && (n.id == base + 2 || n.id == base + 3)) {
             const int32_t tab = n.id - base - 2;

@@ -12,6 +12,8 @@
 #include "data/records/ActionUnit.h"
 #include "data/records/Force.h"
 #include "data/records/House.h"
+#include "lists/ListReferences.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PictureRules.h"
 #include "data/records/Foreigner.h"
 #include "data/records/Military.h"
@@ -431,14 +433,27 @@ ListSelectionRequest CSortieDialogBase::OfficerListRequest(std::vector<ListItem>
     ListSelectionRequest request;
     request.items = rows;
     request.code = kSortieOfficerListCode;
+    request.pageTable = OfficerCommandViews(kSortieOfficerPage);
     request.selectionMode = selectionMode;
     request.displayKind = displayKind;
     request.priority = record_.priority + 0x1000;
     return request;
 }
 
+ListReferences CSortieDialogBase::SortieListWords() const {
+    // The sortie's block or the punitive expedition's: its rows' officers and its strategist.
+    ListReferences words = GetListReferences();
+    ListSortieBlock& block = words.listSortieMembers[punitive_ ? 1 : 0];
+    block.present = true;
+    const SortieOrderCore& o = CoreConst();
+    for (std::size_t i = 0; i < block.officers.size() && i < o.units.size(); ++i) block.officers[i] = o.units[i].officer;
+    block.staff = StrategistConst();
+    return words;
+}
+
 int32_t CSortieDialogBase::RunOfficerChoice(std::vector<int32_t> ids, int32_t selected) {
     if (ids.empty()) return -2;
+    const ListReferenceScope words(SortieListWords());
     std::vector<ListItem> rows = OfficerRows(db_, ids, selected);
     if (RunListSelection(OfficerListRequest(rows, kSingleChoice, kDisplayChooseByClick)) < 0) return -2;  // closed: nothing changes
     return FirstSelectedOfficer(rows);
@@ -556,6 +571,7 @@ void CSortieDialogBase::BulkOfficers() {
         rows[i].selected = std::any_of(o.units.begin(), o.units.end(), [&](const SortieOrderUnit& u) { return u.officer == ids[i]; }) ? 1 : 0;
     ListSelectionRequest request = OfficerListRequest(rows, kSeveralChoices, kDisplayWithDecide);
     request.selectionLimit = static_cast<int>(std::max<int64_t>(1, limit));
+    const ListReferenceScope words(SortieListWords());
     if (RunListSelection(request) < 0) return;
     std::vector<int32_t> picked;
     for (std::size_t i = 0; i < ids.size(); ++i)
@@ -790,6 +806,7 @@ void CSortieDialogBase::ShowArmyOfficers(int32_t button) {
     SortPersonList(db_, ids, keys);
     // Shown only: whatever the list answers, nothing is chosen.
     std::vector<ListItem> rows = OfficerRows(db_, ids, -1);
+    const ListReferenceScope words(SortieListWords());
     RunListSelection(OfficerListRequest(rows, kSingleChoice, kDisplayViewOnly));
 }
 

@@ -15,6 +15,7 @@
 
 #include "data/RecordHooks.h"
 #include "graphics/resources/ImageSet.h"
+#include "lists/ListReferences.h"
 #include "strategy/commands/sortie/SortieNumbers.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/dialogs/city/CityDialogParts.h"
@@ -157,6 +158,9 @@ protected:
     virtual const SortieOrderCore& CoreConst() const = 0;
     virtual int32_t& StrategistRef() = 0;
     virtual int32_t StrategistConst() const = 0;
+    // The list words of the officer lists: the dialog's member block (its rows' officers
+    // and strategist), which the lists' "出陣" and "参軍" columns mark.
+    ListReferences SortieListWords() const;
     // After the controls are shown: the sortie dialog's support request and notices.
     virtual void AfterOpen() {}
     // The secret plan an officer of the list may suggest as the dialog opens (once per

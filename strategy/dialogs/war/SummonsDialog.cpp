@@ -9,6 +9,7 @@
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
 #include "graphics/surface/FramedSurfaceCache.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "rules/core/SharedQueries.h"
 #include "lists/ListReferences.h"
@@ -132,6 +133,7 @@ void CYobiyoseCmdDialog::RunOfficerList() {
     ListSelectionRequest request;
     request.items = items_;
     request.code = kSummonsListCode;
+    request.pageTable = OfficerCommandViews(kSummonsOfficerPage);
     request.selectionMode = kSeveralChoices;
     request.displayKind = kDisplayWithDecide;
     request.priority = record_.priority + 0x1000;

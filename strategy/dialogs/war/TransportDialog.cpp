@@ -13,6 +13,7 @@
 #include "frame/MessagePump.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "lists/ListReferences.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 #include "strategy/commands/CommandReason.h"
@@ -333,7 +334,7 @@ void CYusouCmdDialog::OnEvent(const ViewNotification& n) {
     if (built_ && click) {
         const int32_t i = n.id - record_.clientId;
         if (i == kTransportList && listButton_.IsEnabled()) {
-            strip_.RunOfficerList(record_.priority + 0x1000);
+            strip_.RunOfficerList(record_.priority + 0x1000, OfficerCommandViews(kTransportOfficerPage));
         } else if (i == kTransportBulk && texts_[0].IsEnabled()) {
             Refresh();
             RunYusouBusshiCmdDialog(*this);

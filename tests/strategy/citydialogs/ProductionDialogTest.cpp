@@ -6,6 +6,7 @@
 // production unit with the product and the officer.
 #include "data/records/CityTech.h"
 #include "data/records/Force.h"
+#include "lists/columns/OfficerColumns.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/pictures/PersonPictureList.h"
 #include "rules/cities/CityEconomy.h"
@@ -274,6 +275,8 @@ TEST_F(ProductionDialogTest, TheOfficerListChoosesTheOfficer) {
     Step(4);
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[0].pageTable.data(), OfficerCommandViews(kProductionOfficerPage).data())
+        << "the production posting's own columns";
     EXPECT_EQ(lists.seen[0].selectionMode, kSingleChoice);
     EXPECT_EQ(lists.seen[0].count, static_cast<int>(d.Strip().Ids().size()));
     EXPECT_EQ(d.ChosenOfficer(), picked);

@@ -5,6 +5,7 @@
 // techniques, a cancelled technique page changes nothing) and a click-through that
 // leaves the research unit, the lower gold and the facilities' workers.
 #include "data/records/District.h"
+#include "lists/columns/OfficerColumns.h"
 #include "data/records/Military.h"
 #include "rules/cities/CityQueries.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
@@ -284,6 +285,11 @@ TEST_F(ResearchDialogTest, AWidgetTakesTheOfficerChosenFromTheOtherCandidates) {
     Step(4);
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].count, static_cast<int>(others.size()));
+    // The list opens on the page of the technique's ability, that ability's column first.
+    ASSERT_GE(ability, 0);
+    ASSERT_LT(ability, 4);
+    ASSERT_EQ(lists.seen[0].pageTable.data(), OfficerCommandViews(kResearchOfficerPage + ability).data());
+    EXPECT_EQ(lists.seen[0].pageTable[0].columns[1], 15 + ability);
     EXPECT_EQ(page.Officers()[0], others[row]);
     EXPECT_EQ(page.Officers()[1], keep);
     EXPECT_EQ(page.PanelText(5), FindPerson(*db, others[row])->GetFullName());

@@ -215,6 +215,9 @@ TEST_F(TalentDialogTest, AClickThroughLeavesANamedRecruitmentUnit) {
     EXPECT_EQ(RunHaizokuZinzaiCmdDialog(*db, nullptr, facility), 1);
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, 78);
+    // The candidates' own columns, the recruiter's chance with each (85) second.
+    ASSERT_EQ(lists.seen[0].pageTable.data(), OfficerCommandViews(kTalentCandidatePage).data());
+    EXPECT_EQ(lists.seen[0].pageTable[0].columns[1], 85);
     EXPECT_EQ(lists.seen[0].count, static_cast<int>(candidates.size()));
     EXPECT_TRUE(IsOfficerMarked(candidates[1]));
     EXPECT_FALSE(IsOfficerMarked(candidates[0]));

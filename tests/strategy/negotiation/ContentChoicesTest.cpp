@@ -1,32 +1,42 @@
 // The choices behind the content buttons: tribute asks 10934 and decides, the
 // treaties write their pair, the reinforcement's city list (28) and the technique
 // lists (98) open with the current value selected, the technique list keeps screen
-// code 139 only while it is open, and a cancelled list changes nothing.
+// code 139 only while it is open, a request's list shows the own force's levels, and a
+// cancelled list changes nothing.
 #include "strategy/dialogs/negotiation/ContentChoices.h"
 
 #include "data/records/Military.h"
 #include "lists/ListReferences.h"
 #include "lists/columns/MilitaryColumns.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "tests/strategy/negotiation/PickerWorld.h"
 #include "ui/ListContextHolder.h"
 
 namespace {
 
-// Notes, for every list, the holder's top code and which rows came in selected.
+// Notes, for every list, the holder's top code, which rows came in selected and, for a
+// technique list, the "Lv" cell of each row while the list is open.
 class NotingLists final : public IListSelectionService {
 public:
     explicit NotingLists(IListSelectionService& inner) : inner_(inner) {}
     int Run(const ListSelectionRequest& request) override {
         topCodes.push_back(GetListContextHolder().CurrentCode());
         std::vector<int> pre;
-        for (std::size_t i = 0; i < request.items.size(); ++i)
+        std::vector<std::string> levels;
+        for (std::size_t i = 0; i < request.items.size(); ++i) {
             if (request.items[i].selected) pre.push_back(static_cast<int>(i));
+            if (request.code == kTechniqueListCode)
+                levels.emplace_back(ColumnText(GetTechniqueColumn(10), request.items[i].record));
+        }
         preselected.push_back(pre);
+        levelCells.push_back(levels);
         return inner_.Run(request);
     }
     std::vector<int32_t> topCodes;
     std::vector<std::vector<int>> preselected;
+    std::vector<std::vector<std::string>> levelCells;
 
 private:
     IListSelectionService& inner_;
@@ -121,6 +131,11 @@ TEST_F(ContentChoicesTest, TheTechniqueListKeepsItsCodeOnlyWhileOpen) {
     EXPECT_EQ(noting.preselected[0], std::vector<int>{1});
     EXPECT_EQ(lists.seen[0].code, kTechniqueListCode);
     EXPECT_EQ(lists.seen[0].pageTable.data(), TechniqueViewsLevel().data());
+    // Asking, the levels are the own force's (its value plus 1), and only while the list is open.
+    std::vector<std::string> ownLevels;
+    for (int32_t t : techniques) ownLevels.push_back(std::to_string(ForceTechValue(*db, *Force(0), t) + 1));
+    EXPECT_EQ(noting.levelCells[0], ownLevels);
+    EXPECT_EQ(TechniqueListForce(), -1);
     EXPECT_EQ(GetListContextHolder().CodeCount(), before);
     EXPECT_NE(GetListContextHolder().CurrentCode(), kTechniqueListScreenCode);
     proposal.contentKind = 0;

@@ -7,6 +7,7 @@
 
 #include "data/records/City.h"
 #include "data/records/District.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/forces/Distances.h"
 #include "ui/lists/pictures/ImageListCtrl.h"
 #include "strategy/dialogs/orders/MoveDialog.h"
@@ -124,6 +125,7 @@ TEST_F(MoveDialogTest, ATargetInAnotherDistrictLeavesTheViceroysOutWithOneNotice
     Step(4);
     ASSERT_EQ(static_cast<int32_t>(d.SelectedOfficers().size()), d.Officers().Count());
     ASSERT_EQ(lists.seen.back().code, kCityOfficerListCode);
+    EXPECT_EQ(lists.seen.back().pageTable.data(), OfficerCommandViews(kMoveOfficerPage).data()) << "the move's own columns";
     // The target chosen, dropped and chosen again: the notice comes the first time only.
     const int32_t target = at.cities[0];
     for (int round = 0; round < 2; ++round) {

@@ -1,7 +1,8 @@
 // The court-rank dialog on the headless display over the sample world: the rows' icons,
 // tools then a cancel or a close leaving every rank as it was, "自動昇格" decided through
 // the runner, the individual appointment (its decide row keeps the change, its cancel
-// puts the ranks of its start back) and the row renderer's texts.
+// puts the ranks of its start back, its rank list names the holders among the force's
+// officers) and the row renderer's texts.
 #include <algorithm>
 
 #include "data/AdjustParam.h"
@@ -9,7 +10,9 @@
 #include "data/records/District.h"
 #include "data/records/Person.h"
 #include "lists/ListReferences.h"
+#include "lists/columns/RankColumns.h"
 #include "lists/selection/ListSelectionEngine.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/dialogs/orders/OrderCommandServices.h"
 #include "strategy/dialogs/orders/RankDialog.h"
 #include "strategy/screen/MainScreenBase.h"
@@ -228,6 +231,64 @@ TEST_F(RankDialogTest, TheIndividualAppointmentKeepsOrPutsBack) {
     d.OnCancel();
     EXPECT_EQ(Ranks(), before);
     d.Destroy();
+}
+
+// The rank list of the one-by-one appointment shows, in its "武将" column, who of the
+// force's officers holds each rank as the records stand at each opening of the list,
+// whatever force another list looked at before; afterwards the list words are as they
+// were.
+TEST_F(RankDialogTest, TheRankListNamesEachRanksHolderAmongTheForcesOfficers) {
+    GiveRulerTopRank();
+    // Notes, at each opening of a rank list, its holder cells and the holders among the
+    // force's officers as the records stand then.
+    class HolderCells final : public IListSelectionService {
+    public:
+        HolderCells(IListSelectionService& inner, CGameData& db, int32_t force) : inner_(inner), db_(db), force_(force) {}
+        int Run(const ListSelectionRequest& request) override {
+            if (request.code == kRankListCode) {
+                RankHolderTable table;
+                BuildRankHolderTable(db_, force_, table);
+                std::vector<std::string> cells, holders;
+                for (const ListItem& row : request.items) {
+                    cells.emplace_back(ColumnText(GetRankColumn(3), row.record));
+                    const auto* rank = static_cast<const CRank*>(row.record);
+                    const int32_t holder = table.holder[static_cast<std::size_t>(rank->Get(RankField::id))];
+                    const CPerson* p = holder >= 0 ? db_.GetPersonElement().GetPerson(static_cast<uint32_t>(holder)) : nullptr;
+                    holders.emplace_back(p ? p->GetFullName() : "");
+                }
+                shown.push_back(cells);
+                expected.push_back(holders);
+            }
+            return inner_.Run(request);
+        }
+        std::vector<std::vector<std::string>> shown, expected;
+
+    private:
+        IListSelectionService& inner_;
+        CGameData& db_;
+        int32_t force_;
+    } cells(lists, *db, force);
+    SetListSelectionService(&cells);
+    const ListReferenceScope words(ListReferenceScope::WithDatabase(db.get()));
+    int32_t other = -1;
+    for (int32_t f = 0; f < 40 && other < 0; ++f)
+        if (f != force && Force(f) && Force(f)->IsValid()) other = f;
+    ASSERT_GE(other, 0);
+    SetRankListReferenceForce(other);  // the information window looked at another force last
+    CKanshakuCmdDialog d(*db);
+    Open(d);
+    ASSERT_TRUE(d.ToolButton(CKanshakuCmdDialog::kIndividual).IsEnabled());
+    // Rank row 0 to officer row 1, then the rank list once more and the loop cancelled.
+    lists.script = {{false, {0}}, {false, {1}}, {true, {}}};
+    Click(d.ToolButton(CKanshakuCmdDialog::kIndividual).GetAbsoluteRect());
+    ASSERT_EQ(cells.shown.size(), 2u);
+    EXPECT_EQ(cells.shown, cells.expected);
+    EXPECT_NE(cells.expected[1].front(), "") << "the rank given in the loop has its holder";
+    EXPECT_EQ(RankListReferenceForce(), other) << "the list words are as they were";
+    d.OnCancel();
+    d.Destroy();
+    SetListSelectionService(&lists);
+    SetRankListReferenceForce(-1);
 }
 
 // ---- the one-by-one appointment's decide row ----

@@ -6,6 +6,7 @@
 
 #include "data/AdjustParam.h"
 #include "graphics/resources/ImageSet.h"
+#include "lists/columns/OfficerColumns.h"
 #include "ui/widgets/pictures/WidgetImages.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerStatus.h"
@@ -101,6 +102,39 @@ TEST_F(PunishmentDialogTest, TheOpeningTabFollowsTheLists) {
     Step(4);
     EXPECT_EQ(d.CurrentTab(), CShobatsuCmdDialog::kSubordinates);
     EXPECT_EQ(d.Strip().Ids(), d.Candidates().subordinates);
+    d.Destroy();
+}
+
+// The list button opens each tab's officers on that tab's own columns: the prisoners with
+// their force (69), the own officers with their four abilities' sum (80).
+TEST_F(PunishmentDialogTest, EachTabsListOpensOnItsOwnColumns) {
+    ASSERT_GE(Capture(), 0);
+    CShobatsuCmdDialog d(*db);
+    Open(d);
+    ASSERT_EQ(d.CurrentTab(), CShobatsuCmdDialog::kPrisoners);
+    struct Case {
+        int32_t tab;
+        int32_t page;
+        int32_t column;
+    };
+    for (const Case& c : {Case{CShobatsuCmdDialog::kPrisoners, kPunishPrisonerPage, 69},
+                          Case{CShobatsuCmdDialog::kSubordinates, kPunishSubordinatePage, 80}}) {
+        SCOPED_TRACE(c.tab);
+        if (d.CurrentTab() != c.tab) {
+            const VxPoint tab = Centre(d.TabButton(c.tab).GetAbsoluteRect());
+            ClickNow(tab.x, tab.y);
+            Step(4);
+            ASSERT_EQ(d.CurrentTab(), c.tab);
+        }
+        lists.seen.clear();
+        lists.script.push_back({true, {}});
+        const VxPoint list = Centre(d.ListButton().GetAbsoluteRect());
+        ClickNow(list.x, list.y);
+        Step(4);
+        ASSERT_EQ(lists.seen.size(), 1u);
+        ASSERT_EQ(lists.seen[0].pageTable.data(), OfficerCommandViews(c.page).data());
+        EXPECT_EQ(lists.seen[0].pageTable[0].columns[1], c.column);
+    }
     d.Destroy();
 }
 

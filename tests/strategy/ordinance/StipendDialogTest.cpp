@@ -10,6 +10,7 @@
 #include "data/GameProgress.h"
 #include "engine/HeapAllocator.h"
 #include "data/records/District.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/officers/OfficerRules.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
@@ -328,7 +329,7 @@ TEST_F(MonthEndPickerTest, ThePickedOfficersAreRaisedAndNobodyElse) {
     EXPECT_EQ(lists.seen[0].code, 78);
     EXPECT_EQ(lists.seen[0].count, static_cast<int>(order.size()));
     // The month-end list shows the expected stipend too.
-    ASSERT_FALSE(lists.seen[0].pageTable.empty());
+    ASSERT_EQ(lists.seen[0].pageTable.data(), OfficerCommandViews(kStipendMonthEndPage).data());
     EXPECT_EQ(ListPageColumnCount(lists.seen[0].pageTable[0]), 10);
     EXPECT_EQ(std::set<int32_t>(chosen.begin(), chosen.end()), (std::set<int32_t>{order[0], order[1]}));
     for (int32_t id : offered) {
@@ -399,7 +400,7 @@ TEST_F(StipendDialogTest, TheListButtonOpensTheOfficerListAndACancelKeepsTheTick
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, 78);
     EXPECT_EQ(lists.seen[0].selectionMode, kSeveralChoices);
-    ASSERT_FALSE(lists.seen[0].pageTable.empty());
+    ASSERT_EQ(lists.seen[0].pageTable.data(), OfficerCommandViews(kStipendOfficerPage).data());
     EXPECT_EQ(ListPageColumnCount(lists.seen[0].pageTable[0]), 9);
     EXPECT_EQ(d.State().chosenCount, 1);
     EXPECT_TRUE(d.State().items[1].selected);

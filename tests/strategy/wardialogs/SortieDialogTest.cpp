@@ -6,6 +6,7 @@
 // closes the dialog at once; the reserve is off for kinds 1, 3 and 4; the windowed
 // war-phase choices open the dialog on the prepared order.
 #include <algorithm>
+#include <map>
 
 #include "data/AdvisorProgress.h"
 #include "data/GameProgress.h"
@@ -31,7 +32,9 @@
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 #include "ui/widgets/Balloon.h"
 #include "lists/ListReferences.h"
+#include "lists/columns/OfficerColumns.h"
 #include "lists/selection/ListSelectionEngine.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "lists/selection/ListViews.h"
 #include "lists/windows/ListWindowViews.h"
 #include "ui/lists/ListBox.h"
@@ -687,6 +690,74 @@ TEST_F(SortieDialogTest, StrategistAndRowsExcludeEachOther) {
     ASSERT_EQ(d.Composition().units[0].officer, who) << "the row's list holds the free officers in the same order";
     EXPECT_EQ(d.Strategist(), -1);
     d.Destroy();
+}
+
+// The officer lists open on the sortie's own columns and, while open, mark the officers
+// the rows hold ("出陣") and the strategist ("参軍"); the words go when the list closes.
+TEST_F(SortieDialogTest, TheOfficerListsMarkTheRowsAndTheStrategist) {
+    std::vector<int32_t> ids(1500);
+    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    ASSERT_GE(ids.size(), 3u);
+    for (int32_t id : ids) {
+        Person(id).SetSkill(18, 0);
+        Person(id).SetSkill(19, 0);
+    }
+    const int32_t who = ids[0];
+    Person(who).SetSkill(18, 1);
+    Person(who).SetSkill(19, 1);
+    // Notes, for each officer of a sortie officer list, his two mark cells while it is open.
+    class MarkCells final : public IListSelectionService {
+    public:
+        explicit MarkCells(IListSelectionService& inner) : inner_(inner) {}
+        int Run(const ListSelectionRequest& request) override {
+            if (request.code == kSortieOfficerListCode) {
+                pages.push_back(request.pageTable);
+                for (const ListItem& row : request.items) {
+                    const auto* p = static_cast<const CPerson*>(row.record);
+                    inSortie[p->GetId()] = ColumnText(GetOfficerColumn(170), p);
+                    staff[p->GetId()] = ColumnText(GetOfficerColumn(171), p);
+                }
+            }
+            return inner_.Run(request);
+        }
+        std::vector<ListPageTable> pages;
+        std::map<int32_t, std::string> inSortie, staff;
+
+    private:
+        IListSelectionService& inner_;
+    } cells(lists);
+    SetListSelectionService(&cells);
+    CShutsujinCmdDialog d(*db);
+    Open(d, AttackOrder());
+    // The rows filled, then he becomes strategist through his list (leaving any row).
+    d.AutoOrganise();
+    lists.script.push_back({false, {0}});
+    const VxPoint s = At(d.StrategistButton());
+    ClickNow(s.x, s.y);
+    Step(2);
+    ASSERT_EQ(d.Strategist(), who);
+    int32_t r = 0;
+    while (r < kSortieOrderUnits && d.Composition().units[static_cast<std::size_t>(r)].officer < 0) ++r;
+    ASSERT_LT(r, kSortieOrderUnits) << "a row holds an officer";
+    const int32_t rowOfficer = d.Composition().units[static_cast<std::size_t>(r)].officer;
+    cells.pages.clear();
+    cells.inSortie.clear();
+    cells.staff.clear();
+    lists.script.push_back({true, {}});  // looked at and closed
+    const VxPoint row = At(d.RowOfficerButton(r));
+    ClickNow(row.x, row.y);
+    Step(2);
+    ASSERT_EQ(cells.pages.size(), 1u);
+    EXPECT_EQ(cells.pages[0].data(), OfficerCommandViews(kSortieOfficerPage).data()) << "the sortie's own columns";
+    ASSERT_TRUE(cells.inSortie.count(rowOfficer));
+    EXPECT_NE(cells.inSortie[rowOfficer], "") << "the row's own officer is marked as going";
+    ASSERT_TRUE(cells.staff.count(who));
+    EXPECT_NE(cells.staff[who], "") << "the strategist is marked";
+    for (const auto& [id, text] : cells.inSortie)
+        if (id != rowOfficer) EXPECT_EQ(text, "") << "officer " << id << " stands in no row";
+    EXPECT_FALSE(GetListReferences().listSortieMembers[0].present) << "the words went with the list";
+    d.Destroy();
+    SetListSelectionService(&lists);
 }
 
 // The punitive expedition against the tribe's army at the city: once, launched as an

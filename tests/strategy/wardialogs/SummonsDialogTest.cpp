@@ -7,6 +7,7 @@
 
 #include "data/records/ActionUnit.h"
 #include "data/records/City.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/core/RuleRequest.h"
 #include "strategy/commands/personnel/Summons.h"
 #include "strategy/dialogs/war/SummonsDialog.h"
@@ -87,6 +88,9 @@ TEST_F(SummonsDialogTest, TheListButtonPicksAnyNumberOfOfficers) {
     Step(2);
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, kSummonsListCode);
+    // The list opens on the summons' own columns, the march to the summoning city (103) second.
+    ASSERT_EQ(lists.seen[0].pageTable.data(), OfficerCommandViews(kSummonsOfficerPage).data());
+    EXPECT_EQ(lists.seen[0].pageTable[0].columns[1], 103);
     EXPECT_EQ(lists.seen[0].selectionMode, kSeveralChoices);
     EXPECT_EQ(lists.seen[0].count, static_cast<int>(candidates.size()));
     EXPECT_EQ(d.Selected(), (std::vector<int32_t>{candidates[0], candidates[1]}));
