@@ -97,40 +97,46 @@ template <WeighCombine K, bool A, bool C>
     return BlendLanes16(t, dv, a);
 }
 
-// `rows` runs of n pixels (n > 0), the runs dPitch and sPitch words apart, sixteen pixels a step
-// and a run's last pixels in one masked step (only its lanes are read and written): the words
-// of the eight-pixel form and the SSE2 rule. Each pixel's result depends on its own source and
-// destination only, and each step reads all it uses before it stores, so a block drawn onto
-// itself (d == s, the same pitch) comes out as one drawn from a copy.
-template <WeighCombine K, bool A, bool C>
-[[gnu::target("avx512f,avx512bw")]] void WeighRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s,
-                                                            std::ptrdiff_t sPitch, int n, int64_t rows, uint32_t g,
-                                                            uint32_t colour) {
+// `rows` runs of n pixels (n > 0), the runs dPitch, uPitch and sPitch words apart, sixteen pixels
+// a step and a run's last pixels in one masked step (only its lanes are read and written): the
+// words of the eight-pixel form and the SSE2 rule, each pixel of d the blend of s over the pixel
+// of u at its place. Where Over (u another block than d) a step whose weights are all 0 stores
+// u's pixels as they stand; else u is d, and such a step stores nothing. Each pixel's result
+// depends on its own source and under pixel only, and each step reads all it uses before it
+// stores, so a block drawn onto itself (d == s, the same pitch) comes out as one drawn from a copy.
+template <WeighCombine K, bool A, bool C, bool Over>
+[[gnu::target("avx512f,avx512bw")]] void WeighRowsAvx512Of(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* u,
+                                                            std::ptrdiff_t uPitch, const uint32_t* s, std::ptrdiff_t sPitch,
+                                                            int n, int64_t rows, uint32_t g, uint32_t colour) {
     const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1));
     const __m512i factors4 = Factors4(colour);
     const int whole = n & ~15;
     const __mmask16 tail = TailLanes(n);
-    for (int64_t j = 0; j < rows; ++j, d += dPitch, s += sPitch) {
+    for (int64_t j = 0; j < rows; ++j, d += dPitch, u += uPitch, s += sPitch) {
         PrefetchRowAhead(s, sPitch, j, rows, static_cast<std::size_t>(n));
-        PrefetchRowAhead(d, dPitch, j, rows, static_cast<std::size_t>(n));
+        PrefetchRowAhead(u, uPitch, j, rows, static_cast<std::size_t>(n));
         if constexpr (K == WeighCombine::Source) {
             for (int i = 0; i < whole; i += 16) {
                 __m512i sv = _mm512_loadu_si512(s + i), a;
                 if (Weigh16<A, C>(sv, a, alphaPlus1, factors4))
-                    _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(d + i), a));
+                    _mm512_storeu_si512(d + i, BlendLanes16(sv, _mm512_loadu_si512(u + i), a));
+                else if constexpr (Over)
+                    _mm512_storeu_si512(d + i, _mm512_loadu_si512(u + i));
             }
             if (tail) {
                 __m512i sv = _mm512_maskz_loadu_epi32(tail, s + whole), a;
                 if (Weigh16<A, C>(sv, a, alphaPlus1, factors4))
-                    _mm512_mask_storeu_epi32(d + whole, tail, BlendLanes16(sv, _mm512_maskz_loadu_epi32(tail, d + whole), a));
+                    _mm512_mask_storeu_epi32(d + whole, tail, BlendLanes16(sv, _mm512_maskz_loadu_epi32(tail, u + whole), a));
+                else if constexpr (Over)
+                    _mm512_mask_storeu_epi32(d + whole, tail, _mm512_maskz_loadu_epi32(tail, u + whole));
             }
         } else {
             for (int i = 0; i < whole; i += 16)
-                _mm512_storeu_si512(d + i, Combined16<K, A, C>(_mm512_loadu_si512(d + i), _mm512_loadu_si512(s + i),
+                _mm512_storeu_si512(d + i, Combined16<K, A, C>(_mm512_loadu_si512(u + i), _mm512_loadu_si512(s + i),
                                                                alphaPlus1, factors4));
             if (tail)
                 _mm512_mask_storeu_epi32(d + whole, tail,
-                                         Combined16<K, A, C>(_mm512_maskz_loadu_epi32(tail, d + whole),
+                                         Combined16<K, A, C>(_mm512_maskz_loadu_epi32(tail, u + whole),
                                                              _mm512_maskz_loadu_epi32(tail, s + whole), alphaPlus1, factors4));
         }
     }
@@ -183,7 +189,7 @@ template <bool A, bool C>
 [[gnu::target("avx512f,avx512bw")]] int WeighRunAvx512Of(uint32_t* d, const uint32_t* s, int n, uint32_t g,
                                                           uint32_t colour) {
     const int whole = n & ~15;
-    if (whole > 0) WeighRowsAvx512Of<WeighCombine::Source, A, C>(d, 0, s, 0, whole, 1, g, colour);
+    if (whole > 0) WeighRowsAvx512Of<WeighCombine::Source, A, C, false>(d, 0, d, 0, s, 0, whole, 1, g, colour);
     return whole;
 }
 
@@ -205,15 +211,33 @@ int WeighRunAvx2(uint32_t* d, const uint32_t* s, int n, bool alpha, uint32_t g, 
 }
 
 namespace {
-template <WeighCombine K>
-void WeighRowsAvx512As(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
-                       bool alpha, uint32_t g, bool tint, uint32_t colour) {
+template <WeighCombine K, bool Over>
+void WeighRowsAvx512As(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* u, std::ptrdiff_t uPitch, const uint32_t* s,
+                       std::ptrdiff_t sPitch, int n, int64_t rows, bool alpha, uint32_t g, bool tint, uint32_t colour) {
     if (alpha) {
-        if (tint) WeighRowsAvx512Of<K, true, true>(d, dPitch, s, sPitch, n, rows, g, colour);
-        else WeighRowsAvx512Of<K, true, false>(d, dPitch, s, sPitch, n, rows, g, colour);
+        if (tint) WeighRowsAvx512Of<K, true, true, Over>(d, dPitch, u, uPitch, s, sPitch, n, rows, g, colour);
+        else WeighRowsAvx512Of<K, true, false, Over>(d, dPitch, u, uPitch, s, sPitch, n, rows, g, colour);
     } else {
-        if (tint) WeighRowsAvx512Of<K, false, true>(d, dPitch, s, sPitch, n, rows, g, colour);
-        else WeighRowsAvx512Of<K, false, false>(d, dPitch, s, sPitch, n, rows, g, colour);
+        if (tint) WeighRowsAvx512Of<K, false, true, Over>(d, dPitch, u, uPitch, s, sPitch, n, rows, g, colour);
+        else WeighRowsAvx512Of<K, false, false, Over>(d, dPitch, u, uPitch, s, sPitch, n, rows, g, colour);
+    }
+}
+
+template <bool Over>
+void WeighRowsAvx512Combined(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* u, std::ptrdiff_t uPitch,
+                             const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows, bool alpha, uint32_t g,
+                             bool tint, uint32_t colour, WeighCombine combine) {
+    if (g > 255) g = 255;
+    switch (combine) {
+        case WeighCombine::Source:
+            WeighRowsAvx512As<WeighCombine::Source, Over>(d, dPitch, u, uPitch, s, sPitch, n, rows, alpha, g, tint, colour);
+            break;
+        case WeighCombine::Add:
+            WeighRowsAvx512As<WeighCombine::Add, Over>(d, dPitch, u, uPitch, s, sPitch, n, rows, alpha, g, tint, colour);
+            break;
+        case WeighCombine::Subtract:
+            WeighRowsAvx512As<WeighCombine::Subtract, Over>(d, dPitch, u, uPitch, s, sPitch, n, rows, alpha, g, tint, colour);
+            break;
     }
 }
 }  // namespace
@@ -222,12 +246,16 @@ bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std:
                      bool alpha, uint32_t g, bool tint, uint32_t colour, WeighCombine combine) {
     if (!HasAvx512Bw()) return false;
     if (n <= 0 || rows <= 0) return true;
-    if (g > 255) g = 255;
-    switch (combine) {
-        case WeighCombine::Source: WeighRowsAvx512As<WeighCombine::Source>(d, dPitch, s, sPitch, n, rows, alpha, g, tint, colour); break;
-        case WeighCombine::Add: WeighRowsAvx512As<WeighCombine::Add>(d, dPitch, s, sPitch, n, rows, alpha, g, tint, colour); break;
-        case WeighCombine::Subtract: WeighRowsAvx512As<WeighCombine::Subtract>(d, dPitch, s, sPitch, n, rows, alpha, g, tint, colour); break;
-    }
+    WeighRowsAvx512Combined<false>(d, dPitch, d, dPitch, s, sPitch, n, rows, alpha, g, tint, colour, combine);
+    return true;
+}
+
+bool WeighRowsOverAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* u, std::ptrdiff_t uPitch, const uint32_t* s,
+                         std::ptrdiff_t sPitch, int n, int64_t rows, bool alpha, uint32_t g, bool tint, uint32_t colour,
+                         WeighCombine combine) {
+    if (!HasAvx512Bw()) return false;
+    if (n <= 0 || rows <= 0) return true;
+    WeighRowsAvx512Combined<true>(d, dPitch, u, uPitch, s, sPitch, n, rows, alpha, g, tint, colour, combine);
     return true;
 }
 
@@ -265,6 +293,10 @@ namespace kernels {
 int WeighRunAvx2(uint32_t*, const uint32_t*, int, bool, uint32_t, bool, uint32_t) { return 0; }
 bool WeighRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t, bool, uint32_t, bool,
                      uint32_t, WeighCombine) {
+    return false;
+}
+bool WeighRowsOverAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int,
+                         int64_t, bool, uint32_t, bool, uint32_t, WeighCombine) {
     return false;
 }
 bool CopyRowsAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, int, int64_t, bool, bool, bool, bool,

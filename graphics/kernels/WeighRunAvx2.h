@@ -31,6 +31,15 @@ enum class WeighCombine : uint8_t { Source, Add, Subtract };
 bool WeighRowsAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch, int n, int64_t rows,
                      bool alpha, uint32_t g, bool tint, uint32_t colour, WeighCombine combine = WeighCombine::Source);
 
+// The same blend with what lies under read from another block: every pixel of the `rows` runs
+// of n pixels of d becomes what WeighRowsAvx512 leaves there over u's pixel at its place (the
+// runs of u uPitch words apart; d overlaps neither u nor s, or u is d), u's own pixel where the
+// source weighs nothing: a copy of u and the blend over it in one pass, the same words. False,
+// with nothing done, where the processor has no AVX-512 (F and BW).
+bool WeighRowsOverAvx512(uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* u, std::ptrdiff_t uPitch, const uint32_t* s,
+                         std::ptrdiff_t sPitch, int n, int64_t rows, bool alpha, uint32_t g, bool tint, uint32_t colour,
+                         WeighCombine combine = WeighCombine::Source);
+
 // `rows` runs of n pixels of s copied into d (operator 0), the runs apart as above: tinted where
 // `tint` (every byte, alpha included, min(255, (byte * factor) >> 6)); where `test` only where the
 // source's 24-bit depth key is at most the destination's; where `write` the source's depth word

@@ -200,7 +200,11 @@ bool CVexorSprite::DrawOver(CVexorSurface& target, const CVexorSurface& under, c
 bool CVexorSprite::DrawOverOneToOne(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip,
                                     const CVexorSurface& source, const VxRect& src, VxPoint at) const {
     if (!source.pixels) return false;
-    if (op_ != kSpriteOpAlphaBlend || colour_ != kNeutralColour || depthTest_ || depthWrite_) return false;
+    if (op_ != kSpriteOpAlphaBlend || depthTest_ || depthWrite_) return false;
+    // In a colour Draw takes the weighing kernel where the processor has AVX-512 and the
+    // dispatcher's kernel elsewhere: only the first has a form that reads another block.
+    const bool sse2 = GetSse2Flag() != 0;
+    if (colour_ != kNeutralColour && !sse2) return false;
     const auto inside = [&clip](const CVexorSurface& t) {
         return t.pixels && clip.x >= 0 && clip.y >= 0 && clip.x + clip.w <= t.width && clip.y + clip.h <= t.height;
     };
@@ -209,19 +213,28 @@ bool CVexorSprite::DrawOverOneToOne(CVexorSurface& target, const CVexorSurface& 
     const VxRect s = IntersectRect(src, VxRect{0, 0, source.width, source.height});
     const VxRect d{at.x + (s.x - src.x), at.y + (s.y - src.y), s.w, s.h};
     if (RectEmpty(s) || !SameRect(IntersectRect(d, clip), clip)) return false;
-    MarkSurfaceWritten(target);
-    // The arithmetic of the blend kernels the dispatcher runs now.
-    const bool sse2 = GetSse2Flag() != 0;
     const auto count = static_cast<std::size_t>(clip.w);
     if (alpha_ == 0) {
         // Draw blends nothing at alpha 0.
+        MarkSurfaceWritten(target);
         for (int32_t y = clip.y; y < clip.y + clip.h; ++y)
             std::memcpy(target.PixelAt(clip.x, y), under.PixelAt(clip.x, y), count * sizeof(uint32_t));
         return true;
     }
+    const uint32_t* from = source.PixelAt(s.x + (clip.x - d.x), s.y + (clip.y - d.y));
+    if (colour_ != kNeutralColour) {
+        // DrawOneToOne's weighing of a tinted figure, flyer or band, read over the under picture.
+        if (!kernels::WeighRowsOverAvx512(target.PixelAt(clip.x, clip.y), target.pitch, under.PixelAt(clip.x, clip.y),
+                                          under.pitch, from, source.pitch, clip.w, clip.h, alpha_ != 255, alpha_, true,
+                                          colour_))
+            return false;
+        MarkSurfaceWritten(target);
+        return true;
+    }
+    MarkSurfaceWritten(target);
+    // The arithmetic of the blend kernels the dispatcher runs now.
     kernels::BlendLayerRowsFrom(target.PixelAt(clip.x, clip.y), target.pitch, under.PixelAt(clip.x, clip.y), under.pitch,
-                                source.PixelAt(s.x + (clip.x - d.x), s.y + (clip.y - d.y)), source.pitch, count, clip.h,
-                                alpha_, sse2);
+                                from, source.pitch, count, clip.h, alpha_, sse2);
     return true;
 }
 

@@ -74,8 +74,9 @@ public:
     }
     // Writes into target at clip what Draw (origin 0) leaves over under's pixels there, in one
     // pass (target and under are different surfaces): for a sprite of this kind itself, a 1:1
-    // per-pixel alpha blend without colour or depth whose source covers clip. False, with
-    // nothing written, for any other sprite or when clip leaves either surface.
+    // per-pixel alpha blend without depth whose source covers clip, in a colour only where the
+    // processor has AVX-512 (F and BW). False, with nothing written, for any other sprite or
+    // when clip leaves either surface.
     virtual bool DrawOver(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip) const;
     // Whether drawing writes the depth plane.
     bool WritesDepth() const { return depthWrite_; }

@@ -362,6 +362,10 @@ void BattlePointMarkers::SetCityMarkerImage(int32_t picture, int32_t point, cons
 void BattlePointMarkers::PlacePointMarkers(const MapView& view, bool updateHover, Vec2 pointer) {
     const CBtlObjManager* objects = Objects();
     const int32_t count = objects ? std::min(objects->pointCount, kMaxPoints) : 0;
+    // The points whose markers show once placed, in table order: the only ones a hit test
+    // can find (a city map has hundreds of points and shows one marker a facility).
+    std::array<int16_t, kMaxPoints> shown;
+    std::size_t shownCount = 0;
     for (int32_t p = 0; p < count; ++p) {
         CVexorSprite& sprite = sprites_[static_cast<std::size_t>(p)];
         const CVexorSurface& image = ShownImage(p);
@@ -373,8 +377,16 @@ void BattlePointMarkers::PlacePointMarkers(const MapView& view, bool updateHover
         const VxRect& src = sprite.SourceRect();
         sprite.SetDestRect({at.x, at.y, src.w > 0 ? src.w : image.width, src.h > 0 ? src.h : image.height});
         sprite.SetVisible(objects->IsMarkerShown(p));
+        if (sprite.IsVisible()) shown[shownCount++] = static_cast<int16_t>(p);
     }
-    if (updateHover) UpdateHoverPoint(pointer);
+    if (!updateHover) return;
+    // FindPointAt over the shown points alone: a hidden marker is never hit.
+    hoverPoint_ = -1;
+    for (std::size_t k = 0; k < shownCount; ++k)
+        if (OpaqueAt(shown[k], pointer)) {
+            hoverPoint_ = shown[k];
+            break;
+        }
 }
 
 void BattlePointMarkers::UpdatePointColours(const BtlList* selected) {

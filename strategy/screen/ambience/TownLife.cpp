@@ -499,8 +499,32 @@ int32_t TownSpriteScale(int32_t w, int32_t h) {
     return static_cast<int32_t>(int64_t{w} * 1024 / 1920);
 }
 
+namespace {
+
+static_assert(kTownWalkerPool <= 64 && kTownPillars <= 64, "a pool's active slots are the bits of one 64-bit word");
+
+// Marks a figure of the town's pools set up or not in its pool's active slots (a figure
+// outside the pools is left alone).
+void NoteFigureActive(const CCitizenBaseObj* o, bool on) {
+    if (!g_town) return;
+    auto mark = [&](std::span<const CCitizenBaseObj> pool, uint64_t& slots) {
+        const auto at = reinterpret_cast<std::uintptr_t>(o), first = reinterpret_cast<std::uintptr_t>(pool.data());
+        if (at < first || at >= first + pool.size_bytes()) return false;
+        const uint64_t bit = uint64_t{1} << ((at - first) / sizeof(CCitizenBaseObj));
+        slots = on ? slots | bit : slots & ~bit;
+        return true;
+    };
+    TownLife& t = *g_town;
+    if (mark(t.pillars, t.activeSlots[static_cast<std::size_t>(kTownPillarKind)])) return;
+    for (std::size_t k = 0; k < t.walkers.size(); ++k)
+        if (mark(t.walkers[k], t.activeSlots[k])) return;
+}
+
+}  // namespace
+
 bool CCitizenBaseObj::Setup(int32_t figureKind, CCitizenBasePath* place, int32_t placeKey, int32_t parameter,
                             TownPoint offset, int32_t stepTime, int32_t placement, bool playerCity) {
+    NoteFigureActive(this, false);
     *this = CCitizenBaseObj{};
     if (!place || figureKind < 0 || figureKind >= kTownKinds) return false;
     kind = figureKind;
@@ -571,6 +595,7 @@ bool CCitizenBaseObj::Setup(int32_t figureKind, CCitizenBasePath* place, int32_t
     registered = current;
     UpdateSprite();
     active = true;
+    NoteFigureActive(this, true);
     return true;
 }
 
@@ -584,6 +609,7 @@ void CCitizenBaseObj::Remove() {
     if (registered) registered->RemoveOccupant(this);
     registered = nullptr;
     active = false;
+    NoteFigureActive(this, false);
     state = State::None;
 }
 
@@ -1088,11 +1114,25 @@ bool SetupTownLife(int32_t city, std::span<const int32_t> facilities, int32_t sl
 void StepTownLife(uint32_t dt) {
     TownLife& t = GetTownLife();
     dt = std::min(dt, kTownStepLimitMs);
-    for (CCitizenBaseObj& p : t.pillars)
-        if (p.active) p.Update(dt);
-    for (auto& pool : t.walkers)
-        for (CCitizenBaseObj& w : pool)
-            if (w.active) w.Update(dt);
+    // The figures set up, in slot order: the pillars, then the walkers kind by kind. A figure's
+    // step neither sets up nor removes one, so the list stays right through the loop.
+    std::array<CCitizenBaseObj*, kTownPillars + kTownWalkerKinds * kTownWalkerPool> figures;
+    std::size_t n = 0;
+    auto collect = [&](std::span<CCitizenBaseObj> pool, uint64_t slots) {
+        for (uint64_t m = slots; m != 0; m &= m - 1) figures[n++] = &pool[static_cast<std::size_t>(std::countr_zero(m))];
+    };
+    collect(t.pillars, t.activeSlots[static_cast<std::size_t>(kTownPillarKind)]);
+    for (std::size_t k = 0; k < t.walkers.size(); ++k) collect(t.walkers[k], t.activeSlots[k]);
+    // The figures lie far apart and each step reads its figure and its sprite: the ones a
+    // little ahead are fetched while the step works on this one.
+    auto fetch = [](const void* p, std::size_t bytes) {
+        for (std::size_t b = 0; b < bytes; b += 64) __builtin_prefetch(static_cast<const char*>(p) + b);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 < n) fetch(figures[i + 2], sizeof(CCitizenBaseObj));
+        if (i + 1 < n && figures[i + 1]->sprite) fetch(figures[i + 1]->sprite.get(), sizeof(CVexorSprite));
+        if (figures[i]->active) figures[i]->Update(dt);
+    }
     for (CCitizenHouse& h : t.houses)
         if (h.active) h.Update(dt);
 }

@@ -280,6 +280,9 @@ struct TownLife {
     std::array<CCitizenBaseObj, kTownPillars> pillars;
     std::array<CCitizenHouse, kTownHouses> houses;
     std::array<int32_t, kTownKinds> nextFree{};
+    // Bit i set while figure i of a kind's pool (kTownPillarKind: the pillars) is set up: the
+    // frame step visits those without reading every slot of the pools.
+    std::array<uint64_t, kTownKinds> activeSlots{};
     uint32_t setupTime = 0;
     int32_t city = -1;
     zngl::IMemoryAllocator* allocator = nullptr;

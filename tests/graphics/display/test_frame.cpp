@@ -972,6 +972,47 @@ TEST_F(FrameTest, APictureKeptUnderAMovingLayerShowsWhatComposingAfreshShows) {
     });
 }
 
+// Drifting flyers in the city view's colours over the kept picture (a white one and its dark
+// shadow, the first sprites of their rectangles, blended straight from the picture into the
+// back buffer) under a shading band in a colour, moving, fading and crossing each other and
+// the band, fading out to nothing and back: every frame shows what composing afresh shows.
+TEST_F(FrameTest, FlyersInAColourOverTheKeptPictureShowWhatComposingAfreshShows) {
+    CVexorSurface cloud, band;
+    MakeSurface(cloud, 52, 20, [](int x, int y) {
+        return (x < 6 ? 0u : uint32_t((x * 7 + y * 11) & 255) << 24) | uint32_t(x * 5) << 16 | uint32_t(y * 12) << 8 | 0xE0u;
+    });
+    MakeSurface(band, kW, 24, [](int x, int y) { return uint32_t(y * 10) << 24 | uint32_t(x & 255) << 8 | 0x30u; });
+    CVexorSprite flyer, shadow, shade;
+    shadow.Create(&cloud, 40, nullptr, kSpriteOpAlphaBlend);
+    shadow.SetColour(0x1E050505u);
+    shadow.SetPosition(90, 120);
+    shadow.AddToCurrentScreen();
+    shade.Create(&band, 60, nullptr, kSpriteOpAlphaBlend);
+    shade.SetColour(0x403C3A37u);
+    shade.SetAlpha(128);
+    shade.SetPosition(0, 0);
+    shade.AddToCurrentScreen();
+    flyer.Create(&cloud, 40, nullptr, kSpriteOpAlphaBlend);
+    flyer.SetColour(0x1AFFFFFFu);
+    flyer.SetPosition(110, 30);
+    flyer.AddToCurrentScreen();
+    display_.KeepPictureBelow(display_.CurrentScreen(), 40);
+    display_.DrawFrame();
+    ExpectWindowMatchesReference();
+    int32_t x = 110, y = 30;
+    RunKeptSteps({
+        {"the flyer moved by one", [&] { flyer.SetPosition(++x, y); }, true},
+        {"the shadow moved by one", [&] { shadow.SetPosition(91, 119); }, true},
+        {"the flyer under the band", [&] { flyer.SetPosition(x, y = 8); }, true},
+        {"the flyer fading", [&] { flyer.SetAlpha(130); flyer.SetPosition(++x, y); }, true},
+        {"the flyer faded out", [&] { flyer.SetAlpha(0); flyer.SetPosition(++x, y); }, true},
+        {"and in again", [&] { flyer.SetAlpha(1); flyer.SetPosition(++x, y); }, true},
+        {"the flyer over its shadow", [&] { flyer.SetAlpha(255); flyer.SetPosition(x = 100, y = 110); }, true},
+        {"the shadow across the left edge", [&] { shadow.SetPosition(-20, 150); }, true},
+        {"the band moved", [&] { shade.SetPosition(0, 4); }, true},
+    });
+}
+
 // The depth a sprite under the kept layer writes (the battle map's terrain) is kept with the
 // picture: a sprite of the layer that tests depth is hidden behind it exactly as a composition
 // from scratch hides it, frame after frame, and a layer that tests no depth draws over the

@@ -1,7 +1,9 @@
 // The tinted and fading blend of a block of rows in one call (WeighRowsAvx512) against the SSE2
 // pixel rule of the reference model, pixel by pixel: widths 1 to 40 and a flyer's 513, one to
 // three rows, every global alpha with and without a colour, colours that saturate, darken and
-// scale the alpha; the pixels beside the block are left alone. The same for the weighed sum and
+// scale the alpha; the pixels beside the block are left alone. Each blend also in the form that
+// reads what lies under from another block (WeighRowsOverAvx512): the same words in a target
+// whose old pixels it never reads. The same for the weighed sum and
 // difference of operators 6 and 10 and for the tinted copy (CopyRowsAvx512), and for pictures
 // brightened and darkened in place through the dispatcher. A sprite in a colour drawn over a
 // target it leaves in part (clipped on every side) gives the words of the dispatcher's kernel.
@@ -46,8 +48,10 @@ struct Case {
     uint32_t op = kSse2Blend;  // the SSE2 kernel whose words the block must give
 };
 
-// The form under test for the case's operator.
-bool RunWide(const Case& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch) {
+// The form under test for the case's operator: in place (u null) or over the block u, uPitch words
+// a row.
+bool RunWide(const Case& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* s, std::ptrdiff_t sPitch,
+             const uint32_t* u = nullptr, std::ptrdiff_t uPitch = 0) {
     using kernels::WeighCombine;
     kernels::DepthRunValues v;
     v.colour = c.colour;
@@ -55,8 +59,23 @@ bool RunWide(const Case& c, uint32_t* d, std::ptrdiff_t dPitch, const uint32_t* 
     const WeighCombine combine = c.op == kSse2AddBlend        ? WeighCombine::Add
                                  : c.op == kSse2SubtractBlend ? WeighCombine::Subtract
                                                               : WeighCombine::Source;
+    if (u)
+        return kernels::WeighRowsOverAvx512(d, dPitch, u, uPitch, s, sPitch, c.n, c.rows, c.g < 255, c.g,
+                                            c.colour != kNeutralColour, c.colour, combine);
     return kernels::WeighRowsAvx512(d, dPitch, s, sPitch, c.n, c.rows, c.g < 255, c.g, c.colour != kNeutralColour, c.colour,
                                     combine);
+}
+
+// The pixels of got that are not those of want (the first three reported).
+std::size_t Differences(const Case& c, const char* form, const std::vector<uint32_t>& got, const std::vector<uint32_t>& want,
+                        std::ptrdiff_t pitch) {
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want[i] && bad++ < 3)
+            ADD_FAILURE() << form << " n " << c.n << " rows " << c.rows << " g " << c.g << " colour " << std::hex << c.colour
+                          << ": pixel " << std::dec << i % static_cast<std::size_t>(pitch) << ","
+                          << i / static_cast<std::size_t>(pitch) << " " << std::hex << got[i] << " expected " << want[i];
+    return bad;
 }
 
 // The block at column 5 of rows pitch words wide (pitch past the block on both sides).
@@ -76,14 +95,22 @@ std::size_t Check(std::mt19937& rng, const Case& c) {
             uint32_t zd = 0;
             RefPixelSse2(index, r, s[static_cast<std::size_t>(j * sPitch + 1 + i)], 0, want[static_cast<std::size_t>(j * dPitch + 5 + i)], zd);
         }
-    EXPECT_TRUE(RunWide(c, d.data() + 5, dPitch, s.data() + 1, sPitch));
+    // The form over another block first: d's pixels lie under, the target (at column 2 of rows
+    // of another pitch) holds words it must not read, and keeps them beside the block.
     std::size_t bad = 0;
-    for (std::size_t i = 0; i < d.size(); ++i)
-        if (d[i] != want[i] && bad++ < 3)
-            ADD_FAILURE() << "n " << c.n << " rows " << c.rows << " g " << c.g << " colour " << std::hex << c.colour
-                          << ": pixel " << std::dec << i % static_cast<std::size_t>(dPitch) << ","
-                          << i / static_cast<std::size_t>(dPitch) << " " << std::hex << d[i] << " expected " << want[i];
-    return bad;
+    if (c.op != kSse2Copy) {
+        const std::ptrdiff_t tPitch = c.n + 7;
+        std::vector<uint32_t> t(static_cast<std::size_t>(tPitch * c.rows));
+        for (uint32_t& p : t) p = static_cast<uint32_t>(rng());
+        std::vector<uint32_t> tWant = t;
+        for (int64_t j = 0; j < c.rows; ++j)
+            for (int i = 0; i < c.n; ++i)
+                tWant[static_cast<std::size_t>(j * tPitch + 2 + i)] = want[static_cast<std::size_t>(j * dPitch + 5 + i)];
+        EXPECT_TRUE(RunWide(c, t.data() + 2, tPitch, s.data() + 1, sPitch, d.data() + 5, dPitch));
+        bad += Differences(c, "over", t, tWant, tPitch);
+    }
+    EXPECT_TRUE(RunWide(c, d.data() + 5, dPitch, s.data() + 1, sPitch));
+    return bad + Differences(c, "in place", d, want, dPitch);
 }
 
 bool HasWideForm() {
@@ -142,6 +169,9 @@ TEST(WeighRows, EmptyBlockChangesNothing) {
     const uint32_t s[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
     EXPECT_TRUE(kernels::WeighRowsAvx512(d, 4, s, 4, 0, 1, false, 255, true, 0x1AFFFFFFu));
     EXPECT_TRUE(kernels::WeighRowsAvx512(d, 4, s, 4, 4, 0, false, 255, true, 0x1AFFFFFFu));
+    const uint32_t u[4] = {5, 6, 7, 8};
+    EXPECT_TRUE(kernels::WeighRowsOverAvx512(d, 4, u, 4, s, 4, 0, 1, false, 255, true, 0x1AFFFFFFu));
+    EXPECT_TRUE(kernels::WeighRowsOverAvx512(d, 4, u, 4, s, 4, 4, 0, false, 255, true, 0x1AFFFFFFu));
     EXPECT_EQ(d[0], 1u);
     EXPECT_EQ(d[3], 4u);
 }

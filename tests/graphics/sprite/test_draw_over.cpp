@@ -1,7 +1,8 @@
 // A sprite blended over a picture kept under it, straight into the target in one pass: the same
 // words as copying the picture and drawing the sprite over the copy, for every sprite alpha,
-// both arithmetic variants of the blend kernels, sprites partly off their surface and clips
-// anywhere inside them; and nothing written where the one pass does not apply.
+// both arithmetic variants of the blend kernels, the neutral colour and the colours of the city
+// view's flyers, shadows and shading bands, sprites partly off their surface and clips anywhere
+// inside them; and nothing written where the one pass does not apply.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
+#include "graphics/kernels/WeighRunAvx2.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/Blit.h"
 #include "tests/graphics/RandomPixels.h"
@@ -39,6 +41,13 @@ struct Sse2FlagScope {
     bool was;
 };
 
+// Whether the processor has the weighing kernel's wide form (AVX-512), which a blend in a colour
+// takes.
+bool HasWideWeighing() {
+    uint32_t d = 0, s = 0;
+    return kernels::WeighRowsAvx512(&d, 1, &s, 1, 1, 1, false, 255, false, kNeutralColour);
+}
+
 TEST(SpriteDrawOver, ABlendSpriteOverTheKeptPictureMatchesCopyThenDraw) {
     Sse2FlagScope keep;
     std::mt19937 rng(2027);
@@ -52,17 +61,23 @@ TEST(SpriteDrawOver, ABlendSpriteOverTheKeptPictureMatchesCopyThenDraw) {
     };
     // Inside, and with the source reaching past its surface's left and bottom edges.
     const Place places[] = {{{10, 7, 120, 70}, {0, 0, 120, 70}}, {{30, 20, 100, 60}, {-15, 25, 100, 60}}};
+    int compared = 0;
     for (bool sse2 : {true, false}) {
         SetSse2Flag(sse2);
+        for (const uint32_t colour : {kNeutralColour, 0x1AFFFFFFu, 0x1E050505u, 0x403C3A37u, 0xFF00FF80u})
         for (uint8_t alpha : {0, 1, 77, 128, 254, 255})
             for (const Place& place : places) {
-                SCOPED_TRACE(std::string(sse2 ? "sse2" : "plain") + " alpha " + std::to_string(alpha) + " at " +
-                             std::to_string(place.rect.x));
+                SCOPED_TRACE(std::string(sse2 ? "sse2" : "plain") + " colour " + std::to_string(colour) + " alpha " +
+                             std::to_string(alpha) + " at " + std::to_string(place.rect.x));
+                // In a colour the one pass is the wide weighing kernel's (the plain variant and
+                // processors without it take the dispatcher's kernel over a copy).
+                if (colour != kNeutralColour && (!sse2 || !HasWideWeighing())) continue;
                 CVexorSprite sprite;
                 sprite.Bind(1, place.rect, nullptr, kSpriteOpAlphaBlend);
                 sprite.SetSurface(&layer.s);
                 sprite.SetSourceRect(place.src);
                 sprite.SetAlpha(alpha);
+                sprite.SetColour(colour);
                 // What it draws: the source's part inside its surface, placed by the rectangle.
                 const VxRect drawn = place.src.x < 0 ? VxRect{place.rect.x + 15, place.rect.y, 85, 45} : place.rect;
                 for (const VxRect clip : {drawn, VxRect{drawn.x + 3, drawn.y + 5, 37, 11}, VxRect{drawn.x, drawn.y, 1, 1}}) {
@@ -74,9 +89,11 @@ TEST(SpriteDrawOver, ABlendSpriteOverTheKeptPictureMatchesCopyThenDraw) {
                     two.s.Copy(&under.s, {clip.x, clip.y, clip.w, clip.h}, clip.x, clip.y);
                     sprite.Draw(two.s, clip, {0, 0});
                     ExpectSamePixels(one.s, two.s, kW, kH, "copy and draw");
+                    ++compared;
                 }
             }
     }
+    EXPECT_EQ(compared, HasWideWeighing() ? 2 * 6 * 3 * (5 + 1) : 2 * 6 * 3 * 2);
 }
 
 // A plain blend sprite drawn on its own (at the neutral colour, without depth) writes the words
@@ -149,18 +166,23 @@ TEST(SpriteDrawOver, WritesNothingWhereTheOnePassDoesNotApply) {
         uint32_t colour;
         bool depth;
         VxRect clip;
+        bool plain = false;  // in the kernels' plain arithmetic variant
     };
     const Case cases[] = {
         {"a copy", kSpriteOpCopy, kNeutralColour, false, rect},
         {"a blend keeping the larger alpha", kSpriteOpAlphaBlendMax, kNeutralColour, false, rect},
-        {"a tinted blend", kSpriteOpAlphaBlend, 0x40404020u, false, rect},
+        {"a tinted blend in the plain variant", kSpriteOpAlphaBlend, 0x40404020u, false, rect, true},
+        {"a tinted blend testing depth", kSpriteOpAlphaBlend, 0x40404020u, true, rect},
+        {"a tinted blend over a clip it does not cover", kSpriteOpAlphaBlend, 0x1AFFFFFFu, false, {5, 10, 20, 20}},
         {"a blend testing depth", kSpriteOpAlphaBlend, kNeutralColour, true, rect},
         {"a clip the sprite does not cover", kSpriteOpAlphaBlend, kNeutralColour, false, {5, 10, 20, 20}},
         {"a clip past the surfaces", kSpriteOpAlphaBlend, kNeutralColour, false, {50, 40, 20, 20}},
         {"an empty clip", kSpriteOpAlphaBlend, kNeutralColour, false, {12, 12, 0, 5}},
     };
     const std::vector<uint32_t> before(target.s.pixels, target.s.pixels + static_cast<std::size_t>(target.s.pitch) * 48);
+    Sse2FlagScope keep;
     for (const Case& c : cases) {
+        SetSse2Flag(!c.plain);
         CVexorSprite sprite;
         make(sprite, c.op);
         sprite.SetColour(c.colour);

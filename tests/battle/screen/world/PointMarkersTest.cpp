@@ -158,6 +158,37 @@ TEST_F(PointMarkersTest, OnlyOpaqueShownMarkerPixelsAreHit) {
     EXPECT_NE(markers.GetHoverPoint(), p);  // the transparent half
 }
 
+// The hover the placing finds is FindPointAt's once the markers are placed, at pointers
+// over every marker, with some markers hidden, one shown or hidden by the placing itself,
+// and markers over each other (the first in table order wins).
+TEST_F(PointMarkersTest, ThePlacingsHoverIsTheHitTestOverTheShownMarkers) {
+    StoreArchive();
+    Build();
+    auto shownAtFirst = [](int32_t q) { return q % 3 != 1; };
+    for (int32_t q = 0; q < objects.pointCount; ++q) objects.ShowMarker(q, shownAtFirst(q));
+    markers.PlacePointMarkers(view, false, {});
+    int32_t hits = 0, hiddenUnder = 0, newlyShown = 0;
+    for (int32_t q = 0; q < objects.pointCount; ++q) {
+        const VxRect r = markers.Sprite(q).CoveredRect();
+        for (const Vec2 at : {Vec2{r.x + kPictureW - 2, r.y + kPictureH / 2}, Vec2{r.x + 1, r.y + 1},
+                              Vec2{r.x + kPictureW / 2, r.y + kPictureH - 1}}) {
+            for (const bool flip : {false, true}) {
+                objects.ShowMarker(q, shownAtFirst(q) != flip);
+                markers.PlacePointMarkers(view, true, at);
+                const int32_t want = markers.FindPointAt(at);
+                ASSERT_EQ(markers.GetHoverPoint(), want) << "point " << q << " at " << at.x << "," << at.y << " flip " << flip;
+                hits += want >= 0;
+                hiddenUnder += !objects.IsMarkerShown(q) && want != q && want >= 0;
+                newlyShown += flip && want == q;
+            }
+            objects.ShowMarker(q, shownAtFirst(q));
+        }
+    }
+    EXPECT_GT(hits, objects.pointCount) << "the pointers meet shown markers";
+    EXPECT_GT(hiddenUnder, 0) << "a hidden marker lets the one under it be found";
+    EXPECT_GT(newlyShown, 0) << "a marker the placing shows is found";
+}
+
 TEST_F(PointMarkersTest, MissingPicturesGivePlainMarkersThatCanBeHit) {
     Build();  // no archive stored
     for (int32_t p = 0; p < objects.pointCount; ++p) {

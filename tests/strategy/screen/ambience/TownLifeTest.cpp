@@ -1088,3 +1088,45 @@ TEST_F(TownLifeTest, FiguresPlayTheirKindsSheetsOfTheSampleDataAndArePlainWithou
 // ---- end of the town's sheets in the sample data ----
 
 }  // namespace
+
+// The frame step visits the figures through each pool's active slots: these follow every
+// set-up and removal (the residents replaced when a facility's state changes, a walker
+// removed by hand), and a figure taken out stands still while the others walk on.
+TEST_F(TownLifeTest, ActiveSlotsFollowSetUpAndRemoval) {
+    facts.layout = 3;
+    facts.walkers = 40;
+    for (int32_t f = 0; f < 4; ++f) facts.facilities.push_back({{80 + f * 8, 90 + f * 6}, f, f, 0});
+    ASSERT_TRUE(SetupTownLife(3, Facilities(4), 4, &zngl::GetDefaultAllocator()));
+    TownLife& t = GetTownLife();
+    auto expectSlotsMatch = [&](const char* when) {
+        for (int32_t kind = 0; kind < kTownKinds; ++kind) {
+            std::span<const CCitizenBaseObj> pool =
+                kind == kTownPillarKind ? std::span<const CCitizenBaseObj>(t.pillars)
+                                        : std::span<const CCitizenBaseObj>(t.walkers[static_cast<std::size_t>(kind)]);
+            uint64_t want = 0;
+            for (std::size_t i = 0; i < pool.size(); ++i)
+                if (pool[i].active) want |= uint64_t{1} << i;
+            EXPECT_EQ(t.activeSlots[static_cast<std::size_t>(kind)], want) << when << ", kind " << kind;
+        }
+    };
+    Frames(2);
+    expectSlotsMatch("after the set-up");
+    for (FakeFacility& f : facts.facilities) f.cls = 2;  // every facility's residents change
+    Frames(2);
+    expectSlotsMatch("after the residents changed");
+    CCitizenBaseObj* walker = nullptr;
+    for (CCitizenBaseObj& w : t.walkers[0])
+        if (w.active && w.walking) walker = &w;
+    ASSERT_NE(walker, nullptr);
+    const std::vector<int32_t> before = Snapshot();
+    walker->Remove();
+    expectSlotsMatch("after a removal");
+    Frames(30);
+    EXPECT_FALSE(walker->active);
+    EXPECT_NE(Snapshot(), before) << "the others walk on";
+    ASSERT_TRUE(walker->Setup(0, &t.roads[0], 0, 128, {}, 48, CCitizenBaseObj::kOnRoad, false));
+    expectSlotsMatch("after a new set-up");
+    const TownPoint start = walker->pos;
+    Frames(30);
+    EXPECT_NE(walker->pos, start) << "the figure set up again walks";
+}
