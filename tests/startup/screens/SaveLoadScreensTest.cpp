@@ -26,6 +26,8 @@
 #include "ui/widgets/Dialog.h"
 #include "strategy/turn/GameLoad.h"
 #include "tests/FileBytes.h"
+#include "tests/rules/SampleMessages.h"
+#include "graphics/text/TextArea.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 #include "ui/widgets/controls/TextEntry.h"
 
@@ -211,6 +213,42 @@ TEST_F(SaveScreenTest, EscapeInTheCommentDialogCancelsAndWritesNothing) {
     EXPECT_EQ(r, 0);
     EXPECT_FALSE(std::filesystem::exists(SlotPath(6)));
     EXPECT_FALSE(GetSaveSlotTable().slots[6].occupied);
+}
+
+// The comment dialog's status line with the program's own texts ("スロット30には..."), for an
+// occupied and an empty slot of one and of two digits: the whole line fits the panel's value
+// item, the item stays inside the panel and the dialog inside the save screen.
+TEST_F(SaveScreenTest, TheCommentDialogsStatusLineFitsItsPanel) {
+    std::map<uint32_t, std::string> texts;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("system.txt", texts, &why)) << why;
+    ASSERT_TRUE(texts.count(kSaveOccupiedMessage) && texts.count(kSaveEmptyMessage));
+    ASSERT_TRUE(samplemessages::Install({{kSaveOccupiedMessage, texts[kSaveOccupiedMessage]},
+                                         {kSaveEmptyMessage, texts[kSaveEmptyMessage]}}));
+    const VxRect owner{0, 93, 1024, 389};
+    for (const auto& [hasSave, slot] : {std::pair{1, 29}, {1, 0}, {0, 29}, {0, 0}}) {
+        SaveRequest request;
+        request.hasSave = hasSave;
+        request.slot = slot;
+        CSaveImeDlg dialog;
+        ASSERT_TRUE(dialog.Create(&zngl::GetDefaultAllocator(), owner, 0x70000, request));
+        const CParamView2& panel = dialog.Panel();
+        const std::string status = dialog.StatusText();
+        EXPECT_NE(status.find(std::to_string(slot + 1)), std::string::npos) << status;
+        const VxRect item = panel.ItemRect(CParamView2::kValue);
+        CTextArea area;
+        area.InitOnSurface(panel.ItemSurface(CParamView2::kValue));
+        area.ApplyTextStyle(panel.DrawnStyle(CParamView2::kValue));
+        area.SetFontSize(0);
+        EXPECT_LE(area.MeasureText(status.c_str()), item.w) << "slot " << slot + 1 << (hasSave ? " occupied" : " empty");
+        EXPECT_LE(item.x + item.w, panel.Rect().w) << "the value item ends inside the panel";
+        const VxRect r = dialog.GetAbsoluteRect();
+        EXPECT_GE(r.x, owner.x);
+        EXPECT_LE(r.x + r.w, owner.x + owner.w);
+        const VxRect panelRect = panel.Rect();
+        EXPECT_LE(panelRect.x + panelRect.w, r.w) << "the panel stays inside the dialog";
+        dialog.TearDown();
+    }
 }
 
 // The write is stopped half-way by the file size limit (in a child process, whose results come
