@@ -251,6 +251,40 @@ TEST_F(SaveScreenTest, TheCommentDialogsStatusLineFitsItsPanel) {
     }
 }
 
+// The summary panel of both screens: no text lies under the portrait or the city map, every
+// part stays inside the panel, and the scenario line of a save of the running game (number,
+// date and title) fits its place whole.
+TEST_F(SaveScreenTest, TheSummarysTextsLieClearOfThePortraitAndTheMapAndFitTheirPlaces) {
+    ASSERT_EQ(SaveGameToSlot(0), SaveSlotResult::Ok);
+    const SlotSummary summary = MakeSlotSummary(GetSaveSlotTable().slots[0].header);
+    const auto overlaps = [](const VxRect& a, const VxRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    CVexorSurface surface;
+    ASSERT_TRUE(surface.Create(400, 40, &zngl::GetDefaultAllocator()));
+    CTextArea area;
+    area.InitOnSurface(&surface);
+    area.ApplyTextStyle(7);
+    area.SetFontSize(0);
+    for (const SaveScreenLayout* l : {&GetSaveDialogLayout(), &GetLoadDialogLayout()}) {
+        const std::pair<const char*, VxRect> texts[] = {{"comment", l->comment},         {"ruler", l->rulerName},
+                                                        {"time label", l->playTimeLabel}, {"time", l->playTime},
+                                                        {"scenario", l->scenarioLine},    {"difficulty", l->difficulty}};
+        for (const auto& [name, r] : texts) {
+            EXPECT_FALSE(overlaps(r, l->portrait)) << name << " under the portrait";
+            EXPECT_FALSE(overlaps(r, l->map)) << name << " under the map";
+            EXPECT_LE(r.x + r.w, l->summary.w) << name;
+            EXPECT_LE(r.y + r.h, l->summary.h) << name;
+        }
+        EXPECT_FALSE(overlaps(l->portrait, l->map));
+        for (const VxRect& r : {l->portrait, l->map}) {
+            EXPECT_LE(r.x + r.w, l->summary.w);
+            EXPECT_LE(r.y + r.h, l->summary.h);
+        }
+        EXPECT_LE(area.MeasureText(summary.scenarioLine.c_str()), l->scenarioLine.w) << summary.scenarioLine;
+    }
+}
+
 // The write is stopped half-way by the file size limit (in a child process, whose results come
 // back in its exit status): 5018 with the file layer's error number, no "saved", the old file
 // whole, the comment of the running game as it was.
