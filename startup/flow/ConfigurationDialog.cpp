@@ -85,8 +85,10 @@ constexpr int32_t kHelpStyle = 0;
 constexpr int32_t kTabWidth = 208, kTabHeight = 48, kTabStep = 198, kTabLeft = 20;
 constexpr VxRect kPageRect{0, 52, 1024, 368};
 constexpr int32_t kRowTop = 60, kRowStep = 50, kRowHeight = 42;
-constexpr int32_t kCaptionX = 16, kCaptionW = 200;
-constexpr int32_t kControlX = 224, kControlW = 560;
+// The captions' column holds seven full-width characters ("スクロール速度"); the choices take
+// the rest, so that four of them show seven characters each ("自勢力のみ多め").
+constexpr int32_t kCaptionX = 16, kCaptionW = 160;
+constexpr int32_t kControlX = 184, kControlW = 600;
 constexpr VxRect kHelpRect{800, 60, 212, 300};
 constexpr int32_t kScreenPanelW = 420, kChangeX = 652, kChangeW = 132;
 constexpr int32_t kSliderW = 460, kNumberX = 692, kNumberW = 92;

@@ -150,13 +150,15 @@ constexpr SaveScreenLayout MakeSlotLayout(int32_t top, int32_t slotHeight) {
     l.firstPage = {40, top + 8, 80, 36};
     l.pageStep = 88;
     l.summary = {584, top + 8, 400, 5 * (slotHeight + 6) + 38};
+    // The scenario line takes the panel's whole width under the comment; the ruler, the play
+    // time and the difficulty stand left of the portrait, the city map under them.
     l.comment = {16, 14, 368, 72};
-    l.rulerName = {16, 94, 220, 24};
-    l.playTimeLabel = {16, 126, 80, 24};
-    l.playTime = {100, 126, 136, 24};
-    l.scenarioLine = {16, 158, 368, 24};
-    l.difficulty = {16, 190, 120, 24};
-    l.portrait = {252, 90, 98, 136};
+    l.scenarioLine = {16, 92, 368, 24};
+    l.rulerName = {16, 124, 220, 24};
+    l.playTimeLabel = {16, 156, 80, 24};
+    l.playTime = {100, 156, 136, 24};
+    l.difficulty = {16, 188, 120, 24};
+    l.portrait = {252, 124, 98, 136};
     l.map = {16, 220, 150, 100};
     l.slideDistance = 520;
     return l;

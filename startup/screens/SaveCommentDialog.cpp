@@ -23,10 +23,10 @@ constexpr int32_t kFrameFirst = 699;
 constexpr int32_t kFrameLast = 707;
 constexpr int32_t kDecideSound = 1;
 constexpr int32_t kBackSound = 3;
-constexpr VxRect kPanelRect{24, 24, 572, 36};
-constexpr VxRect kEntryRect{50, 76, 520, 40};
-constexpr VxRect kDecideRect{200, 136, 100, 40};
-constexpr VxRect kBackRect{320, 136, 100, 40};
+constexpr VxRect kPanelRect{24, 24, 672, 36};
+constexpr VxRect kEntryRect{50, 76, 620, 40};
+constexpr VxRect kDecideRect{250, 136, 100, 40};
+constexpr VxRect kBackRect{370, 136, 100, 40};
 constexpr std::array<int32_t, 6> kTextSkin{350, 351, 352, 352, 350, 351};
 }  // namespace
 
@@ -64,7 +64,7 @@ bool CSaveImeDlg::Create(zngl::IMemoryAllocator* allocator, const VxRect& ownerR
     MessageRequest m(request_.hasSave ? kSaveOccupiedMessage : kSaveEmptyMessage);
     m.SetNumber(0, request_.slot + 1);
     std::snprintf(status_.data(), status_.size(), "%s", GetMessageText(m));
-    panel_.Create(allocator_, kPanelRect, kPanelId, priority + 1, {8, 96, 0, 110, 454, 0, 0}, this);
+    panel_.Create(allocator_, kPanelRect, kPanelId, priority + 1, {8, 96, 0, 110, 554, 0, 0}, this);
     panel_.SetCaption(startup_text::kComment);
     panel_.SetValueText(status_.data());
     entry_.Create(allocator_, kEntryId, priority + 1, this, kEntryRect, kEntryModeKana,

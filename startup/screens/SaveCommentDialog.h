@@ -16,7 +16,8 @@
 inline constexpr int32_t kSaveCommentBytes = 80;
 inline constexpr int32_t kSaveOccupiedMessage = 5015;
 inline constexpr int32_t kSaveEmptyMessage = 5016;
-inline constexpr VxPoint kSaveCommentSize{620, 196};
+// Wide enough for the status line of an occupied slot of two digits (520 pixels of text).
+inline constexpr VxPoint kSaveCommentSize{720, 196};
 
 // What a slot press asks the comment dialog for and gets back.
 struct SaveRequest {
@@ -55,6 +56,7 @@ public:
     CVexorStrButton& DecideButton() { return decide_; }
     CVexorStrButton& BackButton() { return back_; }
     const char* StatusText() const { return status_.data(); }
+    const CParamView2& Panel() const { return panel_; }
 
 private:
     void Answer(int32_t result, int32_t sound);

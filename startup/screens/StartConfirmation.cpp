@@ -1,5 +1,7 @@
 #include "startup/screens/StartConfirmation.h"
 
+#include <algorithm>
+
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "data/records/Force.h"
@@ -35,14 +37,20 @@ constexpr const char* kNo = "\x82\xC8\x82\xB5";   // "なし"
 constexpr ValuePanelLayout kRowLayout{8, 150, 0, 160, 228, 1, 0};
 constexpr ValuePanelLayout kWideRowLayout{8, 120, 0, 130, 258, 1, 0};
 constexpr int32_t kRowDesignWidth = 400;
+// The text does not shrink with the design: a caption keeps the width of its longest text
+// (six full-width characters, four in the wide rows) and the value takes what is left.
+constexpr int32_t kCaptionMinWidth = 124;
+constexpr int32_t kWideCaptionMinWidth = 84;
 
 ValuePanelLayout RowLayoutFor(bool wide, int32_t rowWidth) {
     ValuePanelLayout l = wide ? kWideRowLayout : kRowLayout;
     const auto scale = [rowWidth](int32_t v) { return v * rowWidth / kRowDesignWidth; };
+    const int32_t gap = scale(l.valueX - l.captionX - l.captionWidth);
+    const int32_t valueEnd = scale(l.valueX + l.valueWidth);
     l.captionX = scale(l.captionX);
-    l.captionWidth = scale(l.captionWidth);
-    l.valueX = scale(l.valueX);
-    l.valueWidth = scale(l.valueWidth);
+    l.captionWidth = std::max(scale(l.captionWidth), wide ? kWideCaptionMinWidth : kCaptionMinWidth);
+    l.valueX = l.captionX + l.captionWidth + gap;
+    l.valueWidth = valueEnd - l.valueX;
     return l;
 }
 

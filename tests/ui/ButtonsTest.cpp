@@ -197,6 +197,31 @@ TEST_F(ButtonsTest, PressedCaptionMovesByItsOffset) {
     b.Release();
 }
 
+// A centred caption of two lines ("新武将\n登録" of the title's edit menu) centres each line
+// across the button and the pair of lines in its height; one line stays centred as before.
+TEST_F(ButtonsTest, EachLineOfACentredCaptionIsCentred) {
+    CVexorStrButton b;
+    ASSERT_TRUE(b.Create(&root, 9, 1, {10, 10, 100, 60}, &heap));
+    b.SetTextColours({0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u});
+    auto inked = [&](int x, int y) { return (*b.GetStateSurface(0)->PixelAt(x, y) & 0x00FFFFFFu) == 0x00FF0000u; };
+    b.SetText("AA\nA");  // 20 and 10 pixels wide, 40 high in all: rows 10-29 and 30-49
+    EXPECT_TRUE(inked(40, 10));
+    EXPECT_TRUE(inked(59, 29));
+    EXPECT_FALSE(inked(40, 9));
+    EXPECT_FALSE(inked(39, 20));
+    EXPECT_TRUE(inked(45, 30));
+    EXPECT_TRUE(inked(54, 49));
+    EXPECT_FALSE(inked(44, 40));
+    EXPECT_FALSE(inked(55, 40));
+    EXPECT_FALSE(inked(0, 45)) << "the second line does not start at the left edge";
+    b.SetText("A");  // rows 20-39, columns 45-54
+    EXPECT_TRUE(inked(45, 20));
+    EXPECT_TRUE(inked(54, 39));
+    EXPECT_FALSE(inked(45, 19));
+    EXPECT_FALSE(inked(44, 30));
+    b.Release();
+}
+
 TEST_F(ButtonsTest, SkinsOfTextButtons) {
     const size_t before = heap.GetUsedSize();
     {

@@ -4,6 +4,7 @@
 // and off the rows, the accepted options in the record, a cancel that restores the volumes,
 // and a screen change that returns 5, applies the mode and writes the rest only when the
 // reopened dialog (on its system page) is accepted.
+#include "graphics/text/TextArea.h"
 #include "startup/SystemDataFile.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/ScreenResolution.h"
@@ -82,6 +83,34 @@ TEST_F(ConfigDialogTest, TabsAndFirstPageOfEachMode) {
         d.Close();
     }
     // Mode 2 shows the edit reflection row once page 1 is current.
+}
+
+// Every row's caption and every choice's text fit their places whole (the dialog keeps its
+// size at every display size): "自勢力のみ多め" of the income rows among them.
+TEST_F(ConfigDialogTest, EveryCaptionAndChoiceFitsItsPlace) {
+    CStartupConfigurationDlg d;
+    OpenDialog(d, 2);  // with the "編集反映" row
+    d.View().BuildPendingRows(-1, kConfigRowCount);
+    CVexorSurface surface;
+    ASSERT_TRUE(surface.Create(600, 48, &zngl::GetDefaultAllocator()));
+    CTextArea area;
+    area.InitOnSurface(&surface);
+    area.SetFontSize(0);
+    int checked = 0;
+    for (int32_t r = 0; r < kConfigRowCount; ++r) {
+        CParamView2& caption = d.View().Caption(r);
+        if (caption.HasItem(CParamView2::kCaption))
+            EXPECT_LE(area.MeasureText(caption.ItemText(CParamView2::kCaption).c_str()),
+                      caption.ItemRect(CParamView2::kCaption).w)
+                << "row " << r << " caption";
+        for (int32_t c = 0; c < d.View().ChoiceCount(r); ++c) {
+            CConfigSkinButton& b = d.View().Choice(r, c);
+            EXPECT_LE(area.MeasureText(b.Caption()), b.GetAbsoluteRect().w) << "row " << r << " choice " << c;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);
+    d.Close();
 }
 
 TEST_F(ConfigDialogTest, AClickedTabSlidesToItsPage) {

@@ -26,6 +26,8 @@
 #include "ui/widgets/Dialog.h"
 #include "strategy/turn/GameLoad.h"
 #include "tests/FileBytes.h"
+#include "tests/rules/SampleMessages.h"
+#include "graphics/text/TextArea.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 #include "ui/widgets/controls/TextEntry.h"
 
@@ -211,6 +213,76 @@ TEST_F(SaveScreenTest, EscapeInTheCommentDialogCancelsAndWritesNothing) {
     EXPECT_EQ(r, 0);
     EXPECT_FALSE(std::filesystem::exists(SlotPath(6)));
     EXPECT_FALSE(GetSaveSlotTable().slots[6].occupied);
+}
+
+// The comment dialog's status line with the program's own texts ("スロット30には..."), for an
+// occupied and an empty slot of one and of two digits: the whole line fits the panel's value
+// item, the item stays inside the panel and the dialog inside the save screen.
+TEST_F(SaveScreenTest, TheCommentDialogsStatusLineFitsItsPanel) {
+    std::map<uint32_t, std::string> texts;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("system.txt", texts, &why)) << why;
+    ASSERT_TRUE(texts.count(kSaveOccupiedMessage) && texts.count(kSaveEmptyMessage));
+    ASSERT_TRUE(samplemessages::Install({{kSaveOccupiedMessage, texts[kSaveOccupiedMessage]},
+                                         {kSaveEmptyMessage, texts[kSaveEmptyMessage]}}));
+    const VxRect owner{0, 93, 1024, 389};
+    for (const auto& [hasSave, slot] : {std::pair{1, 29}, {1, 0}, {0, 29}, {0, 0}}) {
+        SaveRequest request;
+        request.hasSave = hasSave;
+        request.slot = slot;
+        CSaveImeDlg dialog;
+        ASSERT_TRUE(dialog.Create(&zngl::GetDefaultAllocator(), owner, 0x70000, request));
+        const CParamView2& panel = dialog.Panel();
+        const std::string status = dialog.StatusText();
+        EXPECT_NE(status.find(std::to_string(slot + 1)), std::string::npos) << status;
+        const VxRect item = panel.ItemRect(CParamView2::kValue);
+        CTextArea area;
+        area.InitOnSurface(panel.ItemSurface(CParamView2::kValue));
+        area.ApplyTextStyle(panel.DrawnStyle(CParamView2::kValue));
+        area.SetFontSize(0);
+        EXPECT_LE(area.MeasureText(status.c_str()), item.w) << "slot " << slot + 1 << (hasSave ? " occupied" : " empty");
+        EXPECT_LE(item.x + item.w, panel.Rect().w) << "the value item ends inside the panel";
+        const VxRect r = dialog.GetAbsoluteRect();
+        EXPECT_GE(r.x, owner.x);
+        EXPECT_LE(r.x + r.w, owner.x + owner.w);
+        const VxRect panelRect = panel.Rect();
+        EXPECT_LE(panelRect.x + panelRect.w, r.w) << "the panel stays inside the dialog";
+        dialog.TearDown();
+    }
+}
+
+// The summary panel of both screens: no text lies under the portrait or the city map, every
+// part stays inside the panel, and the scenario line of a save of the running game (number,
+// date and title) fits its place whole.
+TEST_F(SaveScreenTest, TheSummarysTextsLieClearOfThePortraitAndTheMapAndFitTheirPlaces) {
+    ASSERT_EQ(SaveGameToSlot(0), SaveSlotResult::Ok);
+    const SlotSummary summary = MakeSlotSummary(GetSaveSlotTable().slots[0].header);
+    const auto overlaps = [](const VxRect& a, const VxRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    CVexorSurface surface;
+    ASSERT_TRUE(surface.Create(400, 40, &zngl::GetDefaultAllocator()));
+    CTextArea area;
+    area.InitOnSurface(&surface);
+    area.ApplyTextStyle(7);
+    area.SetFontSize(0);
+    for (const SaveScreenLayout* l : {&GetSaveDialogLayout(), &GetLoadDialogLayout()}) {
+        const std::pair<const char*, VxRect> texts[] = {{"comment", l->comment},         {"ruler", l->rulerName},
+                                                        {"time label", l->playTimeLabel}, {"time", l->playTime},
+                                                        {"scenario", l->scenarioLine},    {"difficulty", l->difficulty}};
+        for (const auto& [name, r] : texts) {
+            EXPECT_FALSE(overlaps(r, l->portrait)) << name << " under the portrait";
+            EXPECT_FALSE(overlaps(r, l->map)) << name << " under the map";
+            EXPECT_LE(r.x + r.w, l->summary.w) << name;
+            EXPECT_LE(r.y + r.h, l->summary.h) << name;
+        }
+        EXPECT_FALSE(overlaps(l->portrait, l->map));
+        for (const VxRect& r : {l->portrait, l->map}) {
+            EXPECT_LE(r.x + r.w, l->summary.w);
+            EXPECT_LE(r.y + r.h, l->summary.h);
+        }
+        EXPECT_LE(area.MeasureText(summary.scenarioLine.c_str()), l->scenarioLine.w) << summary.scenarioLine;
+    }
 }
 
 // The write is stopped half-way by the file size limit (in a child process, whose results come

@@ -1,6 +1,7 @@
 // The start confirmation: the date line in both formats, the force line and the portrait of the
 // ruler (none for a force outside 0-39 or without a ruler), and each settings row showing the
 // text of the option's value, read from the settings when the view is built.
+#include <functional>
 #include <string>
 
 #include "data/records/Force.h"
@@ -9,6 +10,7 @@
 #include "startup/screens/StartConfirmation.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 #include "tools/world/SampleScenarios.h"
+#include "graphics/text/TextArea.h"
 
 namespace {
 
@@ -121,6 +123,51 @@ TEST_F(ConfirmationTest, EachRowShowsTheTextOfItsOptionsValue) {
         EXPECT_STREQ(ConfirmationValueText(i, -1), "") << i;
         GetGame().Record().Set(r.option, 0);
     }
+}
+
+// Every row's caption and each text its value may show fit their items whole, and the items
+// stay inside the row, with the view built at the display size of the fixture.
+void ExpectRowTextsFit(const DialogCreateRecord& record, const std::function<void()>& step) {
+    CStartupConfirmationDialog dialog;
+    dialog.SetUpWithValues(record, 0, 2);
+    dialog.Open();
+    step();
+    for (int i = 0; i < kConfirmationRows; ++i) {
+        CParamView2& row = dialog.View().Row(i);
+        const ConfirmationRow& t = kConfirmationRowTable[static_cast<size_t>(i)];
+        const auto measure = [&](int item, const char* text) {
+            CTextArea area;
+            area.InitOnSurface(row.ItemSurface(item));
+            area.ApplyTextStyle(row.DrawnStyle(item));
+            area.SetFontSize(0);
+            return area.MeasureText(text);
+        };
+        const VxRect caption = row.ItemRect(CParamView2::kCaption), value = row.ItemRect(CParamView2::kValue);
+        EXPECT_LE(measure(CParamView2::kCaption, t.caption), caption.w) << "row " << i << " caption";
+        for (int v = 0; v < t.valueCount; ++v)
+            EXPECT_LE(measure(CParamView2::kValue, t.values[static_cast<size_t>(v)]), value.w) << "row " << i << " value " << v;
+        EXPECT_LE(caption.x + caption.w, value.x) << "row " << i;
+        EXPECT_LE(value.x + value.w, row.Rect().w) << "row " << i;
+    }
+    dialog.Close();
+}
+
+TEST_F(ConfirmationTest, EveryCaptionAndValueFitsItsRowAt1024x576) {
+    BuildWorld();
+    ExpectRowTextsFit(Record(), [this] { Step(); });
+}
+
+class LargeConfirmationTest : public startup_test::StartupScreenFixture<1920, 1200> {};
+
+TEST_F(LargeConfirmationTest, EveryCaptionAndValueFitsItsRowAt1920x1200) {
+    DialogCreateRecord record;
+    record.priority = 0x50000;
+    record.width = 1024;
+    record.height = 425;
+    record.clientId = 0x10000;
+    record.screenId = -1;
+    BuildWorld();
+    ExpectRowTextsFit(record, [this] { Step(); });
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "ui/widgets/controls/Buttons.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/MemoryAllocator.h"
 #include "engine/System.h"
 #include "frame/text/SjisString.h"
@@ -54,7 +58,20 @@ void DrawCaptionText(CVexorSurface* target, const VxRect& rect, int alignment, b
     if (alignment == 0) {
         area.DrawTextAt(0, (area.GetClipRect().h - area.GetCellHeight()) / 2, text, 0);
     } else {
-        area.DrawTextAt(0, 0, text, alignment == 1 ? 1 : 2);
+        // Each line of a caption is placed as a caption of one line is, the lines together
+        // centred in the height ('\n' is never the second byte of a character).
+        std::vector<std::string> lines;
+        for (const char* p = text;;) {
+            const char* end = std::strchr(p, '\n');
+            lines.emplace_back(p, end ? static_cast<std::size_t>(end - p) : std::strlen(p));
+            if (!end) break;
+            p = end + 1;
+        }
+        const int cell = area.GetCellHeight();
+        const int n = static_cast<int>(lines.size());
+        for (int i = 0; i < n; ++i)
+            area.DrawTextAt(0, i * cell - (n - 1) * cell / 2, lines[static_cast<std::size_t>(i)].c_str(),
+                            alignment == 1 ? 1 : 2);
     }
     MarkSurfaceWritten(*target);
 }
