@@ -99,10 +99,11 @@ TEST_F(ConfigDialogTest, EveryCaptionAndChoiceFitsItsPlace) {
     int checked = 0;
     for (int32_t r = 0; r < kConfigRowCount; ++r) {
         CParamView2& caption = d.View().Caption(r);
-        if (caption.HasItem(CParamView2::kCaption))
+        if (caption.HasItem(CParamView2::kCaption)) {
             EXPECT_LE(area.MeasureText(caption.ItemText(CParamView2::kCaption).c_str()),
                       caption.ItemRect(CParamView2::kCaption).w)
                 << "row " << r << " caption";
+        }
         for (int32_t c = 0; c < d.View().ChoiceCount(r); ++c) {
             CConfigSkinButton& b = d.View().Choice(r, c);
             EXPECT_LE(area.MeasureText(b.Caption()), b.GetAbsoluteRect().w) << "row " << r << " choice " << c;

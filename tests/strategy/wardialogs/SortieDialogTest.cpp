@@ -753,8 +753,11 @@ TEST_F(SortieDialogTest, TheOfficerListsMarkTheRowsAndTheStrategist) {
     EXPECT_NE(cells.inSortie[rowOfficer], "") << "the row's own officer is marked as going";
     ASSERT_TRUE(cells.staff.count(who));
     EXPECT_NE(cells.staff[who], "") << "the strategist is marked";
-    for (const auto& [id, text] : cells.inSortie)
-        if (id != rowOfficer) EXPECT_EQ(text, "") << "officer " << id << " stands in no row";
+    for (const auto& [id, text] : cells.inSortie) {
+        if (id != rowOfficer) {
+            EXPECT_EQ(text, "") << "officer " << id << " stands in no row";
+        }
+    }
     EXPECT_FALSE(GetListReferences().listSortieMembers[0].present) << "the words went with the list";
     d.Destroy();
     SetListSelectionService(&lists);
