@@ -253,14 +253,19 @@ bool CStartupConfirmationDialog::DetachSprites() {
     return CStartupBaseDialog::DetachSprites();
 }
 
-bool RunStartConfirmation(int32_t forceId) {
-    CStartupConfirmationDialog dialog;
+DialogCreateRecord StartConfirmationRecord() {
     DialogCreateRecord record;
     record.priority = 0x50000;
     record.width = 1024;
     record.height = 425;
     record.clientId = 0x10000;
     record.screenId = -1;
+    return record;
+}
+
+bool RunStartConfirmation(int32_t forceId) {
+    CStartupConfirmationDialog dialog;
+    const DialogCreateRecord record = StartConfirmationRecord();
     dialog.SetButtonFlags(dialog.ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
     dialog.SetUpWithValues(record, 0, forceId);
     return dialog.DoModal(nullptr) == 1;

@@ -93,4 +93,6 @@ private:
 
 // The confirmation as the set-up runs it (1024 x 425, priority 0x50000, id base 0x10000,
 // accept and cancel): true when accepted.
+// The confirmation's window: 1024 x 425, centred, above the start-up screens.
+DialogCreateRecord StartConfirmationRecord();
 bool RunStartConfirmation(int32_t forceId);

@@ -431,14 +431,8 @@ Panel ConfirmationPanel(CVexorDisplayManager& display) {
     Panel p;
     p.name = "start confirmation";
     CStartupConfirmationDialog dialog;
-    DialogCreateRecord r;
-    r.priority = 0x50000;
-    r.width = 1024;
-    r.height = 425;
-    r.clientId = 0x10000;
-    r.screenId = -1;
     dialog.SetButtonFlags(dialog.ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
-    dialog.SetUpWithValues(r, 0, kPlayerForce);
+    dialog.SetUpWithValues(StartConfirmationRecord(), 0, kPlayerForce);
     LoadImageSet(83);
     dialog.Open();
     Frames(4);

@@ -26,15 +26,7 @@ protected:
         std::span<uint8_t> h = GetGameData().ScenarioHeader();
         std::copy_n(block.begin(), std::min(block.size(), h.size()), h.begin());
     }
-    DialogCreateRecord Record() {
-        DialogCreateRecord record;
-        record.priority = 0x50000;
-        record.width = 1024;
-        record.height = 425;
-        record.clientId = 0x10000;
-        record.screenId = -1;
-        return record;
-    }
+    static DialogCreateRecord Record() { return StartConfirmationRecord(); }
 };
 
 std::string Sjis(const char* utf8) { return platform::Utf8ToSjis(utf8); }
@@ -160,14 +152,8 @@ TEST_F(ConfirmationTest, EveryCaptionAndValueFitsItsRowAt1024x576) {
 class LargeConfirmationTest : public startup_test::StartupScreenFixture<1920, 1200> {};
 
 TEST_F(LargeConfirmationTest, EveryCaptionAndValueFitsItsRowAt1920x1200) {
-    DialogCreateRecord record;
-    record.priority = 0x50000;
-    record.width = 1024;
-    record.height = 425;
-    record.clientId = 0x10000;
-    record.screenId = -1;
     BuildWorld();
-    ExpectRowTextsFit(record, [this] { Step(); });
+    ExpectRowTextsFit(StartConfirmationRecord(), [this] { Step(); });
 }
 
 }  // namespace

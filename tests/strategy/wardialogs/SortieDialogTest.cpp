@@ -91,6 +91,21 @@ protected:
         d.Open();
     }
     static VxPoint At(CView& v) { return Centre(v.GetAbsoluteRect()); }
+    // The city's officers for the command, of whom only the first may be strategist (skills
+    // 18 and 19); empty when the city has none.
+    std::vector<int32_t> OnlyFirstMayBeStrategist() {
+        std::vector<int32_t> ids(1500);
+        ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+        for (int32_t id : ids) {
+            Person(id).SetSkill(18, 0);
+            Person(id).SetSkill(19, 0);
+        }
+        if (!ids.empty()) {
+            Person(ids[0]).SetSkill(18, 1);
+            Person(ids[0]).SetSkill(19, 1);
+        }
+        return ids;
+    }
     int32_t Armies() {
         int32_t n = 0;
         for (int32_t a = 0; a < kArmies; ++a) n += db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a))->IsFree() ? 0 : 1;
@@ -652,16 +667,9 @@ TEST_F(SortieDialogTest, TheReserveIsOffForKindsOneThreeAndFour) {
 // An officer chosen as strategist leaves his row; one put into a row stops being strategist.
 TEST_F(SortieDialogTest, StrategistAndRowsExcludeEachOther) {
     // The city's first officer may be strategist (skills 18 and 19), and only he.
-    std::vector<int32_t> ids(1500);
-    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    const std::vector<int32_t> ids = OnlyFirstMayBeStrategist();
     ASSERT_GE(ids.size(), 2u);
-    for (int32_t id : ids) {
-        Person(id).SetSkill(18, 0);
-        Person(id).SetSkill(19, 0);
-    }
     const int32_t who = ids[0];
-    Person(who).SetSkill(18, 1);
-    Person(who).SetSkill(19, 1);
     CShutsujinCmdDialog d(*db);
     Open(d, AttackOrder());
     std::vector<int32_t> strategists;
@@ -695,16 +703,9 @@ TEST_F(SortieDialogTest, StrategistAndRowsExcludeEachOther) {
 // The officer lists open on the sortie's own columns and, while open, mark the officers
 // the rows hold ("出陣") and the strategist ("参軍"); the words go when the list closes.
 TEST_F(SortieDialogTest, TheOfficerListsMarkTheRowsAndTheStrategist) {
-    std::vector<int32_t> ids(1500);
-    ids.resize(static_cast<std::size_t>(ListCityOfficersForCommand(*db, city, 0, ids)));
+    const std::vector<int32_t> ids = OnlyFirstMayBeStrategist();
     ASSERT_GE(ids.size(), 3u);
-    for (int32_t id : ids) {
-        Person(id).SetSkill(18, 0);
-        Person(id).SetSkill(19, 0);
-    }
     const int32_t who = ids[0];
-    Person(who).SetSkill(18, 1);
-    Person(who).SetSkill(19, 1);
     // Notes, for each officer of a sortie officer list, his two mark cells while it is open.
     class MarkCells final : public IListSelectionService {
     public:
