@@ -24,6 +24,7 @@
 // ---- practice commentary ----
 #include "battle/screen/council/PracticeCommentary.h"
 // ---- end of practice commentary ----
+#include "battle/screen/BattleScreen.h"
 #include "battle/screen/menus/FunctionMenu.h"
 #include "strategy/dialogs/war/WarDialogServices.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
@@ -36,6 +37,7 @@
 #include "data/records/Person.h"
 #include "data/DataFlowHooks.h"
 #include "editor/UserData.h"
+#include "engine/MemoryAllocator.h"
 #include "engine/SafeAllocators.h"
 #include "engine/System.h"
 #include "events/flow/EventManager.h"
@@ -45,6 +47,7 @@
 #include "frame/GameFlow.h"
 #include "frame/Input.h"
 #include "frame/system/Log.h"
+#include "frame/system/Settings.h"
 #include "frame/MainWindow.h"
 #include "frame/Startup.h"
 #include "graphics/surface/Blit.h"
@@ -650,6 +653,21 @@ int32_t RunBattleConfiguration(CView* owner, zngl::IMemoryAllocator* allocator, 
     if (dialog.DoModal(owner) != 1) return 0;
     return CConfigEditManager::GetScreenSettings(full, w, h) ? 2 : 1;
 }
+// A further screen mode after one was taken mid-battle: the same dialog over the resized
+// battle; a new mode is stored as the function menu stores its own.
+bool ChooseBattleDisplayMode(int32_t& mode, int32_t& w, int32_t& h) {
+    int32_t full = 0, width = 0, height = 0;
+    if (RunBattleConfiguration(GetDisplayManager() ? GetDisplayManager()->ModalView() : nullptr,
+                               &zngl::GetDefaultAllocator(), full, width, height) != 2)
+        return false;
+    mode = full != 0 ? 1 : 0;
+    w = width;
+    h = height;
+    if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
+    ResetQueryWindowPosition();
+    WriteWindowSettings({width, height, full != 0});
+    return true;
+}
 // ---- end of battle function menu ----
 
 void InstallRegionalMap(bool headless) {
@@ -749,6 +767,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     battle::InstallBattleDriver();
     // The battle function menu's settings button runs the configuration dialog.
     if (!headless) battle::screen::SetBtlSettingsRunner(&RunBattleConfiguration);
+    // After a screen mode taken mid-battle the dialog opens again for a further one.
+    if (!headless) battle::screen::SetDisplayModeChooser(&ChooseBattleDisplayMode);
     // Quick battles show the strategic screen's battle banner.
     InstallQuickBattleBanner();
     // The war phases of every force's turn (the turn walk's war steps).

@@ -21,6 +21,7 @@
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/units/UnitManager.h"
+#include "frame/DisplayMode.h"
 #include "frame/MainWindow.h"
 #include "frame/system/Log.h"
 #include "battle/field/GroundGrid.h"
@@ -229,17 +230,28 @@ DisplayModeChooser SetDisplayModeChooser(DisplayModeChooser chooser) {
 }
 
 int32_t CBattleScreen::ChooseDisplayMode(int32_t& mode, int32_t& w, int32_t& h) {
-    return g_chooser && g_chooser(mode, w, h) ? 1 : 0;
+    if (!g_chooser) return 0;
+    CBtlSceneManager& scene = harness_.Scene();
+    // The dialog shows the battle options as they stand and may change them.
+    scene.SaveBattleOptions();
+    const bool accepted = g_chooser(mode, w, h);
+    scene.ApplyBattleOptions();
+    return accepted ? 1 : 0;
 }
 
-int32_t CBattleScreen::ChangeBattleDisplayMode() {
+int32_t CBattleScreen::ChangeBattleDisplayMode(int32_t mode, int32_t w, int32_t h) {
     int32_t changes = 0;
-    int32_t mode = 0, w = w_, h = h_;
     // A chooser that never stops is cut off: the player cannot choose more modes than this.
-    for (int32_t round = 0; round < 16 && ChooseDisplayMode(mode, w, h); ++round) {
-        ChangeDisplaySize(w, h);
-        ++changes;
+    for (int32_t round = 0; round < 16; ++round) {
+        // The display takes the mode first; a mode it refuses leaves the battle as it was.
+        if (w > 0 && h > 0 && ChangeDisplayMode(w, h, mode)) {
+            ChangeDisplaySize(w, h);
+            ++changes;
+        }
+        if (!ChooseDisplayMode(mode, w, h)) break;
     }
+    // The player is back in the function menu the change was made from.
+    OpenFunctionMenu(harness_.Scene());
     return changes;
 }
 

@@ -66,7 +66,7 @@ public:
 VxRect TroopIconCellRect(bool large, int32_t rowKind, int32_t troopClass);
 
 // The program's configuration dialog for a new screen mode and size: true
-// when the player accepted one (the program stores and applies its settings).
+// when the player accepted one (the program stores its settings).
 using DisplayModeChooser = bool (*)(int32_t& mode, int32_t& width, int32_t& height);
 // Installs the chooser (null: none, and no mode is ever chosen); returns the previous one.
 DisplayModeChooser SetDisplayModeChooser(DisplayModeChooser chooser);
@@ -139,8 +139,10 @@ public:
     void ChangeDisplaySize(int32_t w, int32_t h);
     // 1 when the configuration dialog gave a new mode (0 without one installed).
     int32_t ChooseDisplayMode(int32_t& mode, int32_t& w, int32_t& h);
-    // Takes every mode the player chooses until he stops choosing; answers how many.
-    int32_t ChangeBattleDisplayMode();
+    // Takes the mode chosen in the function menu, then every further mode the player chooses
+    // in the dialog until he stops choosing, and opens the function menu again; answers how
+    // many modes were taken.
+    int32_t ChangeBattleDisplayMode(int32_t mode, int32_t w, int32_t h);
     // The mouse buttons as other parts of the battle ask them (false when buttons are not tracked).
     bool IsMouseButtonDown() const;
     bool IsMouseButtonHeld() const;

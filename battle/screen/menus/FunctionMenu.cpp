@@ -209,11 +209,12 @@ int32_t OpenFunctionMenu(CBtlSceneManager& battle, zngl::IMemoryAllocator* alloc
     if (g_menuOpen) return kBtlFunctionCancelled;
     g_menuOpen = true;
     int32_t result = kBtlFunctionCancelled;
-    int32_t w = 0, h = 0;
+    int32_t full = 0, w = 0, h = 0;
     {
         CBtlKinouWin menu;
         menu.Setup({allocator, 0, 0x1000, 0x50000}, &battle);
         result = menu.DoModal();
+        full = menu.NewFullScreen();
         w = menu.NewWidth();
         h = menu.NewHeight();
     }
@@ -222,7 +223,7 @@ int32_t OpenFunctionMenu(CBtlSceneManager& battle, zngl::IMemoryAllocator* alloc
         case kBtlFunctionStartMenu: AbandonBattle(battle); break;
         case kBtlFunctionQuit: PostQuitMessage(); break;
         case kBtlFunctionScreenSettings:
-            if (screen && w > 0 && h > 0) screen->ChangeDisplaySize(w, h);
+            if (screen && w > 0 && h > 0) screen->ChangeBattleDisplayMode(full, w, h);
             break;
         default: break;
     }

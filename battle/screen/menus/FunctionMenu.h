@@ -109,8 +109,9 @@ private:
 void AbandonBattle(CBtlSceneManager& battle);
 
 // Runs the function menu over the battle and acts on its answer: 1 gives the
-// battle up, 2 asks the program to quit, 4 lays the screen out at the new size
-// (when a screen is given), 3 and -1 go back. Answers the menu's result; a
+// battle up, 2 asks the program to quit, 4 changes the display mode (when a screen
+// is given: the screen takes the new size, the dialog may give further ones, and
+// the menu opens again), 3 and -1 go back. Answers the menu's result; a
 // call while a function menu is already open is refused with -1.
 int32_t OpenFunctionMenu(CBtlSceneManager& battle, zngl::IMemoryAllocator* allocator, CBattleScreen* screen);
 

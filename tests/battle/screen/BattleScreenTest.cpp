@@ -12,8 +12,13 @@
 #include "battle/core/BattlePresentation.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/objects/BtlObjManager.h"
+#include "battle/driver/BattleDriver.h"
+#include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreen.h"
+#include "battle/screen/menus/FunctionMenu.h"
+#include "frame/DisplayMode.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "platform/KeyCodes.h"
 #include "graphics/surface/Blit.h"
 #include "tests/ui/WidgetHarness.h"
 
@@ -591,29 +596,85 @@ TEST_F(BattleScreenTest, UnitsOutOfThePlayersSightAreNotShown) {
 
 namespace {
 
+// The configuration dialog as the player works it: the function menu's own run, then the
+// further runs after each mode the battle has taken.
 struct ChosenModes {
-    static inline int32_t left = 0;
-    static bool Choose(int32_t& mode, int32_t& w, int32_t& h) {
-        if (left <= 0) return false;
-        --left;
-        mode = 1;
-        w = left ? 1920 : 1280;
-        h = left ? 1200 : 720;
+    struct Choice {
+        int32_t mode, w, h;
+    };
+    static inline std::vector<Choice> menu, further;
+    static inline int menuRuns = 0, furtherRuns = 0;
+    static int32_t FromMenu(CView*, zngl::IMemoryAllocator*, int32_t& full, int32_t& w, int32_t& h) {
+        if (menuRuns++ >= static_cast<int>(menu.size())) return 0;
+        const Choice c = menu[static_cast<size_t>(menuRuns - 1)];
+        full = c.mode;
+        w = c.w;
+        h = c.h;
+        return 2;
+    }
+    static bool Further(int32_t& mode, int32_t& w, int32_t& h) {
+        if (furtherRuns++ >= static_cast<int>(further.size())) return false;
+        const Choice c = further[static_cast<size_t>(furtherRuns - 1)];
+        mode = c.mode;
+        w = c.w;
+        h = c.h;
         return true;
     }
 };
+BattleOptions NoStoredOptions() { return {}; }
+void KeepNoOptions(const BattleOptions&) {}
 
-TEST_F(BattleScreenTest, ADisplayModeChangeMidBattleTakesEveryChosenSize) {
-    Open();
-    EXPECT_EQ(screen->ChangeBattleDisplayMode(), 0);  // no dialog installed
-    DisplayModeChooser previous = SetDisplayModeChooser(&ChosenModes::Choose);
-    ChosenModes::left = 2;
-    EXPECT_EQ(screen->ChangeBattleDisplayMode(), 2);
-    EXPECT_EQ(screen->ScreenSize(), (std::array<int32_t, 2>{1280, 720}));
-    EXPECT_EQ(harness->View().viewWidth, 1280);
-    platform::AdvanceVirtualClock(100);
-    EXPECT_EQ(harness->Frame(), 1);
-    SetDisplayModeChooser(previous);
+TEST_F(BattleScreenTest, TheFunctionMenusScreenSettingsTakeEveryChosenModeAndOpenTheMenuAgain) {
+    struct Case {
+        const char* name;
+        std::vector<ChosenModes::Choice> further;
+        std::array<int32_t, 2> size;  // the battle's size at the end
+    } cases[] = {
+        {"the menu's mode only", {}, {1280, 720}},
+        {"two further modes", {{1, 1920, 1200}, {1, 1600, 900}}, {1600, 900}},
+        {"a further mode the display refuses", {{1, 5000, 300}}, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        SetBattleOptionsHooks(&NoStoredOptions, &KeepNoOptions);
+        const BtlSettingsRunner previousRunner = SetBtlSettingsRunner(&ChosenModes::FromMenu);
+        const DisplayModeChooser previousChooser = SetDisplayModeChooser(&ChosenModes::Further);
+        const ScreenSettings screenBefore = GetScreenSettings();
+        ChosenModes::menu = {{1, 1280, 720}};
+        ChosenModes::further = c.further;
+        ChosenModes::menuRuns = ChosenModes::furtherRuns = 0;
+        const uint64_t flags = S().battleFlags;
+        CView* const modalBefore = widgets->Display().ModalView();
+        // The menu sits in the middle of the display: settings, then in the menu opened again
+        // settings once more (the dialog cancelled this time) and the right button to leave.
+        constexpr int32_t mx = (kW - 294) / 2, my = (kH - 292) / 2;
+        widgets->ClickIn(200, mx + 147, my + 110);
+        widgets->ClickIn(800, mx + 147, my + 110);
+        widgets->ClickIn(1400, mx + 10, my + 10, 0, platform::MouseButton::Right);
+        EXPECT_EQ(screen->OpenFunctionMenu(Scene()), kBtlFunctionScreenSettings);
+        EXPECT_EQ(ChosenModes::menuRuns, 2);  // the second run is in the reopened menu
+        EXPECT_EQ(ChosenModes::furtherRuns, static_cast<int>(c.further.size()) + 1);
+        EXPECT_EQ(screen->ScreenSize(), c.size);
+        EXPECT_EQ(harness->View().viewWidth, c.size[0]);
+        EXPECT_EQ(harness->View().viewHeight, c.size[1]);
+        EXPECT_EQ(GetScreenSettings().width, c.size[0]);
+        EXPECT_TRUE(GetScreenSettings().fullScreen);
+        // The battle goes on as it was, and no menu is left open.
+        EXPECT_EQ(S().battleFlags, flags);
+        EXPECT_EQ(GetWarBattleResults().abandoned, 0);
+        EXPECT_EQ(widgets->Display().ModalView(), modalBefore);
+        platform::AdvanceVirtualClock(100);
+        EXPECT_EQ(harness->Frame(), 1);
+        SetScreenSettings(screenBefore);
+        SetDisplayModeChooser(previousChooser);
+        SetBtlSettingsRunner(previousRunner);
+        SetBattleOptionsHooks(nullptr, nullptr);
+        harness->Release();
+        harness->SetPresentation(nullptr);
+        screen.reset();
+        widgets.reset();
+    }
 }
 
 TEST_F(BattleScreenTest, TheButtonTestsFollowTheMouseButtonsAndKeys) {
