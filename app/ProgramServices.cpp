@@ -75,6 +75,7 @@
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/TitleLoop.h"
 #include "startup/movie/MovieWindows.h"
+#include "startup/screens/MiddleMapSelect.h"
 #include "startup/screens/StartupFlow.h"
 #include "strategy/BalloonCardSource.h"
 #include "strategy/commands/sortie/WarSorties.h"
@@ -674,8 +675,10 @@ void InstallRegionalMap(bool headless) {
     if (headless) return;
     SetMiddleMapFactory(&CreateRegionalMiddleMap);
     InstallMiddleMapViews();
+    InstallStartupMapView();
 }
 void RemoveRegionalMap() {
+    RemoveStartupMapView();
     RemoveMiddleMapViews();
     SetMiddleMapFactory(nullptr);
 }

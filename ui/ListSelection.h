@@ -42,7 +42,8 @@ struct ListSelectionRequest {
     // on an officer opens his encyclopedia page.
     bool encyclopedia = false;
     // The view the selection opens on: 0 the list window, 1 the command map view (the rows
-    // on the regional map, for the lists that have one).
+    // on the regional map, for the lists that have one), 2 the start-up map view, 3 the list
+    // window whose map switch leads to the start-up map view.
     int startView = 0;
     // Out: on accept the index of the last row selected (the count when none), -1 on
     // cancel. Null: not wanted.

@@ -363,8 +363,9 @@ ListSelectionArgs ArgsOfRequest(const ListSelectionRequest& request) {
     // ---- row hints ----
     a.rowHint = request.rowHint;
     // ---- end of row hints ----
-    // The request form opens on the list window or the command map only.
-    a.startView = request.startView == 1 ? 1 : 0;
+    // The request form opens on the list window, the command map or the start-up map (3: the
+    // list window, whose map switch leads to the start-up map).
+    a.startView = request.startView >= 1 && request.startView <= 3 ? request.startView : 0;
     return a;
 }
 
@@ -373,6 +374,8 @@ int CListSelectionService::Run(const ListSelectionRequest& request) {
     ResetListContext(ctx);
     ctx.budget = request.budget;
     ctx.encyclopediaMode = request.encyclopedia;
+    // A list that leads to the start-up map shows its map switch button.
+    ctx.mapViewAllowed = request.startView == 2 || request.startView == 3;
     // ---- the decide button's narration ----
     // Both hold for the caller's own list only: a drilled level's decide goes back.
     ctx.buttonNarration[static_cast<std::size_t>(ListButtonTest::kDecide)] = request.decideNarration;

@@ -21,6 +21,8 @@ namespace {
 constexpr int kRulerListKind = 43;
 constexpr int32_t kRulerScreenCode = 55;
 constexpr int kRulerListDisplay = 2;
+// The list opens first; its map switch leads to the region dialog with the ruler panel.
+constexpr int kRulerStartView = 3;
 // The user-made officers that may wait for a place.
 constexpr uint32_t kFirstKeptMadeOfficer = 1150;
 constexpr uint32_t kLastMadeOfficer = 1299;
@@ -83,6 +85,7 @@ int32_t RunRulerChoice() {
     request.selectionMode = kSingleChoice;
     request.selectionLimit = 1;
     request.displayKind = kRulerListDisplay;
+    request.startView = kRulerStartView;
     const int picked = RunListSelection(request);
     holder.RemoveCode(kRulerScreenCode);
     if (picked < 0) return -1;

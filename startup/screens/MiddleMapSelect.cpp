@@ -1,10 +1,12 @@
 #include "startup/screens/MiddleMapSelect.h"
 
 #include "data/Object.h"
+#include "engine/MemoryAllocator.h"
 #include "frame/system/Log.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "graphics/resources/ImageSet.h"
+#include "lists/selection/ListViews.h"
 #include "startup/screens/Layout.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/ModalWait.h"
@@ -214,4 +216,40 @@ int32_t RunMapSelection(zngl::IMemoryAllocator* allocator, ListItem* items, int3
         if (first < 0 && items[i].selected) first = i;
     }
     return first >= 0 ? first : count;
+}
+
+namespace {
+// The list selection's start-up map view: the region dialog over the level's rows. Its back
+// button returns to the list window; a choice on the map accepts the selection.
+class CStartupMapListView final : public IListMapView {
+public:
+    int32_t Run(const ListMapViewArgs& args) override {
+        zngl::IMemoryAllocator* allocator = args.viewAllocator ? args.viewAllocator : &zngl::GetDefaultAllocator();
+        const int32_t r = RunStartupMapChoice(allocator, args.rows.data(), static_cast<int32_t>(args.rows.size()));
+        const int32_t action = r < 0 ? 4 : 0;
+        GetListContextHolder().RequestAction(action);
+        return r;
+    }
+};
+CStartupMapListView g_startupMapView;
+IListMapView* g_previousStartupMapView = nullptr;
+bool g_startupMapViewInstalled = false;
+}  // namespace
+
+int32_t RunStartupMapChoice(zngl::IMemoryAllocator* allocator, ListItem* items, int32_t count) {
+    return RunMapSelection(allocator, items, count);
+}
+
+void InstallStartupMapView() {
+    if (g_startupMapViewInstalled) return;
+    g_previousStartupMapView = RegisterStartupMapView(&g_startupMapView);
+    g_startupMapViewInstalled = true;
+}
+
+void RemoveStartupMapView() {
+    if (!g_startupMapViewInstalled) return;
+    IListMapView* current = RegisterStartupMapView(g_previousStartupMapView);
+    if (current != &g_startupMapView) RegisterStartupMapView(current);  // someone else's stays
+    g_previousStartupMapView = nullptr;
+    g_startupMapViewInstalled = false;
 }

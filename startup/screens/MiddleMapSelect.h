@@ -76,3 +76,11 @@ int32_t RunMiddleMapSelectDialog(zngl::IMemoryAllocator* allocator, std::span<Li
 // whose record id lies outside 0-39 stay out of the map and keep their flags; the others get
 // the flags of their record's slot back in place.
 int32_t RunMapSelection(zngl::IMemoryAllocator* allocator, ListItem* items, int32_t count);
+// The start-up map view of the list selection: the region dialog over the rows, answering as
+// RunMapSelection does. The view asks for the list window again when the dialog is left with
+// its back button, and accepts the selection otherwise.
+int32_t RunStartupMapChoice(zngl::IMemoryAllocator* allocator, ListItem* items, int32_t count);
+// Makes the region dialog the list selection's start-up map view (the windowed program does,
+// with its regional map); removing it restores the view it replaced.
+void InstallStartupMapView();
+void RemoveStartupMapView();

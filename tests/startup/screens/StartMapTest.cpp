@@ -6,6 +6,15 @@
 #include <vector>
 
 #include "data/Object.h"
+#include "data/GameData.h"
+#include "data/records/Force.h"
+#include "graphics/display/DisplayManager.h"
+#include "lists/selection/ListSelectionEngine.h"
+#include "lists/selection/ListViews.h"
+#include "lists/windows/ListWindowViews.h"
+#include "startup/flow/SetUpSteps.h"
+#include "ui/ListContextHolder.h"
+#include "ui/lists/ListBox.h"
 #include "data/records/City.h"
 #include "rules/core/SharedQueries.h"
 #include "startup/screens/MiddleMapSelect.h"
@@ -330,6 +339,136 @@ TEST_F(MapSelectionTest, HoveringACityShowsItsForceInThePanel) {
     EXPECT_FALSE(dialog.Panel().Values()[0].empty());
     dialog.Close();
     ReleaseImageSet(kStartupModalImageSet);
+}
+
+// ---- the ruler choice's map form ----
+
+// The new-game ruler choice over the program's own list window and region dialog: the
+// list's map switch opens the region dialog, whose choice decides the ruler and whose
+// right click goes back to the list.
+class RulerMapFormTest : public startup_test::StartupScreenFixture<1920, 1200> {
+protected:
+    RulerMapFormTest() {
+        BuildWorld();
+        SetMiddleMapFactory(&ScriptedFactory);
+        ClearListViews();
+        InstallListWindows();
+        InstallStartupMapView();
+        previousLists_ = SetListSelectionService(&lists_);
+        SetFrameSlot(FrameSlot::PeerToPeer, &RulerMapFormTest::Frame, this);
+    }
+    ~RulerMapFormTest() override {
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        SetListSelectionService(previousLists_);
+        RemoveStartupMapView();
+        RemoveListWindows();
+        ClearListViews();
+        SetMiddleMapFactory(nullptr);
+        g_script.clear();
+        g_map = nullptr;
+        g_seen = {};
+    }
+    static CListBox* ListWindow() { return dynamic_cast<CListBox*>(GetListContextHolder().ActiveListWindow()); }
+
+    // What the player does on each list window and on each region dialog, in turn.
+    enum class OnList { kSwitchToMap, kCancel };
+    enum class OnMap { kChooseForce, kRightClick };
+    std::deque<OnList> onList;
+    std::deque<OnMap> onMap;
+    int32_t listWindows = 0;
+    int32_t regionDialogs = 0;
+    int32_t forceOnMap = -1;
+    void Forget() {
+        listWindows = regionDialogs = 0;
+        seenList_ = slidingList_ = nullptr;
+        seenRegion_ = nullptr;
+    }
+
+private:
+    static void Frame(void* self, uint32_t) { static_cast<RulerMapFormTest*>(self)->Watch(); }
+    void Watch() {
+        CView* modal = GetDisplayManager()->ModalView();
+        if (CListBox* list = ListWindow(); list && list != seenList_ && modal == list) {
+            // The window slides in first: its buttons take their places after 320 ms.
+            if (list != slidingList_) {
+                slidingList_ = list;
+                slideFrames_ = 0;
+            }
+            if (++slideFrames_ < 30) return;
+            seenList_ = list;
+            seenRegion_ = nullptr;
+            ++listWindows;
+            if (onList.empty()) return;
+            const OnList what = onList.front();
+            onList.pop_front();
+            CVexorNarButton* button =
+                list->Button(what == OnList::kSwitchToMap ? CListBox::kContextButton : CListBox::kCancelButton);
+            ASSERT_NE(button, nullptr) << "the list window shows the button";
+            const VxRect r = button->GetAbsoluteRect();
+            ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+            return;
+        }
+        auto* region = dynamic_cast<CVexOpeningMiddleMapSelectDialog*>(modal);
+        if (!region || region == seenRegion_) return;
+        seenRegion_ = region;
+        seenList_ = slidingList_ = nullptr;
+        ++regionDialogs;
+        if (onMap.empty()) return;
+        const OnMap what = onMap.front();
+        onMap.pop_front();
+        if (what == OnMap::kChooseForce) {
+            if (auto* map = dynamic_cast<CScriptedMiddleMap*>(region->Map()))
+                map->script = {{forceOnMap, CScriptedMiddleMap::kKeepHover, true}};
+            ClickIn(400, 500, 300);
+        } else {
+            ClickIn(400, 500, 300, 0, platform::MouseButton::Right);
+        }
+    }
+
+    CListSelectionService lists_;
+    IListSelectionService* previousLists_ = nullptr;
+    CListBox* seenList_ = nullptr;
+    CListBox* slidingList_ = nullptr;
+    int32_t slideFrames_ = 0;
+    CVexOpeningMiddleMapSelectDialog* seenRegion_ = nullptr;
+};
+
+TEST_F(RulerMapFormTest, TheListsMapSwitchOpensTheRegionDialogAndItsChoiceIsTheRuler) {
+    // A force other than the first one listed, so that the answer is the map's choice.
+    CForceElement& forces = GetGameData().GetForceElement();
+    std::vector<int32_t> valid;
+    for (int32_t f = 0; f < 40; ++f)
+        if (const CForce* force = forces.GetForce(static_cast<uint32_t>(f)); force && force->IsValid()) valid.push_back(f);
+    ASSERT_GE(valid.size(), 2u);
+    forceOnMap = valid.back();
+
+    struct Case {
+        const char* what;
+        std::vector<OnList> list;
+        std::vector<OnMap> map;
+        int32_t answer;
+        int32_t listWindows;
+        int32_t regionDialogs;
+    };
+    const Case cases[] = {
+        {"choosing a ruler on the map", {OnList::kSwitchToMap}, {OnMap::kChooseForce}, forceOnMap, 1, 1},
+        {"the map's right click goes back to the list",
+         {OnList::kSwitchToMap, OnList::kCancel}, {OnMap::kRightClick}, -1, 2, 1},
+        {"back to the list and to the map again",
+         {OnList::kSwitchToMap, OnList::kSwitchToMap}, {OnMap::kRightClick, OnMap::kChooseForce}, forceOnMap, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        onList.assign(c.list.begin(), c.list.end());
+        onMap.assign(c.map.begin(), c.map.end());
+        Forget();
+        EXPECT_EQ(RunRulerChoice(), c.answer);
+        EXPECT_EQ(listWindows, c.listWindows);
+        EXPECT_EQ(regionDialogs, c.regionDialogs);
+        EXPECT_TRUE(onList.empty() && onMap.empty()) << "every step was taken";
+        EXPECT_EQ(g_seen.initCount, 40) << "the region dialog's map holds the 40 slots";
+        EXPECT_EQ(GetListContextHolder().CurrentCode(), -1) << "the ruler list's screen code is removed";
+    }
 }
 
 }  // namespace
