@@ -664,9 +664,7 @@ bool ChooseBattleDisplayMode(int32_t& mode, int32_t& w, int32_t& h) {
     mode = full != 0 ? 1 : 0;
     w = width;
     h = height;
-    if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
-    ResetQueryWindowPosition();
-    WriteWindowSettings({width, height, full != 0});
+    TakeChosenScreenMode(full, width, height);
     return true;
 }
 // ---- end of battle function menu ----

@@ -361,9 +361,7 @@ int32_t CTacMainBase::RunScreenSettings() {
     dialog.SetButtonFlags(dialog.ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
     int32_t full = 0, w = 0, h = 0;
     if (dialog.DoModal(nullptr) != 1 || !CConfigEditManager::GetScreenSettings(full, w, h)) return 0;
-    WriteWindowSettings({w, h, full != 0});
-    if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
-    ResetQueryWindowPosition();
+    TakeChosenScreenMode(full, w, h);
     request_.displayWidth = w;
     request_.displayHeight = h;
     request_.fullScreen = full != 0 ? 1 : 0;

@@ -390,9 +390,7 @@ void CTacKinouWin::Configure() {
         newFullScreen_ = full != 0 ? 1 : 0;
         newWidth_ = w;
         newHeight_ = h;
-        if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
-        ResetQueryWindowPosition();
-        WriteWindowSettings({w, h, full != 0});
+        TakeChosenScreenMode(full, w, h);
         SetResult(kKinouConfiguration);
     }
     if (record_.owner) {

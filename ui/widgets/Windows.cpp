@@ -5,9 +5,12 @@
 
 #include "engine/System.h"
 #include "frame/Input.h"
+#include "frame/system/Log.h"
+#include "frame/system/Settings.h"
 #include "frame/text/SjisString.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/display/ScreenBackground.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "platform/KeyCodes.h"
@@ -138,6 +141,11 @@ VxPoint PlaceQueryWindow(VxPoint requested) {
 void ResetQueryWindowPosition() { g_queryPos = {-1, -1}; }
 VxPoint QueryWindowPosition() { return g_queryPos; }
 void SetQueryWindowPosition(VxPoint p) { g_queryPos = p; }
+void TakeChosenScreenMode(int32_t fullScreen, int32_t width, int32_t height) {
+    if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
+    ResetQueryWindowPosition();
+    WriteWindowSettings({width, height, fullScreen != 0});
+}
 void SetYesNoDefaultOwner(CView* (*owner)()) { g_defaultOwner = owner; }
 
 // ---- CYNWindow ----------------------------------------------------------------

@@ -111,6 +111,10 @@ void SetYesNoDefaultOwner(CView* (*owner)());
 void ResetQueryWindowPosition();
 VxPoint QueryWindowPosition();
 void SetQueryWindowPosition(VxPoint p);
+// A screen mode the player took in the configuration dialog: the screen backdrop is built
+// again for it, the query windows' remembered place is forgotten and the window settings
+// are written.
+void TakeChosenScreenMode(int32_t fullScreen, int32_t width, int32_t height);
 
 // A fatal error in a system message box (caption "Vexor 実行エラー"): the format, always a
 // literal of the program, formatted into 1024 bytes without splitting a character.

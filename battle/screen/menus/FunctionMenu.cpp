@@ -182,9 +182,7 @@ void CBtlKinouWin::OnSettings() {
         newFullScreen_ = full != 0 ? 1 : 0;
         newWidth_ = w;
         newHeight_ = h;
-        if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
-        ResetQueryWindowPosition();
-        WriteWindowSettings({w, h, full != 0});
+        TakeChosenScreenMode(full, w, h);
         EndModal(kBtlFunctionScreenSettings);
     }
     if (battle_) battle_->ApplyBattleOptions();
