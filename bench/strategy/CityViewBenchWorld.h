@@ -68,7 +68,7 @@ inline std::unique_ptr<CTacDomainCity> OpenCityView(CVexorDisplayManager& displa
     if (!view->Setup(w.City(), 1, &zngl::GetDefaultAllocator())) return nullptr;
     view->Open();
     view->ShowPartsOf(1, 1, 1, 1, 1);
-    view->SetInputEnabled(1);
+    view->SetInputWord(1);
     view->Tick();
     display.DrawFrame();
     return view;

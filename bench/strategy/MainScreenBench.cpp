@@ -46,7 +46,7 @@ std::unique_ptr<CForceMap> OpenMap(Screen& s) {
     map->ReloadOwners(-1);
     map->Open();
     map->ShowPartsOf(1, 1, 1, 0, 1);
-    map->SetInputEnabled(1);
+    map->SetInputWord(1);
     s.display.DrawFrame();
     return map;
 }

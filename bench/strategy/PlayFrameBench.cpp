@@ -49,7 +49,7 @@ struct PlayScreen {
                 map->ReloadOwners(-1);
                 map->Open();
                 map->ShowPartsOf(1, 1, 1, 0, 1);
-                map->SetInputEnabled(1);
+                map->SetInputWord(1);
                 screen.display.DrawFrame();
             } else {
                 map.reset();

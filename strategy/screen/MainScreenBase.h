@@ -188,7 +188,9 @@ public:
     int32_t ViewMode() const { return viewMode_; }
     int32_t PlayerTurn() const { return playerTurn_; }
     int32_t InputEnabled() const { return inputEnabled_; }
-    void SetInputEnabled(int32_t on) { inputEnabled_ = on; }
+    // The screen's input word (InputEnabled): its map and panels take the player's input
+    // while it is set. The view's own input flag is CView::SetInputEnabled.
+    void SetInputWord(int32_t on) { inputEnabled_ = on; }
     int32_t CitySubMode() const { return citySubMode_; }
     MainScreenRequest& Request() { return request_; }
     const MainScreenRequest& Request() const { return request_; }

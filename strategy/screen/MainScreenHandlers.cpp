@@ -77,10 +77,10 @@ bool OfficerAway(const CHouse& house) {
 
 void ShowAdvisorTipFor(CTacMainBase& screen, AdvisorTopic topic, int32_t force) {
     const int32_t saved = screen.InputEnabled();
-    screen.SetInputEnabled(0);
+    screen.SetInputWord(0);
     HideBalloonOutsideSpectator();
     Explain(screen.Db(), force, ExplanationOf(topic));
-    screen.SetInputEnabled(saved);
+    screen.SetInputWord(saved);
     if (saved == 0) HideBalloonOutsideSpectator();
 }
 
@@ -228,14 +228,14 @@ void CTacMainBase::RunCityGuide() {
     const CCity* city = FindCity(db_, currentCity_);
     if (!city) return;
     const int32_t saved = InputEnabled();
-    SetInputEnabled(0);
+    SetInputWord(0);
     HideTooltipBalloon();
     const int32_t owner = city->GetForceId();
     if (IsCityThreatened(db_, currentCity_, owner))
         ShowThreatenedCityNotice(db_, owner, currentCity_);
     else
         RunCityGuideStage(db_, currentCity_, CityGuideStageEntry(currentCity_));
-    SetInputEnabled(saved);
+    SetInputWord(saved);
     if (saved == 0) HideTooltipBalloon();
     RefreshCityPanels();
     RefreshButtons();

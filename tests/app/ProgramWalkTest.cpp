@@ -332,7 +332,7 @@ protected:
         screen->ReloadOwners(-1);
         screen->Open();
         screen->ShowPartsOf(1, 1, 1, 0, 1);
-        screen->SetInputEnabled(1);
+        screen->SetInputWord(1);
         StepFrame();
         StepFrame();
         return *screen;
@@ -673,7 +673,7 @@ TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
     // The turn acts on the request block and gives him the screen back.
     main.Request() = MainScreenRequest{};
     main.ShowPartsOf(1, 1, 1, 0, 1);
-    main.SetInputEnabled(1);
+    main.SetInputWord(1);
     main.RefreshButtons();
 
     // 4. A stratagem for the running plan (button 15): the proposers speak, he takes the
@@ -1606,7 +1606,7 @@ TEST_F(ProgramWalk, APersonInHisCity) {
     ASSERT_TRUE(month->OpenCityView(*db, playerCity));
     cityView = dynamic_cast<CTacDomainCity*>(month->Map());
     ASSERT_NE(cityView, nullptr) << "the city view, not the force map";
-    cityView->SetInputEnabled(1);
+    cityView->SetInputWord(1);
     StepFrame();
     StepFrame();
     ASSERT_EQ(cityView->CurrentCity(), playerCity);

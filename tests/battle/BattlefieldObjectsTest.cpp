@@ -34,7 +34,7 @@ private:
 class GateFixture : public ObjectFixture {
 protected:
     void SetUp() override {
-        Setup(Castle());
+        Arrange(Castle());
         ASSERT_TRUE(grid.Build(view.Terrain(), &manager, {}));
         gate = manager.gates[0];
         gate->durability = gate->previousDurability = 500;
@@ -188,7 +188,7 @@ class FortFixture : public ObjectFixture {
 protected:
     void SetUp() override {
         FortTypes(kMap, {0, 9});
-        Setup(Castle());
+        Arrange(Castle());
         fort = manager.forts[0];
         fort->durability = 100;
     }
@@ -522,7 +522,7 @@ TEST(ObjectNearness, NearnessIsTheNearestCornerWithinTheRadius) {
 class HeadquartersFixture : public ObjectFixture {
 protected:
     void SetUp() override {
-        Setup(Castle());
+        Arrange(Castle());
         own = manager.headquartersBySide[0];
         enemy = manager.headquartersBySide[1];
         scene.frameDelta = 100;

@@ -108,7 +108,7 @@ protected:
                 P(4, 120, 120), P(83, 80, 100), P(84, 80, 100), P(85, 80, 100), P(86, 80, 100), P(22, 110, 100),
                 P(23, 110, 100), P(24, 110, 100), P(25, 130, 100), P(26, 130, 100), P(27, 130, 100), P(40, 70, 70)};
     }
-    void Setup(const std::vector<world::PointRecord>& points, int32_t code = kMap) {
+    void Arrange(const std::vector<world::PointRecord>& points, int32_t code = kMap) {
         map.Store(resources, code);
         ASSERT_EQ(view.OpenMapView(0, nullptr, code, resources), 1);
         resources.data[battle::GetPointTableResourceId(code)] = world::WritePointTable(points);

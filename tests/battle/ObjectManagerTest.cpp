@@ -11,7 +11,7 @@ using battle::Vec2;
 
 TEST_F(ObjectFixture, BuildsHeadquartersFortsAndGatesFromTheCastleTable) {
     FortTypes(kMap, {0, 7});
-    Setup(Castle());
+    Arrange(Castle());
     EXPECT_EQ(manager.pointCount, 18);
     ASSERT_EQ(manager.built.size(), 6u);
     EXPECT_EQ(manager.built[0], manager.headquarters[0]);
@@ -64,7 +64,7 @@ TEST_F(ObjectFixture, SideZeroTakesTheLowerHeadquartersInEitherOrder) {
     for (const Case& c : cases) {
         std::vector<world::PointRecord> pts = {P(0, 100, 150), P(1, 100, 150), P(8, 100, 70), P(9, 100, 70)};
         if (!c.lowerFirst) std::swap_ranges(pts.begin(), pts.begin() + 2, pts.begin() + 2);
-        Setup(pts, c.code);
+        Arrange(pts, c.code);
         ASSERT_NE(manager.headquartersBySide[c.sideOfLower], nullptr);
         EXPECT_EQ(manager.headquartersBySide[c.sideOfLower]->cell, (Vec2{100, 150})) << c.code << " " << c.lowerFirst;
         EXPECT_EQ(manager.headquartersBySide[1 - c.sideOfLower]->cell, (Vec2{100, 70}));
@@ -80,7 +80,7 @@ TEST_F(ObjectFixture, FortTypesAndDirectionsFromTheirResources) {
     std::vector<world::PointRecord> pts = Castle();
     for (int32_t f = 0; f < 2; ++f)
         for (int32_t k = 2; k <= 4; ++k) pts.push_back(P(k, 140 + 10 * f, 140));
-    Setup(pts);
+    Arrange(pts);
     EXPECT_EQ(manager.forts[0]->fortType, 9);
     EXPECT_EQ(manager.forts[0]->durability, 0);
     EXPECT_EQ(manager.forts[0]->side, 2);
@@ -98,7 +98,7 @@ TEST_F(ObjectFixture, FortTypesAndDirectionsFromTheirResources) {
     // Both missing: directions 0, types 0.
     resources.data.erase(battle::kFortTypeResource);
     resources.data.erase(battle::kHeadquartersResource);
-    Setup(Castle());
+    Arrange(Castle());
     EXPECT_EQ(manager.headquartersDirection, (std::array<int32_t, 2>{0, 0}));
     EXPECT_EQ(manager.forts[0]->fortType, 0);
     EXPECT_EQ(manager.forts[1]->fortType, 0);
@@ -107,7 +107,7 @@ TEST_F(ObjectFixture, FortTypesAndDirectionsFromTheirResources) {
 
     // Direction numbers past 8 read 0; special maps have type 9 everywhere.
     Directions(27, 9, -1);
-    Setup(Castle(), 45);
+    Arrange(Castle(), 45);
     EXPECT_EQ(manager.headquartersDirection, (std::array<int32_t, 2>{0, 0}));
     EXPECT_EQ(manager.forts[0]->fortType, 9);
     EXPECT_EQ(manager.forts[1]->side, 2);
@@ -118,7 +118,7 @@ TEST_F(ObjectFixture, MainGatesByTerrainNumber) {
                                   -1, 0,  -1, -1, 2,  1,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     for (int32_t t = 0; t < 33; ++t) EXPECT_EQ(battle::GetMainGateIndex(t), expected[t]) << t;
     // Map 14 is terrain 14: its gate 1 is the main gate.
-    Setup(Castle(), 14);
+    Arrange(Castle(), 14);
     EXPECT_EQ(manager.gates[0]->mainGate, 0);
     EXPECT_EQ(manager.gates[1]->mainGate, 1);
 }
@@ -160,7 +160,7 @@ TEST_F(ObjectFixture, BadPointTablesAreRefusedWhole) {
         EXPECT_NE(why, nullptr) << c.what;
         EXPECT_EQ(out.size(), 3u) << c.what << ": nothing written";
         // Through the manager: no objects, no points of the earlier map.
-        Setup(Castle());
+        Arrange(Castle());
         ASSERT_EQ(manager.built.size(), 6u);
         resources.data[battle::GetPointTableResourceId(kMap)] = c.bytes;
         manager.TeardownBattle();
@@ -196,7 +196,7 @@ TEST_F(ObjectFixture, DurabilitiesFromTheSetUpAndFortSums) {
     for (int32_t f = 0; f < 2; ++f)
         for (int32_t k = 5; k <= 7; ++k) pts.push_back(P(k, 140 + 10 * f, 140));
     for (int32_t k = 28; k <= 30; ++k) pts.push_back(P(k, 150, 70));
-    Setup(pts, 14);  // gate 1 is the main gate
+    Arrange(pts, 14);  // gate 1 is the main gate
     BattleSetup setup{};
     for (int i = 0; i < 10; ++i) setup.fieldValue[i] = 1000 + i;
     setup.sideFlags[1] = kSideFlagNeighbourSupport;
@@ -220,7 +220,7 @@ TEST_F(ObjectFixture, DurabilitiesFromTheSetUpAndFortSums) {
 
 TEST_F(ObjectFixture, FortHoldingTimeByTick) {
     FortTypes(kMap, {0, 9});
-    Setup(Castle());
+    Arrange(Castle());
     ResetBattleStatistics();
     manager.forts[0]->side = 0;  // fort 1 is neutral (type 9), forts 2-5 do not exist
     battle::AddFortHoldingTime(manager);

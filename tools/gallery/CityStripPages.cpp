@@ -73,7 +73,7 @@ public:
         if (!view_->Setup(city_, 1, allocator_)) return false;
         view_->Open();
         view_->ShowPartsOf(1, 1, 1, 1, 1);
-        view_->SetInputEnabled(1);
+        view_->SetInputWord(1);
         if (construction_) {
             windows_->OpenConstructionWindow(*view_, city_ * 12 + 1);
         } else {

@@ -76,7 +76,7 @@ public:
         if (!view_->Setup(city, 1, allocator_)) return false;
         view_->Open();
         view_->ShowPartsOf(1, 1, 1, 1, 1);
-        view_->SetInputEnabled(1);
+        view_->SetInputWord(1);
         if (life_) {
             if (GetTownLife().walkerCount != kTownMaxWalkers) return false;
             // The birds set out at the map's left edge and the flyers rise at their own

@@ -61,7 +61,7 @@ public:
         map_->ReloadOwners(-1);
         map_->Open();
         map_->ShowPartsOf(1, 1, 1, 0, 1);
-        map_->SetInputEnabled(1);
+        map_->SetInputWord(1);
         if (spectator_) {
             // A computer force's turn: its ruler's top bar and an effect at three cities.
             map_->DrawTurnForcePanel(map_->Owner(city));

@@ -76,7 +76,7 @@ public:
         map_->ReloadOwners(-1);
         map_->Open();
         map_->ShowPartsOf(1, 1, 1, 0, 1);
-        map_->SetInputEnabled(1);
+        map_->SetInputWord(1);
         map_->RefreshButtons();
         if (presentation_) {
             // What the presentation shows while its notices run.

@@ -121,10 +121,10 @@ private:
         page->SetStyle(kDialogDecide | kDialogCancel);
         page->Open();
         page->AutoOrganise();
-        Regions(*page);
+        NoteRegions(*page);
         return page;
     }
-    void Regions(CSortieDialogBase& d) {
+    void NoteRegions(CSortieDialogBase& d) {
         for (int32_t i = 0; i < kSortieCommandButtons; ++i)
             regions_.push_back({"command " + std::to_string(i), d.CommandButton(i).GetAbsoluteRect()});
         regions_.push_back({"row 0 officer", d.RowOfficerButton(0).GetAbsoluteRect()});

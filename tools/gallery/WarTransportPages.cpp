@@ -214,7 +214,7 @@ private:
         if (!view_->Setup(city_, 1, allocator_)) return false;
         view_->Open();
         view_->ShowPartsOf(1, 1, 1, 1, 1);
-        view_->SetInputEnabled(1);
+        view_->SetInputWord(1);
         CCitySelectMap& map = view_->SelectMap();
         if (!map.IsCreated()) return false;
         // A city of another force under the pointer: its hovered look and its balloon.

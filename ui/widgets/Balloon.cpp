@@ -144,7 +144,7 @@ VxPoint CBalloonInfo::Place(BalloonSize size, int32_t displayW, int32_t displayH
     return {x, y};
 }
 
-void CBalloonInfo::Draw() {
+void CBalloonInfo::DrawContent() {
     ++draws_;
     content_->Clear();
     const VxRect box{0, 0, size_.w, size_.h};
@@ -195,7 +195,7 @@ void CBalloonInfo::Refresh() {
         if (cardFilled_ && kind_ == 19 && card_->small) size_ = BalloonKindSize(8);
         size_.w = std::min(size_.w, content_->width);
         size_.h = std::min(size_.h, content_->height);
-        Draw();
+        DrawContent();
         lastKind_ = kind_;
         lastSubjects_ = subjects_;
         lastText_ = text_;

@@ -83,7 +83,7 @@ public:
     VxPoint Place(BalloonSize size, int32_t displayW, int32_t displayH) const;
 
 private:
-    void Draw();
+    void DrawContent();
     void FreeAll();
 
     zngl::IMemoryAllocator* allocator_ = nullptr;

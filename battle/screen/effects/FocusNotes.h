@@ -62,6 +62,7 @@ private:
     public:
         ~NoteSprite() override;
         bool Make(zngl::IMemoryAllocator* allocator);
+        using CVexorSprite::Draw;
         void Draw(const std::string& text, bool repeated);
 
     private:

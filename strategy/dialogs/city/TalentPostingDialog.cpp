@@ -225,9 +225,9 @@ void CHaizokuZinzaiCmdDialog::SetVisible(bool on) {
         for (CImageSprite& s : skills_) s.SetVisible(false);
 }
 
-void CHaizokuZinzaiCmdDialog::OnSelectionChanged() { Refresh(true); }
+void CHaizokuZinzaiCmdDialog::OnSelectionChanged() { RefreshChoice(true); }
 
-void CHaizokuZinzaiCmdDialog::Refresh(bool redraw) {
+void CHaizokuZinzaiCmdDialog::RefreshChoice(bool redraw) {
     if (!built_) return;
     if (redraw) strip_.Refresh();
     UpdateButtons();
@@ -362,7 +362,7 @@ void CHaizokuZinzaiCmdDialog::OnEvent(const ViewNotification& n) {
                 }
             }
         }
-        Refresh(used);
+        RefreshChoice(used);
     }
     CCityCmdDialog::OnEvent(n);
 }

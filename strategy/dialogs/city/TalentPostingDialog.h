@@ -67,7 +67,7 @@ private:
     // The recruitment candidates around the city: wide with the chosen officer's skill 6.
     std::vector<int32_t> Candidates(bool wide) const;
     bool ChosenHasNetwork() const;
-    void Refresh(bool redraw);
+    void RefreshChoice(bool redraw);
     void UpdateButtons();
     void ChooseNamedTarget();
     void RunOfficerList();

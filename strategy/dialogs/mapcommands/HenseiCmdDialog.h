@@ -26,6 +26,7 @@ public:
 
     // The creation record and the city the player's ruler stands in; the record is filled
     // from the city's force (it stays zeroed without the city, its force or its ruler).
+    using CMiddleMapDialog::Setup;
     void Setup(const DialogCreateRecord& record, int32_t city);
     void Open() override;
     void OnEvent(const ViewNotification& n) override;

@@ -90,7 +90,7 @@ void ActivateSecretPlan(CTacMainBase& screen) {
     const CForce* force = GetPlayerForce(db);
     if (!force) return;
     const int32_t input = screen.InputEnabled();
-    screen.SetInputEnabled(0);
+    screen.SetInputWord(0);
     if (!IsSpectatorMode()) HideTooltipBalloon();
     screen.EnableCityButtons(false);
     screen.ShowPartsOf(0, 0, 0, 1, 0);
@@ -110,7 +110,7 @@ void ActivateSecretPlan(CTacMainBase& screen) {
     }
     screen.ShowPartsOf(1, 1, 1, 1, 1);
     screen.EnableCityButtons(true);
-    screen.SetInputEnabled(input);
+    screen.SetInputWord(input);
 }
 
 void InstallMapCommands() {

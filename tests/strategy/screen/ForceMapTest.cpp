@@ -91,7 +91,7 @@ TEST_F(ForceMapTest, AClickMakesACityCurrentAndASecondClickPostsOneRequest) {
 
 TEST_F(ForceMapTest, ClicksAreDroppedWhileInputIsOff) {
     CForceMap& m = OpenMap(3);
-    m.SetInputEnabled(0);
+    m.SetInputWord(0);
     const VxPoint at = IconCentre(17);
     ClickNow(at.x, at.y);
     Step(5);

@@ -66,7 +66,7 @@ TEST_F(MainScreenBaseTest, TheInputGateDropsClicksWithoutInputOrACity) {
     const Case cases[] = {{1, true, true}, {0, true, false}, {1, false, false}, {0, false, false}};
     for (const Case& c : cases) {
         CForceMap& m = OpenMap(c.city ? PlayerCity() : -1);
-        m.SetInputEnabled(c.input);
+        m.SetInputWord(c.input);
         if (!c.city) {
             // The buttons still stand where they would; only the gate refuses.
             ASSERT_NE(m.Button(19), nullptr);
@@ -137,12 +137,12 @@ TEST_F(MainScreenBaseTest, TheArrowsAndADWalkTheViewModesAndStoreThem) {
         EXPECT_EQ(GetViewModeOption(), s.mode);
     }
     // Keys are dropped while input is off.
-    m.SetInputEnabled(0);
+    m.SetInputWord(0);
     KeyIn(0, vk::Right);
     Step(2);
     EXPECT_EQ(m.ViewMode(), 2);
     // A click on a tab selects its mode.
-    m.SetInputEnabled(1);
+    m.SetInputWord(1);
     ClickButton(9);
     EXPECT_EQ(m.ViewMode(), 1);
 }

@@ -570,7 +570,7 @@ TEST_F(HandlersTest, TheCityPanelListsRunUnderTheirCodesWithThePanelHiddenMeanwh
     ASSERT_EQ(probeMap->Setup(city, 1, &zngl::GetDefaultAllocator()), 1);
     probeMap->Open();
     probeMap->ShowPartsOf(1, 1, 1, 0, 1);
-    probeMap->SetInputEnabled(1);
+    probeMap->SetInputWord(1);
     probeMap->CityPanel().OpenFor(city, 300, 200, true);
     Step(40);
     ASSERT_TRUE(probeMap->CityPanel().IsOpen());

@@ -84,7 +84,7 @@ protected:
         map->ReloadOwners(-1);
         map->Open();
         map->ShowPartsOf(1, 1, 1, 0, 1);
-        map->SetInputEnabled(1);
+        map->SetInputWord(1);
         Step(2);
         return *map;
     }

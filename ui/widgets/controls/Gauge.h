@@ -67,6 +67,7 @@ protected:
 
 class CFortBar : public CBarWithNumber {
 public:
+    using CBarWithNumber::Create;
     // As the gauge, then the fort icon at (-19, -6) of the view, priority + 1.
     bool Create(const GaugeLayout& layout, int32_t fortImageId);
     void Release() override;

@@ -873,11 +873,11 @@ TEST_F(CityViewTest, KeysWhileInputIsOffAreDropped) {
     SetViewModeOption(0);
     CTacDomainCity& v = OpenView();
     const int32_t mode = v.ViewMode();
-    v.SetInputEnabled(0);
+    v.SetInputWord(0);
     KeyIn(0, platform::vk::Right);
     Step(3);
     EXPECT_EQ(v.ViewMode(), mode);
-    v.SetInputEnabled(1);
+    v.SetInputWord(1);
     KeyIn(0, platform::vk::Right);
     Step(3);
     EXPECT_EQ(v.ViewMode(), (mode + 1) % 3);

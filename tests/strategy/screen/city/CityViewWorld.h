@@ -34,7 +34,7 @@ protected:
         EXPECT_EQ(view->Setup(city, 1, &zngl::GetDefaultAllocator()), 1);
         view->Open();
         view->ShowPartsOf(1, 1, 1, 1, 1);
-        view->SetInputEnabled(1);
+        view->SetInputWord(1);
         Step(2);
         return *view;
     }
