@@ -134,6 +134,13 @@
 #include "frame/Game.h"
 #include "battle/screen/menus/FunctionMenu.h"
 #include "battle/screen/windows/MiniMapWindowRules.h"
+#include "battle/screen/menus/DelegationMenu.h"
+#include "battle/screen/windows/BattleWindowSet.h"
+#include "battle/screen/windows/CommandWindow.h"
+#include "battle/screen/windows/MiniMapWindow.h"
+#include "battle/screen/windows/TotalInfoWindow.h"
+#include "frame/DisplayMode.h"
+#include "tests/app/ViewPoint.h"
 // ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
@@ -814,18 +821,36 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
     r.officers[3] = {Ruler(neighbour)};
     const std::vector<uint8_t> before = SaveBodyBytes(*db);
     std::string shown;
-    bool fallenOn = false;
+    bool fallenOn = false, prisonersOn = true;
+    int32_t fallenLines = -1;
+    // The fallen list first: its window lists the fallen ruler, and a right click brings
+    // the dialog back.
     Then([&] {
         auto* d = FindKind<CAfterBattleDialog>();
         if (!d || !d->StandardButton(CVexorDialog::kDecide)) return false;
         shown = d->ValueText(0, 0);
         fallenOn = d->ListButton(1).IsEnabled();
+        prisonersOn = d->ListButton(0).IsEnabled();
+        return ClickView(&d->ListButton(1));
+    });
+    Then([&] {
+        auto* list = FindKind<CListCtrlWin>();
+        if (!list || list->LineCount() == 0) return false;
+        fallenLines = list->LineCount();
+        RightClickOn(list);
+        return true;
+    });
+    Then([&] {
+        auto* d = FindKind<CAfterBattleDialog>();
+        if (FindKind<CListCtrlWin>() || !d || !d->StandardButton(CVexorDialog::kDecide)) return false;
         return ClickView(d->StandardButton(CVexorDialog::kDecide));
     });
     GetWarScreens().ShowAfterBattle(r);
-    EXPECT_TRUE(script.empty()) << "the dialog opened and decide closed it";
+    EXPECT_TRUE(script.empty()) << script.size() << " actions left: the dialog opened, its list and decide closed it";
     EXPECT_EQ(shown, "18000/20000");
     EXPECT_TRUE(fallenOn);
+    EXPECT_FALSE(prisonersOn) << "nobody was taken prisoner";
+    EXPECT_EQ(fallenLines, 1) << "the fallen ruler in the list window";
     EXPECT_EQ(SaveBodyBytes(*db), before);
 }
 // ---- end of the war screens ----
@@ -2288,6 +2313,168 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
 }
 // ---- end of the deployment scene ----
+
+// ---- the battle windows' buttons ----
+// The person's war at both display sizes: each button of the battle's windows he reaches
+// takes his click where it stands (on the display, under nothing else) and does what it
+// says: the mini map's zoom button draws the battlefield at the other scale, the totals
+// window's faster (or slower) button changes the battle's speed, the command window's delegation button opens
+// the delegation menu whose "manual" choice of the first row reaches the battle's table and
+// whose close button hides it, and the function button's menu opens the battle's help (a
+// right click closes it) and goes back to the battle on its back button; then the computer
+// ends the battle.
+TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_EQ(GetDisplayManager()->Width(), size.x);
+        ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
+        const int32_t ruler = Ruler(player);
+        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(own.size(), 2u);
+        ASSERT_GE(theirs.size(), 1u);
+        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+        ASSERT_GE(slots[10], 0);
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        std::vector<std::string> unreachable;
+        // A click on the button when the point that takes it lies on the display and the
+        // view there is the button itself; else the button is noted as out of reach.
+        const auto reach = [&](CView* v, const char* name) {
+            const VxPoint p = programwalk::PointTakingClicks(v);
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+                unreachable.push_back(name);
+                return false;
+            }
+            ClickAt(p);
+            return true;
+        };
+        const auto windows = []() -> battle::screen::BattleWindowSet* {
+            return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+        };
+        const auto ready = [&] {
+            return g_shownScreen && windows() && !FindKind<battle::council::CCouncilSceneManager>() &&
+                   !g_shownBattle->Scene().IsBattleInputBlocked() && !g_shownBattle->Scene().IsPlayerInputBlocked();
+        };
+        Then([&] {
+            auto* council = FindKind<battle::council::CCouncilSceneManager>();
+            CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+            return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+        });
+        int32_t zoomBefore = -1, zoomAfter = -1;
+        Then([&] {
+            if (!ready() || !windows()->MiniMapWindow()) return false;
+            battle::screen::CBtlMiniMapWindow& mini = *windows()->MiniMapWindow();
+            for (int b : {battle::screen::kMiniZoomIn, battle::screen::kMiniZoomOut})
+                if (battle::screen::CBtlButton* zoom = mini.ButtonAt(b); zoom && zoom->IsShown()) {
+                    zoomBefore = g_shownBattle->View().zoom;
+                    reach(zoom, "the mini map's zoom button");
+                    return true;
+                }
+            return false;
+        });
+        int32_t speedBefore = -1, speedAfter = -1, speedStep = 0;
+        Then([&] {
+            if (!ready()) return false;
+            zoomAfter = g_shownBattle->View().zoom;
+            // The battle keeps the speed the player left the last one at: faster while it
+            // can go faster, else slower.
+            using Totals = battle::screen::CBtlTotalInfoWindow;
+            speedBefore = g_shownBattle->Scene().state.speedShift;
+            speedStep = speedBefore < 2 ? 1 : -1;
+            battle::screen::CBtlButton* b = windows()->Totals().ButtonAt(speedStep > 0 ? Totals::kFaster : Totals::kSlower);
+            if (!b || !b->IsShown() || !b->IsEnabled()) return false;
+            reach(b, "the totals window's speed button");
+            return true;
+        });
+        const int32_t side = 0, army = 0;  // the ruler's army attacks: side 0, its first army
+        int32_t manualBefore = -1, manualAfter = -1;
+        bool menuShown = false, menuHidden = false;
+        Then([&] {
+            if (!ready()) return false;
+            speedAfter = g_shownBattle->Scene().state.speedShift;
+            battle::screen::CBtlCommandWindow* cmd = windows()->CommandWindow(side);
+            battle::screen::CBtlButton* delegate = cmd ? cmd->CommandButton(2) : nullptr;
+            if (!delegate || !delegate->IsShown() || !delegate->IsEnabled()) return false;
+            manualBefore = g_shownBattle->Scene().state.delegation[static_cast<std::size_t>(side * 10 + army)][0];
+            reach(delegate, "the command window's delegation button");
+            return true;
+        });
+        Then([&] {
+            battle::screen::CBtlIninMenu* menu = windows() ? windows()->Delegation() : nullptr;
+            if (!menu || !menu->IsShown()) return false;
+            menuShown = true;
+            CView* manual = FindView(battle::screen::DelegationChoiceId(0, manualBefore == 1 ? 0 : 1));
+            return manual && reach(manual, "the delegation menu's choice");
+        });
+        Then([&] {
+            manualAfter = g_shownBattle->Scene().state.delegation[static_cast<std::size_t>(side * 10 + army)][0];
+            CView* close = FindView(battle::screen::kDelegationCloseId);
+            return close && reach(close, "the delegation menu's close button");
+        });
+        bool functionMenu = false, backInBattle = false;
+        Then([&] {
+            battle::screen::CBtlIninMenu* menu = windows() ? windows()->Delegation() : nullptr;
+            if (menu && menu->IsShown()) return false;
+            menuHidden = true;
+            if (!ready()) return false;
+            CView* function = FindView(battle::screen::kMiniFunctionId);
+            return function && function->IsShown() && reach(function, "the mini map's function button");
+        });
+        int32_t helpTopic = -1;
+        Then([&] {
+            auto* menu = FindKind<battle::screen::CBtlKinouWin>();
+            CVexorStrNarButton* help = menu ? menu->ButtonAt(battle::screen::CBtlKinouWin::kHelp) : nullptr;
+            if (!help || !help->IsShown()) return false;
+            functionMenu = true;
+            return reach(help, "the function menu's help button");
+        });
+        Then([&] {
+            auto* help = dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView());
+            if (!help || !help->IsOpen()) return false;
+            helpTopic = help->Topic();
+            RightClickOn(help);
+            return true;
+        });
+        Then([&] {
+            if (dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView())) return false;
+            auto* menu = FindKind<battle::screen::CBtlKinouWin>();
+            CVexorStrNarButton* back = menu ? menu->ButtonAt(battle::screen::CBtlKinouWin::kBack) : nullptr;
+            if (!back || !back->IsShown()) return false;
+            return reach(back, "the function menu's back button");
+        });
+        Then([&] {
+            if (FindKind<battle::screen::CBtlKinouWin>()) return false;
+            backInBattle = g_shownScreen != nullptr;
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_GE(zoomBefore, 0) << "a zoom button was shown";
+        EXPECT_NE(zoomAfter, zoomBefore) << "the zoom button changed the battlefield's scale";
+        EXPECT_EQ(speedAfter, speedBefore + speedStep) << "the speed button changed the battle's speed";
+        EXPECT_TRUE(menuShown) << "the delegation button opened its menu";
+        EXPECT_EQ(manualAfter, manualBefore == 1 ? 0 : 1) << "the choice reached the battle's delegation table";
+        EXPECT_TRUE(menuHidden) << "the close button hid the menu";
+        EXPECT_TRUE(functionMenu) << "the function button opened the function menu";
+        EXPECT_EQ(helpTopic, 295) << "its help button opened the battle's help";
+        EXPECT_TRUE(backInBattle) << "its back button went back to the battle";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// ---- end of the battle windows' buttons ----
 
 }  // namespace
 
