@@ -8,6 +8,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "ui/SpectatorMode.h"
+#include "ui/widgets/WidgetSounds.h"
 
 namespace battle::screen {
 
@@ -203,9 +204,14 @@ void CBtlMiniMapWindow::OnLButtonUp(VxPoint p) {
 }
 
 void CBtlMiniMapWindow::OnRButtonUp(VxPoint p) {
-    if (popup_) ClosePopup();
+    if (popup_) {
+        ClosePopup();
+        PlayWidgetSound(kSoundCancel);
+    }
     const CBtlSceneManager* battle = SceneBattle();
     if (!InPicture(p) || !hooks_.picture || !battle || InputBlocked()) return;
+    // Under touch operation a right release gives no order.
+    if (battle->state.dragScroll) return;
     Vec2 position{};
     if (hooks_.picture->PointAt(Display(p), position) && hooks_.moveSelectedTo) hooks_.moveSelectedTo(position);
 }

@@ -140,6 +140,28 @@ TEST_F(MiniMapWindowTest, ARightClickOnThePictureSendsTheSelectedUnitsOnce) {
     EXPECT_EQ(moves.size(), 1u);
 }
 
+// Under touch operation (the battle's drag scrolling) a right release on the picture gives
+// no order; in the pop-up it still closes the pop-up, with the cancel sound.
+TEST_F(MiniMapWindowTest, UnderTouchOperationARightClickMovesNoUnitButClosesThePopup) {
+    battle.state.dragScroll = 1;
+    Open();
+    RightClickNow(100 + 44 + 10, 50 + 29 + 20);
+    EXPECT_TRUE(moves.empty()) << "no order under touch operation";
+    window.OpenPopup();
+    const std::size_t soundsBefore = Sounds().size();
+    RightClickNow(100 + 44 + 10, 50 + 29 + 20);
+    EXPECT_FALSE(window.Popup());
+    EXPECT_FALSE(window.HasFlag(kViewShown));
+    EXPECT_TRUE(moves.empty());
+    const std::vector<int> sounds = Sounds();
+    ASSERT_GT(sounds.size(), soundsBefore);
+    EXPECT_EQ(sounds.back(), 3) << "the cancel sound of a closed pop-up";
+    battle.state.dragScroll = 0;
+    window.SetVisible(true);
+    RightClickNow(100 + 44 + 10, 50 + 29 + 20);
+    EXPECT_EQ(moves.size(), 1u) << "with the mouse the same click orders";
+}
+
 TEST_F(MiniMapWindowTest, ZoomButtonsSwapAndComeBackAfterTwoClicks) {
     Open();
     EXPECT_TRUE(ShownWithInput(kMiniZoomOut));
