@@ -2476,6 +2476,97 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
 }
 // ---- end of the battle windows' buttons ----
 
+// ---- the council's plan change ----
+// The ruler's army goes with a strategist who knows a battle plan the force can pay for (the
+// walk makes one of the sample plans a battle plan): in the council the person clicks
+// "変更", the plan list shows that plan, a click on its line takes it and decide starts the
+// battle with it as his side's secret plan.
+TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+    const std::vector<int32_t> staff = OfficersIn(playerCity, ruler, 6);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(own.size(), 2u);
+    ASSERT_GT(staff.size(), own.size()) << "an officer of the city to go as strategist";
+    ASSERT_GE(theirs.size(), 1u);
+    const int32_t strategist = staff.back();
+    ASSERT_EQ(std::find(own.begin(), own.end(), strategist), own.end());
+    // The sample world's plans are all plans of the strategic map: one of the battle's plan
+    // numbers becomes a battle plan.
+    const int32_t plan = 12;
+    Plan(plan).Set(HisakuField::hisakuCategory, 2);
+    Person(strategist)->Set(PersonField::hisaku, plan, 0);
+    Force(player)->SetState(ForceStateField::hisakuPoints, 2000);
+    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+    ASSERT_GE(slots[10], 0);
+    Army(slots[0]).Set(GunzeiField::adjutantId, strategist);
+
+    bool changeOn = false;
+    int32_t listed = -1, shownPlan = -2;
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorStrNarButton* change = council ? council->ControlButton(battle::council::kCouncilChange) : nullptr;
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!change || !change->IsShown() || !decide || !decide->IsEnabled()) return false;
+        changeOn = change->IsEnabled();
+        return !changeOn || ClickView(change);
+    });
+    Then([&] {
+        if (!changeOn) return true;
+        auto* list = FindKind<CListCtrlWin>();
+        if (!list || list->LineCount() == 0) return false;
+        listed = list->LineCount();
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+        return true;
+    });
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (FindKind<CListCtrlWin>() || !decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        shownPlan = council->ChosenPlan();
+        return ClickView(decide);
+    });
+    int32_t battlePlan = -2, planWaits = 0;
+    bool planClicked = false, planPosted = false;
+    // In the battle, the command window's plan button once the plan is charged.
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        const battle::BattleState& st = g_shownBattle->Scene().state;
+        battlePlan = st.setup ? st.setup->secretPlan[0] : -3;
+        battle::screen::BattleWindowSet* ws = g_shownScreen->Screen().InstalledWindows();
+        battle::screen::CBtlCommandWindow* cmd = ws ? ws->CommandWindow(0) : nullptr;
+        battle::screen::CBtlButton* b = cmd ? cmd->CommandButton(0) : nullptr;
+        const bool ready = b && b->IsShown() && b->IsEnabled() && !g_shownBattle->Scene().IsPlayerInputBlocked();
+        if (!ready && ++planWaits < 2000) return false;
+        planClicked = ready && ClickView(b);
+        return true;
+    });
+    Then([&] {
+        const battle::CommandRecording rec = g_shownBattle->Record();
+        for (const BattleCommand& c : rec.logs[0][0]) planPosted = planPosted || c.kind == kCmdSecretPlan;
+        if (!planPosted && ++planWaits < 2100) return false;
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_TRUE(changeOn) << "the change button is on: a strategist with a plan the force can pay for";
+    EXPECT_EQ(listed, 1) << "the plan list shows the strategist's one plan";
+    EXPECT_EQ(shownPlan, plan) << "the council shows the plan taken from the list";
+    EXPECT_EQ(battlePlan, plan) << "the battle starts with it as his side's plan";
+    EXPECT_TRUE(planClicked) << "the command window's plan button came on";
+    EXPECT_TRUE(planPosted) << "its click set the plan off in the battle's log";
+    const WarBattleReport report = LastWarBattleReport();
+    EXPECT_EQ(report.secretPlan[0], plan) << "the war reads the plan his side carried";
+    EXPECT_EQ(report.planUsed[0], 1) << "and that his leader set it off, for its cost";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+}
+// ---- end of the council's plan change ----
+
 }  // namespace
 
 // ---- stipend and punishment dialogs ----
