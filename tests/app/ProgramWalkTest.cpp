@@ -39,6 +39,7 @@
 // ---- end of practice battles ----
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "battle/units/SingleCombat.h"
 #include "data/AdvisorProgress.h"
 #include "data/AdjustParam.h"
 #include "data/GameProgress.h"
@@ -2566,6 +2567,94 @@ TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) 
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
 }
 // ---- end of the council's plan change ----
+
+// ---- a duel in the shown battle ----
+// At both display sizes, two leaders of the war face each other in a duel (posted as the
+// battle posts one when they meet): its window opens over the shown battle, the person
+// plays his first card and confirms each round until the duel ends, and the battle goes on
+// to its end with the duel's result in its log.
+TEST_F(ProgramWar, ADuelInTheShownBattleIsPlayedInItsWindowAndTheBattleGoesOn) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1920, 1200}, VxPoint{1024, 576}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        const int32_t ruler = Ruler(player);
+        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(own.size(), 2u);
+        ASSERT_GE(theirs.size(), 1u);
+        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 1500);
+        ASSERT_GE(slots[10], 0);
+        Then([&] {
+            auto* council = FindKind<battle::council::CCouncilSceneManager>();
+            CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+            return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+        });
+        bool posted = false;
+        Then([&] {
+            if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+            battle::CBtlSceneManager& scene = g_shownBattle->Scene();
+            if (scene.IsPlayerInputBlocked() || scene.state.tickCount <= 0) return false;
+            battle::UnitManager& units = g_shownBattle->Units();
+            battle::CUnitFormation* mine = nullptr;
+            battle::CUnitFormation* enemy = nullptr;
+            for (int32_t slot = 0; slot < 32; ++slot)
+                if (battle::CUnitFormation* u = units.GetActiveUnit(slot); u && u->entry) {
+                    if (u->side == 0 && !mine) mine = u;
+                    if (u->side == 1 && !enemy) enemy = u;
+                }
+            if (!mine || !enemy) return false;
+            const std::array<int32_t, 3> args = battle::SingleCombatCommandArgs(scene.state, *mine, *enemy);
+            posted = units.PostBattleCommand(kCmdSingleCombat, args, 0, false) != nullptr;
+            return true;
+        });
+        int32_t confirmed = 0, waits = 0;
+        bool windowSeen = false, overBattle = false;
+        Then([&] {
+            if (auto* duel = FindKind<battle::screen::CDuelWindow>()) {
+                windowSeen = true;
+                overBattle = overBattle || g_shownScreen != nullptr;
+                battle::screen::CDuelCardButton& confirm = duel->ConfirmButton();
+                if (confirm.IsShown() && confirm.IsEnabled()) {
+                    ++confirmed;
+                    return ClickView(&confirm), false;
+                }
+                battle::screen::CDuelCardButton& card = duel->CardButton(0, 0);
+                if (card.IsShown() && card.IsEnabled() && !card.IsOn()) ClickView(&card);
+                return false;
+            }
+            if (!g_shownBattle || !g_shownBattle->Scene().GetSingleCombatHappened()) return ++waits > 3000;
+            return true;
+        });
+        bool resultLogged = false;
+        Then([&] {
+            if (!g_shownBattle) return true;
+            const battle::CommandRecording rec = g_shownBattle->Record();
+            for (const auto& log : rec.logs)
+                for (const auto& row : log)
+                    for (const BattleCommand& c : row) resultLogged = resultLogged || c.kind == kCmdSingleCombatResult;
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(posted);
+        EXPECT_TRUE(windowSeen) << "the duel's window opened on the display";
+        EXPECT_TRUE(overBattle) << "over the shown battle";
+        EXPECT_GE(confirmed, 1) << "he chose and confirmed his play";
+        EXPECT_TRUE(resultLogged) << "the duel's result went into the battle's log";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1) << "the battle was fought to its end";
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// ---- end of a duel in the shown battle ----
 
 }  // namespace
 
