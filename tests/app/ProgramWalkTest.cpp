@@ -2656,6 +2656,80 @@ TEST_F(ProgramWar, ADuelInTheShownBattleIsPlayedInItsWindowAndTheBattleGoesOn) {
 }
 // ---- end of a duel in the shown battle ----
 
+// ---- the ruler's second army ----
+// The ruler's city sends two armies of his district: the battle's command window shows the
+// first, its next-army button (on, as he commands both) brings the second's rows, and a
+// click on its first row selects that unit of the second army.
+TEST_F(ProgramWar, TheNextArmyButtonShowsTheRulersSecondArmyWhoseRowSelectsItsUnit) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> staff = OfficersIn(playerCity, ruler, 4);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(staff.size(), 4u);
+    ASSERT_GE(theirs.size(), 1u);
+    const std::vector<int32_t> first(staff.begin(), staff.begin() + 2), second(staff.begin() + 2, staff.end());
+    std::array<int32_t, 20> slots = WarArmies(first, playerCity, 2000, theirs, neighbourCity, 300);
+    ASSERT_GE(slots[10], 0);
+    slots[1] = FreeArmy(std::max(slots[0], slots[10]));
+    ASSERT_GE(slots[1], 0);
+    FormArmy(slots[1], second, playerCity, neighbourCity, 1500);
+    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    ASSERT_EQ(choice.firstRulerSlot, 0);
+    ASSERT_EQ(choice.lastRulerSlot, 1) << "he commands both armies";
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+    });
+    const auto window = []() -> battle::screen::CBtlCommandWindow* {
+        battle::screen::BattleWindowSet* ws = g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+        return ws ? ws->CommandWindow(0) : nullptr;
+    };
+    int32_t armyBefore = -1, armyAfter = -1, rowUnitArmy = -1;
+    bool selected = false;
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        if (g_shownBattle->Scene().IsPlayerInputBlocked() || g_shownBattle->Scene().state.tickCount <= 0) return false;
+        battle::screen::CBtlCommandWindow* cmd = window();
+        battle::screen::CBtlButton* next = cmd ? cmd->CommandButton(1) : nullptr;
+        if (!next || !next->IsShown() || !next->IsEnabled()) return false;
+        armyBefore = cmd->CurrentArmy();
+        return ClickView(next);
+    });
+    battle::CUnitFormation* rowUnit = nullptr;
+    Then([&] {
+        battle::screen::CBtlCommandWindow* cmd = window();
+        if (!cmd || g_shownBattle->Scene().IsPlayerInputBlocked()) return false;
+        armyAfter = cmd->CurrentArmy();
+        battle::screen::CBtlDruggableButton* row = armyAfter >= 0 ? cmd->RowButton(armyAfter, 0) : nullptr;
+        if (!row || !row->IsShown()) return true;
+        for (int32_t slot = 0; slot < 32 && !rowUnit; ++slot)
+            if (battle::CUnitFormation* u = g_shownBattle->Units().GetActiveUnit(slot);
+                u && u->entry && u->entry->officer == second.front())
+                rowUnit = u;
+        return ClickView(row);
+    });
+    Then([&] {
+        if (rowUnit) {
+            rowUnitArmy = rowUnit->armySlot;
+            selected = (rowUnit->displayFlags & battle::kDisplaySelected) != 0;
+        }
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_EQ(armyBefore, 0) << "the window opens on his first army";
+    EXPECT_EQ(armyAfter, 1) << "the next-army button shows the second";
+    ASSERT_NE(rowUnit, nullptr) << "the second army's leader leads a unit of the battle";
+    EXPECT_EQ(rowUnitArmy, 1);
+    EXPECT_TRUE(selected) << "the click on the second army's first row selected its unit";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+}
+// ---- end of the ruler's second army ----
+
 }  // namespace
 
 // ---- stipend and punishment dialogs ----
