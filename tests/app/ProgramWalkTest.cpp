@@ -2730,6 +2730,58 @@ TEST_F(ProgramWar, TheNextArmyButtonShowsTheRulersSecondArmyWhoseRowSelectsItsUn
 }
 // ---- end of the ruler's second army ----
 
+// ---- a watched battle of other forces ----
+// A battle of two forces other than his, not quick: it is shown without a council and
+// without a unit of his; the mini map's action button skips it after his yes, and the
+// battle is resolved to its end at once.
+TEST_F(ProgramWar, AWatchedBattleOfOtherForcesIsSkippedFromTheMiniMapAfterAYes) {
+    // A city of a third force with a battlefield, the neighbour's army marching on it.
+    std::array<int32_t, 20> slots{};
+    std::vector<int32_t> attackers, defenders;
+    int32_t target = -1;
+    for (int32_t f = 0; f < 40 && target < 0; ++f) {
+        if (f == player || f == neighbour) continue;
+        for (int32_t c : CitiesOf(f)) {
+            defenders = OfficersIn(c, -1, 2);
+            attackers = OfficersIn(neighbourCity, -1, 2);
+            if (defenders.empty() || attackers.empty()) continue;
+            slots = WarArmies(attackers, neighbourCity, 1500, defenders, c, 1500);
+            if (slots[10] >= 0 && ChooseWarBattle(*db, slots).mapCode >= 0) {
+                target = c;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(target, 0) << "a battle of two other forces";
+    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    ASSERT_EQ(choice.firstRulerSlot, -1) << "none of his armies";
+    int32_t ticks = -1;
+    bool councilSeen = false;
+    Then([&] {
+        councilSeen = councilSeen || FindKind<battle::council::CCouncilSceneManager>() != nullptr;
+        if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked() || g_shownBattle->Scene().state.tickCount <= 0)
+            return false;
+        battle::screen::BattleWindowSet* ws = g_shownScreen->Screen().InstalledWindows();
+        battle::screen::CBtlMiniMapWindow* mini = ws ? ws->MiniMapWindow() : nullptr;
+        battle::screen::CBtlButton* action = mini ? mini->ButtonAt(battle::screen::kMiniAction) : nullptr;
+        if (!action || !action->IsShown() || !action->IsEnabled()) return false;
+        ticks = g_shownBattle->Scene().state.tickCount;
+        answers = {true};
+        return ClickView(action);
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_FALSE(councilSeen) << "no council for a battle without his armies";
+    EXPECT_EQ(g_screensGiven, 1) << "the battle was shown";
+    EXPECT_GT(ticks, 0) << "it ran when he skipped it";
+    EXPECT_EQ(answered, (std::vector<bool>{true})) << "the skip was asked and answered yes";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1) << "the skipped battle was resolved to its end";
+}
+// ---- end of a watched battle of other forces ----
+
 }  // namespace
 
 // ---- stipend and punishment dialogs ----
