@@ -70,6 +70,7 @@
 #include "platform/Platform.h"
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ViewPoint.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -142,6 +143,7 @@
 #include "battle/screen/windows/TotalInfoWindow.h"
 #include "frame/DisplayMode.h"
 #include "tests/app/ViewPoint.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
 // ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
@@ -2781,6 +2783,75 @@ TEST_F(ProgramWar, AWatchedBattleOfOtherForcesIsSkippedFromTheMiniMapAfterAYes) 
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1) << "the skipped battle was resolved to its end";
 }
 // ---- end of a watched battle of other forces ----
+
+// ---- a war phase on the screens ----
+// The ruler's army marches on the neighbour's city and the second war phase fights it on
+// the program's screens: the council opens and is decided, the battle stands on the battle
+// screen (the computer ends it), the post-battle dialog sums it up and is decided, and the
+// city goes to the side the battle names the winner.
+TEST_F(ProgramWar, TheWarPhaseFightsTheRulersAttackOnTheScreensAndTheCityGoesToTheWinner) {
+    IMonthScreenProvider* provider = GetStrategySessionServices().screens;
+    ASSERT_NE(provider, nullptr) << "the windowed program's screens";
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 4);
+    ASSERT_GE(own.size(), 2u);
+    // His army as the sortie command launches it.
+    City(playerCity)->Set(CityField::troops, 30000);
+    SortieOrder order;
+    InitSortiePlan(order);
+    order.sourceCity = playerCity;
+    order.targetCity = neighbourCity;
+    order.kind = kSortieAttack;
+    order.strategist = -1;
+    order.announce = 0;
+    for (std::size_t k = 0; k < own.size(); ++k)
+        order.units[k] = {own[k], Person(own[k])->Get(PersonField::troopType), 3000, 0};
+    ASSERT_GE(LaunchSortie(*db, order, nullptr), 0);
+    month = std::make_unique<MonthScreen>(*provider);
+    ASSERT_TRUE(month->Replace(*db, playerCity, TurnScreenKind::PlayerForceMap));
+    bool councilDecided = false, afterBattleSeen = false;
+    std::string remaining;
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        councilDecided = true;
+        return ClickView(decide);
+    });
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        if (g_shownBattle->Scene().IsBattleInputBlocked()) return false;
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+    Then([&] {
+        auto* d = FindKind<CAfterBattleDialog>();
+        CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        afterBattleSeen = true;
+        const AfterBattleRecord& shown = GetLastAfterBattleRecord();
+        remaining = d->ValueText(0, GetAfterBattleColumn(shown, shown.playerSide == 0 ? 0 : 2));
+        return ClickView(decide);
+    });
+    battle::GetWarBattleResults() = {};
+    RunSecondWarPhase(*db, player, *month);
+    // A captured ruler's dialog, had it come, would have waited for him: the script ran out.
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_TRUE(councilDecided);
+    EXPECT_EQ(g_screensGiven, 1) << "the battle was shown on the program's screen";
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    EXPECT_TRUE(afterBattleSeen) << "the post-battle dialog came after the battle";
+    const AfterBattleRecord& record = GetLastAfterBattleRecord();
+    const AfterBattleTotals& mine = record.totals[static_cast<std::size_t>(record.playerSide == 0 ? 0 : 2)];
+    EXPECT_EQ(remaining, std::to_string(mine[1]) + "/" + std::to_string(mine[0])) << "the dialog shows the war's totals";
+    const int32_t holder = Holder(neighbourCity);
+    if (r.winner[0]) EXPECT_EQ(holder, player) << "the won city is his";
+    else EXPECT_EQ(holder, neighbour) << "the held city stays the neighbour's";
+    EXPECT_EQ(GetGame().GetGameState(), 0) << "the game goes on";
+}
+// ---- end of a war phase on the screens ----
 
 }  // namespace
 
