@@ -70,6 +70,8 @@
 #include "platform/Platform.h"
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ViewPoint.h"
+#include "ui/widgets/Balloon.h"
+#include "frame/text/SjisTexts.h"
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
@@ -2427,6 +2429,18 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
             menuHidden = true;
             if (!ready()) return false;
             CView* function = FindView(battle::screen::kMiniFunctionId);
+            if (!function || !function->IsShown()) return false;
+            // The pointer rests on the button first: its tooltip in the program's balloon.
+            const VxPoint p = programwalk::PointTakingClicks(function);
+            MoveTo(p);
+            MoveTo({p.x + 1, p.y});
+            return true;
+        });
+        std::string tooltip;
+        Then([&] {
+            const CBalloonInfo* balloon = InstalledBalloon();
+            tooltip = balloon && balloon->IsVisible() ? balloon->Text() : "";
+            CView* function = FindView(battle::screen::kMiniFunctionId);
             return function && function->IsShown() && reach(function, "the mini map's function button");
         });
         int32_t helpTopic = -1;
@@ -2470,6 +2484,7 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
         EXPECT_TRUE(menuShown) << "the delegation button opened its menu";
         EXPECT_EQ(manualAfter, manualBefore == 1 ? 0 : 1) << "the choice reached the battle's delegation table";
         EXPECT_TRUE(menuHidden) << "the close button hid the menu";
+        EXPECT_EQ(tooltip, SJ("機能")) << "the function button's tooltip in the balloon";
         EXPECT_TRUE(functionMenu) << "the function button opened the function menu";
         EXPECT_EQ(helpTopic, 295) << "its help button opened the battle's help";
         EXPECT_TRUE(backInBattle) << "its back button went back to the battle";

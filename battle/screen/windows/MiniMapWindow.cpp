@@ -9,12 +9,15 @@
 #include "graphics/sprite/Sprite.h"
 #include "ui/SpectatorMode.h"
 #include "ui/widgets/WidgetSounds.h"
+#include "ui/widgets/controls/Buttons.h"
 
 namespace battle::screen {
 
 namespace {
 
 CView* gTooltip = nullptr;
+// The balloon's plain-text kind.
+constexpr int32_t kTooltipBalloonKind = 27;
 
 
 }  // namespace
@@ -23,6 +26,7 @@ void SetBattleTooltipView(CView* balloon) { gTooltip = balloon; }
 
 void HideBattleTooltip() {
     if (gTooltip) gTooltip->SetVisible(false);
+    HideTooltipBalloon();
 }
 
 CBtlMiniMapWindow::~CBtlMiniMapWindow() { Release(); }
@@ -116,7 +120,15 @@ void CBtlMiniMapWindow::Update() {
 
 void CBtlMiniMapWindow::ShowTooltip(int32_t id) {
     tooltip_ = MiniMapTooltip(id, Situation());
-    if (!tooltip_) HideBattleTooltip();
+    const CBtlButton* button = nullptr;
+    for (const auto& b : buttons_)
+        if (b && b->Id() == id && (!button || b->IsShown())) button = b.get();
+    if (!tooltip_ || !button) {
+        HideBattleTooltip();
+        return;
+    }
+    // The shared balloon of the program, over the button's place on the display.
+    ShowTooltipBalloon(button->GetAbsoluteRect(), {0, 0}, kTooltipBalloonKind, tooltip_);
 }
 
 void CBtlMiniMapWindow::OpenPopup() {
@@ -154,6 +166,15 @@ bool CBtlMiniMapWindow::InputBlocked() const {
 void CBtlMiniMapWindow::OnEvent(const ViewNotification& n) {
     CBtlSceneManager* battle = SceneBattle();
     if (!battle || InputBlocked()) return;
+    // The buttons' tooltips: a move over a button shows its own text; entering a zoom button
+    // shows the other zoom's text until the next move; leaving hides it.
+    if (n.Is(ViewNotify::MouseMove)) return ShowTooltip(n.id);
+    if (n.Is(ViewNotify::MouseEnter)) return ShowTooltip(MiniMapEnterTooltipId(n.id));
+    if (n.Is(ViewNotify::MouseLeave)) {
+        tooltip_ = nullptr;
+        HideBattleTooltip();
+        return;
+    }
     if (n.Is(ViewNotify::Click)) {
         tooltip_ = nullptr;
         HideBattleTooltip();
