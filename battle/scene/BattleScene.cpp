@@ -121,6 +121,8 @@ void CBtlSceneManager::ApplyBattleOptions() {
     state.speedShift = strategic ? Clamp02(o.speed) : 0;
     state.scrollSpeed = Clamp02(o.scrollSpeed);
     state.dragScroll = o.dragScroll != 0 ? 1 : 0;
+    // The totals window's speed buttons show the speed taken.
+    Presentation().RefreshTotals();
 }
 
 void CBtlSceneManager::SaveBattleOptions() {

@@ -705,7 +705,13 @@ void CBattleScreen::SetBattleWindowsInput(bool on) {
 }
 // ---- installed mini map window ----
 int32_t CBattleScreen::OpenFunctionMenu(CBtlSceneManager& battle) {
-    return battle::screen::OpenFunctionMenu(battle, &zngl::GetDefaultAllocator(), this);
+    // The pause picture stands in the middle of the display, where the menu opens: it is
+    // hidden while the menu is up and comes back when a pause is still asked for.
+    ShowPauseSprite(false);
+    const int32_t result = battle::screen::OpenFunctionMenu(battle, &zngl::GetDefaultAllocator(), this);
+    const BattleState& s = battle.state;
+    if (s.paused || s.pauseAtNextStep) ShowPauseSprite(true);
+    return result;
 }
 // ---- end of installed mini map window ----
 // ---- end of battle windows ----

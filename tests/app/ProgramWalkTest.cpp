@@ -39,6 +39,7 @@
 // ---- end of practice battles ----
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
+#include "battle/units/SingleCombat.h"
 #include "data/AdvisorProgress.h"
 #include "data/AdjustParam.h"
 #include "data/GameProgress.h"
@@ -69,6 +70,9 @@
 #include "platform/Platform.h"
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ViewPoint.h"
+#include "ui/widgets/Balloon.h"
+#include "frame/text/SjisTexts.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
@@ -134,6 +138,14 @@
 #include "frame/Game.h"
 #include "battle/screen/menus/FunctionMenu.h"
 #include "battle/screen/windows/MiniMapWindowRules.h"
+#include "battle/screen/menus/DelegationMenu.h"
+#include "battle/screen/windows/BattleWindowSet.h"
+#include "battle/screen/windows/CommandWindow.h"
+#include "battle/screen/windows/MiniMapWindow.h"
+#include "battle/screen/windows/TotalInfoWindow.h"
+#include "frame/DisplayMode.h"
+#include "tests/app/ViewPoint.h"
+#include "strategy/commands/sortie/SortieLaunch.h"
 // ---- end of the war screens ----
 // ---- end of the negotiation dialogs ----
 #include "ui/widgets/ControlId.h"
@@ -814,18 +826,36 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
     r.officers[3] = {Ruler(neighbour)};
     const std::vector<uint8_t> before = SaveBodyBytes(*db);
     std::string shown;
-    bool fallenOn = false;
+    bool fallenOn = false, prisonersOn = true;
+    int32_t fallenLines = -1;
+    // The fallen list first: its window lists the fallen ruler, and a right click brings
+    // the dialog back.
     Then([&] {
         auto* d = FindKind<CAfterBattleDialog>();
         if (!d || !d->StandardButton(CVexorDialog::kDecide)) return false;
         shown = d->ValueText(0, 0);
         fallenOn = d->ListButton(1).IsEnabled();
+        prisonersOn = d->ListButton(0).IsEnabled();
+        return ClickView(&d->ListButton(1));
+    });
+    Then([&] {
+        auto* list = FindKind<CListCtrlWin>();
+        if (!list || list->LineCount() == 0) return false;
+        fallenLines = list->LineCount();
+        RightClickOn(list);
+        return true;
+    });
+    Then([&] {
+        auto* d = FindKind<CAfterBattleDialog>();
+        if (FindKind<CListCtrlWin>() || !d || !d->StandardButton(CVexorDialog::kDecide)) return false;
         return ClickView(d->StandardButton(CVexorDialog::kDecide));
     });
     GetWarScreens().ShowAfterBattle(r);
-    EXPECT_TRUE(script.empty()) << "the dialog opened and decide closed it";
+    EXPECT_TRUE(script.empty()) << script.size() << " actions left: the dialog opened, its list and decide closed it";
     EXPECT_EQ(shown, "18000/20000");
     EXPECT_TRUE(fallenOn);
+    EXPECT_FALSE(prisonersOn) << "nobody was taken prisoner";
+    EXPECT_EQ(fallenLines, 1) << "the fallen ruler in the list window";
     EXPECT_EQ(SaveBodyBytes(*db), before);
 }
 // ---- end of the war screens ----
@@ -2288,6 +2318,555 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
 }
 // ---- end of the deployment scene ----
+
+// ---- the battle windows' buttons ----
+// The person's war at both display sizes: each button of the battle's windows he reaches
+// takes his click where it stands (on the display, under nothing else) and does what it
+// says: the mini map's zoom button draws the battlefield at the other scale, the totals
+// window's faster (or slower) button changes the battle's speed, the command window's delegation button opens
+// the delegation menu whose "manual" choice of the first row reaches the battle's table and
+// whose close button hides it, and the function button's menu opens the battle's help (a
+// right click closes it) and goes back to the battle on its back button; then the computer
+// ends the battle.
+TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_EQ(GetDisplayManager()->Width(), size.x);
+        ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
+        const int32_t ruler = Ruler(player);
+        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(own.size(), 2u);
+        ASSERT_GE(theirs.size(), 1u);
+        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+        ASSERT_GE(slots[10], 0);
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        std::vector<std::string> unreachable;
+        // A click on the button when the point that takes it lies on the display and the
+        // view there is the button itself; else the button is noted as out of reach.
+        const auto reach = [&](CView* v, const char* name) {
+            const VxPoint p = programwalk::PointTakingClicks(v);
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+                unreachable.push_back(name);
+                return false;
+            }
+            ClickAt(p);
+            return true;
+        };
+        const auto windows = []() -> battle::screen::BattleWindowSet* {
+            return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+        };
+        const auto ready = [&] {
+            return g_shownScreen && windows() && !FindKind<battle::council::CCouncilSceneManager>() &&
+                   !g_shownBattle->Scene().IsBattleInputBlocked() && !g_shownBattle->Scene().IsPlayerInputBlocked();
+        };
+        Then([&] {
+            auto* council = FindKind<battle::council::CCouncilSceneManager>();
+            CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+            return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+        });
+        int32_t zoomBefore = -1, zoomAfter = -1;
+        Then([&] {
+            if (!ready() || !windows()->MiniMapWindow()) return false;
+            battle::screen::CBtlMiniMapWindow& mini = *windows()->MiniMapWindow();
+            for (int b : {battle::screen::kMiniZoomIn, battle::screen::kMiniZoomOut})
+                if (battle::screen::CBtlButton* zoom = mini.ButtonAt(b); zoom && zoom->IsShown()) {
+                    zoomBefore = g_shownBattle->View().zoom;
+                    reach(zoom, "the mini map's zoom button");
+                    return true;
+                }
+            return false;
+        });
+        int32_t speedBefore = -1, speedAfter = -1, speedStep = 0;
+        Then([&] {
+            if (!ready()) return false;
+            zoomAfter = g_shownBattle->View().zoom;
+            // The battle keeps the speed the player left the last one at: faster while it
+            // can go faster, else slower.
+            using Totals = battle::screen::CBtlTotalInfoWindow;
+            speedBefore = g_shownBattle->Scene().state.speedShift;
+            speedStep = speedBefore < 2 ? 1 : -1;
+            battle::screen::CBtlButton* b = windows()->Totals().ButtonAt(speedStep > 0 ? Totals::kFaster : Totals::kSlower);
+            if (!b || !b->IsShown() || !b->IsEnabled()) return false;
+            reach(b, "the totals window's speed button");
+            return true;
+        });
+        const int32_t side = 0, army = 0;  // the ruler's army attacks: side 0, its first army
+        int32_t manualBefore = -1, manualAfter = -1;
+        bool menuShown = false, menuHidden = false;
+        Then([&] {
+            if (!ready()) return false;
+            speedAfter = g_shownBattle->Scene().state.speedShift;
+            battle::screen::CBtlCommandWindow* cmd = windows()->CommandWindow(side);
+            battle::screen::CBtlButton* delegate = cmd ? cmd->CommandButton(2) : nullptr;
+            if (!delegate || !delegate->IsShown() || !delegate->IsEnabled()) return false;
+            manualBefore = g_shownBattle->Scene().state.delegation[static_cast<std::size_t>(side * 10 + army)][0];
+            reach(delegate, "the command window's delegation button");
+            return true;
+        });
+        Then([&] {
+            battle::screen::CBtlIninMenu* menu = windows() ? windows()->Delegation() : nullptr;
+            if (!menu || !menu->IsShown()) return false;
+            menuShown = true;
+            CView* manual = FindView(battle::screen::DelegationChoiceId(0, manualBefore == 1 ? 0 : 1));
+            return manual && reach(manual, "the delegation menu's choice");
+        });
+        Then([&] {
+            manualAfter = g_shownBattle->Scene().state.delegation[static_cast<std::size_t>(side * 10 + army)][0];
+            CView* close = FindView(battle::screen::kDelegationCloseId);
+            return close && reach(close, "the delegation menu's close button");
+        });
+        bool functionMenu = false, backInBattle = false;
+        Then([&] {
+            battle::screen::CBtlIninMenu* menu = windows() ? windows()->Delegation() : nullptr;
+            if (menu && menu->IsShown()) return false;
+            menuHidden = true;
+            if (!ready()) return false;
+            CView* function = FindView(battle::screen::kMiniFunctionId);
+            if (!function || !function->IsShown()) return false;
+            // The pointer rests on the button first: its tooltip in the program's balloon.
+            const VxPoint p = programwalk::PointTakingClicks(function);
+            MoveTo(p);
+            MoveTo({p.x + 1, p.y});
+            return true;
+        });
+        std::string tooltip;
+        Then([&] {
+            const CBalloonInfo* balloon = InstalledBalloon();
+            tooltip = balloon && balloon->IsVisible() ? balloon->Text() : "";
+            CView* function = FindView(battle::screen::kMiniFunctionId);
+            return function && function->IsShown() && reach(function, "the mini map's function button");
+        });
+        int32_t helpTopic = -1;
+        Then([&] {
+            auto* menu = FindKind<battle::screen::CBtlKinouWin>();
+            CVexorStrNarButton* help = menu ? menu->ButtonAt(battle::screen::CBtlKinouWin::kHelp) : nullptr;
+            if (!help || !help->IsShown()) return false;
+            functionMenu = true;
+            return reach(help, "the function menu's help button");
+        });
+        Then([&] {
+            auto* help = dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView());
+            if (!help || !help->IsOpen()) return false;
+            helpTopic = help->Topic();
+            RightClickOn(help);
+            return true;
+        });
+        Then([&] {
+            if (dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView())) return false;
+            auto* menu = FindKind<battle::screen::CBtlKinouWin>();
+            CVexorStrNarButton* back = menu ? menu->ButtonAt(battle::screen::CBtlKinouWin::kBack) : nullptr;
+            if (!back || !back->IsShown()) return false;
+            return reach(back, "the function menu's back button");
+        });
+        Then([&] {
+            if (FindKind<battle::screen::CBtlKinouWin>()) return false;
+            backInBattle = g_shownScreen != nullptr;
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_GE(zoomBefore, 0) << "a zoom button was shown";
+        EXPECT_NE(zoomAfter, zoomBefore) << "the zoom button changed the battlefield's scale";
+        EXPECT_EQ(speedAfter, speedBefore + speedStep) << "the speed button changed the battle's speed";
+        EXPECT_TRUE(menuShown) << "the delegation button opened its menu";
+        EXPECT_EQ(manualAfter, manualBefore == 1 ? 0 : 1) << "the choice reached the battle's delegation table";
+        EXPECT_TRUE(menuHidden) << "the close button hid the menu";
+        EXPECT_EQ(tooltip, SJ("機能")) << "the function button's tooltip in the balloon";
+        EXPECT_TRUE(functionMenu) << "the function button opened the function menu";
+        EXPECT_EQ(helpTopic, 295) << "its help button opened the battle's help";
+        EXPECT_TRUE(backInBattle) << "its back button went back to the battle";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// ---- end of the battle windows' buttons ----
+
+// ---- the council's plan change ----
+// The ruler's army goes with a strategist who knows a battle plan the force can pay for (the
+// walk makes one of the sample plans a battle plan): in the council the person clicks
+// "変更", the plan list shows that plan, a click on its line takes it and decide starts the
+// battle with it as his side's secret plan.
+TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+    const std::vector<int32_t> staff = OfficersIn(playerCity, ruler, 6);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(own.size(), 2u);
+    ASSERT_GT(staff.size(), own.size()) << "an officer of the city to go as strategist";
+    ASSERT_GE(theirs.size(), 1u);
+    const int32_t strategist = staff.back();
+    ASSERT_EQ(std::find(own.begin(), own.end(), strategist), own.end());
+    // The sample world's plans are all plans of the strategic map: one of the battle's plan
+    // numbers becomes a battle plan.
+    const int32_t plan = 12;
+    Plan(plan).Set(HisakuField::hisakuCategory, 2);
+    Person(strategist)->Set(PersonField::hisaku, plan, 0);
+    Force(player)->SetState(ForceStateField::hisakuPoints, 2000);
+    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+    ASSERT_GE(slots[10], 0);
+    Army(slots[0]).Set(GunzeiField::adjutantId, strategist);
+
+    bool changeOn = false;
+    int32_t listed = -1, shownPlan = -2;
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorStrNarButton* change = council ? council->ControlButton(battle::council::kCouncilChange) : nullptr;
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!change || !change->IsShown() || !decide || !decide->IsEnabled()) return false;
+        changeOn = change->IsEnabled();
+        return !changeOn || ClickView(change);
+    });
+    Then([&] {
+        if (!changeOn) return true;
+        auto* list = FindKind<CListCtrlWin>();
+        if (!list || list->LineCount() == 0) return false;
+        listed = list->LineCount();
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+        return true;
+    });
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (FindKind<CListCtrlWin>() || !decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        shownPlan = council->ChosenPlan();
+        return ClickView(decide);
+    });
+    int32_t battlePlan = -2, planWaits = 0;
+    bool planClicked = false, planPosted = false;
+    // In the battle, the command window's plan button once the plan is charged.
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        const battle::BattleState& st = g_shownBattle->Scene().state;
+        battlePlan = st.setup ? st.setup->secretPlan[0] : -3;
+        battle::screen::BattleWindowSet* ws = g_shownScreen->Screen().InstalledWindows();
+        battle::screen::CBtlCommandWindow* cmd = ws ? ws->CommandWindow(0) : nullptr;
+        battle::screen::CBtlButton* b = cmd ? cmd->CommandButton(0) : nullptr;
+        const bool ready = b && b->IsShown() && b->IsEnabled() && !g_shownBattle->Scene().IsPlayerInputBlocked();
+        if (!ready && ++planWaits < 2000) return false;
+        planClicked = ready && ClickView(b);
+        return true;
+    });
+    Then([&] {
+        const battle::CommandRecording rec = g_shownBattle->Record();
+        for (const BattleCommand& c : rec.logs[0][0]) planPosted = planPosted || c.kind == kCmdSecretPlan;
+        if (!planPosted && ++planWaits < 2100) return false;
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_TRUE(changeOn) << "the change button is on: a strategist with a plan the force can pay for";
+    EXPECT_EQ(listed, 1) << "the plan list shows the strategist's one plan";
+    EXPECT_EQ(shownPlan, plan) << "the council shows the plan taken from the list";
+    EXPECT_EQ(battlePlan, plan) << "the battle starts with it as his side's plan";
+    EXPECT_TRUE(planClicked) << "the command window's plan button came on";
+    EXPECT_TRUE(planPosted) << "its click set the plan off in the battle's log";
+    const WarBattleReport report = LastWarBattleReport();
+    EXPECT_EQ(report.secretPlan[0], plan) << "the war reads the plan his side carried";
+    EXPECT_EQ(report.planUsed[0], 1) << "and that his leader set it off, for its cost";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+}
+// ---- end of the council's plan change ----
+
+// ---- a duel in the shown battle ----
+// At both display sizes, two leaders of the war face each other in a duel (posted as the
+// battle posts one when they meet): its window opens over the shown battle, the person
+// plays his first card and confirms each round until the duel ends, and the battle goes on
+// to its end with the duel's result in its log.
+TEST_F(ProgramWar, ADuelInTheShownBattleIsPlayedInItsWindowAndTheBattleGoesOn) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1920, 1200}, VxPoint{1024, 576}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        const int32_t ruler = Ruler(player);
+        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(own.size(), 2u);
+        ASSERT_GE(theirs.size(), 1u);
+        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 1500);
+        ASSERT_GE(slots[10], 0);
+        Then([&] {
+            auto* council = FindKind<battle::council::CCouncilSceneManager>();
+            CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+            return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+        });
+        bool posted = false;
+        Then([&] {
+            if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+            battle::CBtlSceneManager& scene = g_shownBattle->Scene();
+            if (scene.IsPlayerInputBlocked() || scene.state.tickCount <= 0) return false;
+            battle::UnitManager& units = g_shownBattle->Units();
+            battle::CUnitFormation* mine = nullptr;
+            battle::CUnitFormation* enemy = nullptr;
+            for (int32_t slot = 0; slot < 32; ++slot)
+                if (battle::CUnitFormation* u = units.GetActiveUnit(slot); u && u->entry) {
+                    if (u->side == 0 && !mine) mine = u;
+                    if (u->side == 1 && !enemy) enemy = u;
+                }
+            if (!mine || !enemy) return false;
+            const std::array<int32_t, 3> args = battle::SingleCombatCommandArgs(scene.state, *mine, *enemy);
+            posted = units.PostBattleCommand(kCmdSingleCombat, args, 0, false) != nullptr;
+            return true;
+        });
+        int32_t confirmed = 0, waits = 0;
+        bool windowSeen = false, overBattle = false;
+        Then([&] {
+            if (auto* duel = FindKind<battle::screen::CDuelWindow>()) {
+                windowSeen = true;
+                overBattle = overBattle || g_shownScreen != nullptr;
+                battle::screen::CDuelCardButton& confirm = duel->ConfirmButton();
+                if (confirm.IsShown() && confirm.IsEnabled()) {
+                    ++confirmed;
+                    return ClickView(&confirm), false;
+                }
+                battle::screen::CDuelCardButton& card = duel->CardButton(0, 0);
+                if (card.IsShown() && card.IsEnabled() && !card.IsOn()) ClickView(&card);
+                return false;
+            }
+            if (!g_shownBattle || !g_shownBattle->Scene().GetSingleCombatHappened()) return ++waits > 3000;
+            return true;
+        });
+        bool resultLogged = false;
+        Then([&] {
+            if (!g_shownBattle) return true;
+            const battle::CommandRecording rec = g_shownBattle->Record();
+            for (const auto& log : rec.logs)
+                for (const auto& row : log)
+                    for (const BattleCommand& c : row) resultLogged = resultLogged || c.kind == kCmdSingleCombatResult;
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(posted);
+        EXPECT_TRUE(windowSeen) << "the duel's window opened on the display";
+        EXPECT_TRUE(overBattle) << "over the shown battle";
+        EXPECT_GE(confirmed, 1) << "he chose and confirmed his play";
+        EXPECT_TRUE(resultLogged) << "the duel's result went into the battle's log";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1) << "the battle was fought to its end";
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// ---- end of a duel in the shown battle ----
+
+// ---- the ruler's second army ----
+// The ruler's city sends two armies of his district: the battle's command window shows the
+// first, its next-army button (on, as he commands both) brings the second's rows, and a
+// click on its first row selects that unit of the second army.
+TEST_F(ProgramWar, TheNextArmyButtonShowsTheRulersSecondArmyWhoseRowSelectsItsUnit) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> staff = OfficersIn(playerCity, ruler, 4);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(staff.size(), 4u);
+    ASSERT_GE(theirs.size(), 1u);
+    const std::vector<int32_t> first(staff.begin(), staff.begin() + 2), second(staff.begin() + 2, staff.end());
+    std::array<int32_t, 20> slots = WarArmies(first, playerCity, 2000, theirs, neighbourCity, 300);
+    ASSERT_GE(slots[10], 0);
+    slots[1] = FreeArmy(std::max(slots[0], slots[10]));
+    ASSERT_GE(slots[1], 0);
+    FormArmy(slots[1], second, playerCity, neighbourCity, 1500);
+    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    ASSERT_EQ(choice.firstRulerSlot, 0);
+    ASSERT_EQ(choice.lastRulerSlot, 1) << "he commands both armies";
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+    });
+    const auto window = []() -> battle::screen::CBtlCommandWindow* {
+        battle::screen::BattleWindowSet* ws = g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+        return ws ? ws->CommandWindow(0) : nullptr;
+    };
+    int32_t armyBefore = -1, armyAfter = -1, rowUnitArmy = -1;
+    bool selected = false;
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        if (g_shownBattle->Scene().IsPlayerInputBlocked() || g_shownBattle->Scene().state.tickCount <= 0) return false;
+        battle::screen::CBtlCommandWindow* cmd = window();
+        battle::screen::CBtlButton* next = cmd ? cmd->CommandButton(1) : nullptr;
+        if (!next || !next->IsShown() || !next->IsEnabled()) return false;
+        armyBefore = cmd->CurrentArmy();
+        return ClickView(next);
+    });
+    battle::CUnitFormation* rowUnit = nullptr;
+    Then([&] {
+        battle::screen::CBtlCommandWindow* cmd = window();
+        if (!cmd || g_shownBattle->Scene().IsPlayerInputBlocked()) return false;
+        armyAfter = cmd->CurrentArmy();
+        battle::screen::CBtlDruggableButton* row = armyAfter >= 0 ? cmd->RowButton(armyAfter, 0) : nullptr;
+        if (!row || !row->IsShown()) return true;
+        for (int32_t slot = 0; slot < 32 && !rowUnit; ++slot)
+            if (battle::CUnitFormation* u = g_shownBattle->Units().GetActiveUnit(slot);
+                u && u->entry && u->entry->officer == second.front())
+                rowUnit = u;
+        return ClickView(row);
+    });
+    Then([&] {
+        if (rowUnit) {
+            rowUnitArmy = rowUnit->armySlot;
+            selected = (rowUnit->displayFlags & battle::kDisplaySelected) != 0;
+        }
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_EQ(armyBefore, 0) << "the window opens on his first army";
+    EXPECT_EQ(armyAfter, 1) << "the next-army button shows the second";
+    ASSERT_NE(rowUnit, nullptr) << "the second army's leader leads a unit of the battle";
+    EXPECT_EQ(rowUnitArmy, 1);
+    EXPECT_TRUE(selected) << "the click on the second army's first row selected its unit";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+}
+// ---- end of the ruler's second army ----
+
+// ---- a watched battle of other forces ----
+// A battle of two forces other than his, not quick: it is shown without a council and
+// without a unit of his; the mini map's action button skips it after his yes, and the
+// battle is resolved to its end at once.
+TEST_F(ProgramWar, AWatchedBattleOfOtherForcesIsSkippedFromTheMiniMapAfterAYes) {
+    // A city of a third force with a battlefield, the neighbour's army marching on it.
+    std::array<int32_t, 20> slots{};
+    std::vector<int32_t> attackers, defenders;
+    int32_t target = -1;
+    for (int32_t f = 0; f < 40 && target < 0; ++f) {
+        if (f == player || f == neighbour) continue;
+        for (int32_t c : CitiesOf(f)) {
+            defenders = OfficersIn(c, -1, 2);
+            attackers = OfficersIn(neighbourCity, -1, 2);
+            if (defenders.empty() || attackers.empty()) continue;
+            slots = WarArmies(attackers, neighbourCity, 1500, defenders, c, 1500);
+            if (slots[10] >= 0 && ChooseWarBattle(*db, slots).mapCode >= 0) {
+                target = c;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(target, 0) << "a battle of two other forces";
+    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    ASSERT_EQ(choice.firstRulerSlot, -1) << "none of his armies";
+    int32_t ticks = -1;
+    bool councilSeen = false;
+    Then([&] {
+        councilSeen = councilSeen || FindKind<battle::council::CCouncilSceneManager>() != nullptr;
+        if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked() || g_shownBattle->Scene().state.tickCount <= 0)
+            return false;
+        battle::screen::BattleWindowSet* ws = g_shownScreen->Screen().InstalledWindows();
+        battle::screen::CBtlMiniMapWindow* mini = ws ? ws->MiniMapWindow() : nullptr;
+        battle::screen::CBtlButton* action = mini ? mini->ButtonAt(battle::screen::kMiniAction) : nullptr;
+        if (!action || !action->IsShown() || !action->IsEnabled()) return false;
+        ticks = g_shownBattle->Scene().state.tickCount;
+        answers = {true};
+        return ClickView(action);
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_FALSE(councilSeen) << "no council for a battle without his armies";
+    EXPECT_EQ(g_screensGiven, 1) << "the battle was shown";
+    EXPECT_GT(ticks, 0) << "it ran when he skipped it";
+    EXPECT_EQ(answered, (std::vector<bool>{true})) << "the skip was asked and answered yes";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1) << "the skipped battle was resolved to its end";
+}
+// ---- end of a watched battle of other forces ----
+
+// ---- a war phase on the screens ----
+// The ruler's army marches on the neighbour's city and the second war phase fights it on
+// the program's screens: the council opens and is decided, the battle stands on the battle
+// screen (the computer ends it), the post-battle dialog sums it up and is decided, and the
+// city goes to the side the battle names the winner.
+TEST_F(ProgramWar, TheWarPhaseFightsTheRulersAttackOnTheScreensAndTheCityGoesToTheWinner) {
+    IMonthScreenProvider* provider = GetStrategySessionServices().screens;
+    ASSERT_NE(provider, nullptr) << "the windowed program's screens";
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 4);
+    ASSERT_GE(own.size(), 2u);
+    // His army as the sortie command launches it.
+    City(playerCity)->Set(CityField::troops, 30000);
+    SortieOrder order;
+    InitSortiePlan(order);
+    order.sourceCity = playerCity;
+    order.targetCity = neighbourCity;
+    order.kind = kSortieAttack;
+    order.strategist = -1;
+    order.announce = 0;
+    for (std::size_t k = 0; k < own.size(); ++k)
+        order.units[k] = {own[k], Person(own[k])->Get(PersonField::troopType), 3000, 0};
+    ASSERT_GE(LaunchSortie(*db, order, nullptr), 0);
+    month = std::make_unique<MonthScreen>(*provider);
+    ASSERT_TRUE(month->Replace(*db, playerCity, TurnScreenKind::PlayerForceMap));
+    bool councilDecided = false, afterBattleSeen = false;
+    std::string remaining;
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        councilDecided = true;
+        return ClickView(decide);
+    });
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        if (g_shownBattle->Scene().IsBattleInputBlocked()) return false;
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+    Then([&] {
+        auto* d = FindKind<CAfterBattleDialog>();
+        CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        afterBattleSeen = true;
+        const AfterBattleRecord& shown = GetLastAfterBattleRecord();
+        remaining = d->ValueText(0, GetAfterBattleColumn(shown, shown.playerSide == 0 ? 0 : 2));
+        return ClickView(decide);
+    });
+    battle::GetWarBattleResults() = {};
+    RunSecondWarPhase(*db, player, *month);
+    // A captured ruler's dialog, had it come, would have waited for him: the script ran out.
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_TRUE(councilDecided);
+    EXPECT_EQ(g_screensGiven, 1) << "the battle was shown on the program's screen";
+    const battle::WarBattleResults& r = battle::GetWarBattleResults();
+    ASSERT_EQ(r.fought, 1);
+    EXPECT_TRUE(afterBattleSeen) << "the post-battle dialog came after the battle";
+    const AfterBattleRecord& record = GetLastAfterBattleRecord();
+    const AfterBattleTotals& mine = record.totals[static_cast<std::size_t>(record.playerSide == 0 ? 0 : 2)];
+    EXPECT_EQ(remaining, std::to_string(mine[1]) + "/" + std::to_string(mine[0])) << "the dialog shows the war's totals";
+    const int32_t holder = Holder(neighbourCity);
+    if (r.winner[0]) EXPECT_EQ(holder, player) << "the won city is his";
+    else EXPECT_EQ(holder, neighbour) << "the held city stays the neighbour's";
+    EXPECT_EQ(GetGame().GetGameState(), 0) << "the game goes on";
+}
+// ---- end of a war phase on the screens ----
 
 }  // namespace
 

@@ -558,6 +558,7 @@ void CBtlCommandWindow::SetPlan(int32_t kind) {
     CBtlButton* b = CommandButton(0);
     // The compact window's plan button keeps its one picture.
     if (!b || !Full()) return;
+    planShown_ = kind;
     const int32_t base = PlanImageBase(kind);
     static constexpr int32_t kState[kButtonStates] = {0, 1, 2, 2, 3, 3};
     const VxRect r = b->Rect();
@@ -832,6 +833,15 @@ void CBtlCommandWindow::UpdateFrame(uint32_t elapsedMs) {
     gauge_.Step(elapsedMs);
     // The plan in force: its marker on the plan button, and the charge left in the bar.
     const std::size_t i = static_cast<std::size_t>(side_);
+    // A plan the battle takes after the window was made (the council settles it once the
+    // windows stand) comes onto the plan button and its panel while it is still unused.
+    if (Full() && !s.planUsed[i] && s.secretPlan[i] != planShown_) {
+        SetPlan(s.secretPlan[i]);
+        if (FirstSlot() < 0) SetPlanEnabled(false);
+        ShowPlanInfo(s.secretPlan[i], s.setup ? s.setup->strategist[i] : kNoStrategist);
+        info_.SetVisible(false);
+        infoShown_ = false;
+    }
     const int32_t active = s.activePlan[i];
     if (PlanMarkerFrame(active) >= 0 && active != markerKind_) {
         SetPlanMarker(active);

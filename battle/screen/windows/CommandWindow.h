@@ -258,6 +258,8 @@ private:
     int32_t markerFrame_ = -1;
     int32_t markerKind_ = -1;
     int32_t chargeShown_ = -1;
+    // The plan the plan button shows (the battle's plan as the window last took it).
+    int32_t planShown_ = -1;
     int32_t seenHeld_ = 0;
     DoubleClickState doubleClick_;
     bool open_ = false;

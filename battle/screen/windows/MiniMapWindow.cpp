@@ -8,12 +8,16 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "ui/SpectatorMode.h"
+#include "ui/widgets/WidgetSounds.h"
+#include "ui/widgets/controls/Buttons.h"
 
 namespace battle::screen {
 
 namespace {
 
 CView* gTooltip = nullptr;
+// The balloon's plain-text kind.
+constexpr int32_t kTooltipBalloonKind = 27;
 
 
 }  // namespace
@@ -22,6 +26,7 @@ void SetBattleTooltipView(CView* balloon) { gTooltip = balloon; }
 
 void HideBattleTooltip() {
     if (gTooltip) gTooltip->SetVisible(false);
+    HideTooltipBalloon();
 }
 
 CBtlMiniMapWindow::~CBtlMiniMapWindow() { Release(); }
@@ -115,7 +120,15 @@ void CBtlMiniMapWindow::Update() {
 
 void CBtlMiniMapWindow::ShowTooltip(int32_t id) {
     tooltip_ = MiniMapTooltip(id, Situation());
-    if (!tooltip_) HideBattleTooltip();
+    const CBtlButton* button = nullptr;
+    for (const auto& b : buttons_)
+        if (b && b->Id() == id && (!button || b->IsShown())) button = b.get();
+    if (!tooltip_ || !button) {
+        HideBattleTooltip();
+        return;
+    }
+    // The shared balloon of the program, over the button's place on the display.
+    ShowTooltipBalloon(button->GetAbsoluteRect(), {0, 0}, kTooltipBalloonKind, tooltip_);
 }
 
 void CBtlMiniMapWindow::OpenPopup() {
@@ -153,6 +166,15 @@ bool CBtlMiniMapWindow::InputBlocked() const {
 void CBtlMiniMapWindow::OnEvent(const ViewNotification& n) {
     CBtlSceneManager* battle = SceneBattle();
     if (!battle || InputBlocked()) return;
+    // The buttons' tooltips: a move over a button shows its own text; entering a zoom button
+    // shows the other zoom's text until the next move; leaving hides it.
+    if (n.Is(ViewNotify::MouseMove)) return ShowTooltip(n.id);
+    if (n.Is(ViewNotify::MouseEnter)) return ShowTooltip(MiniMapEnterTooltipId(n.id));
+    if (n.Is(ViewNotify::MouseLeave)) {
+        tooltip_ = nullptr;
+        HideBattleTooltip();
+        return;
+    }
     if (n.Is(ViewNotify::Click)) {
         tooltip_ = nullptr;
         HideBattleTooltip();
@@ -203,9 +225,14 @@ void CBtlMiniMapWindow::OnLButtonUp(VxPoint p) {
 }
 
 void CBtlMiniMapWindow::OnRButtonUp(VxPoint p) {
-    if (popup_) ClosePopup();
+    if (popup_) {
+        ClosePopup();
+        PlayWidgetSound(kSoundCancel);
+    }
     const CBtlSceneManager* battle = SceneBattle();
     if (!InPicture(p) || !hooks_.picture || !battle || InputBlocked()) return;
+    // Under touch operation a right release gives no order.
+    if (battle->state.dragScroll) return;
     Vec2 position{};
     if (hooks_.picture->PointAt(Display(p), position) && hooks_.moveSelectedTo) hooks_.moveSelectedTo(position);
 }

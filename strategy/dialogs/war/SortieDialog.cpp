@@ -1028,11 +1028,16 @@ int32_t ChooseTarget(CGameData& db, int32_t city, std::span<const int32_t> targe
     return -1;
 }
 
+// The cancel button's kinds: the plain one, and the one that warns that cancelling asks for
+// confirmation.
+constexpr int32_t kPlainCancelKind = 0, kConfirmingCancelKind = 3;
+
 template <class Dialog, class Order>
 int32_t RunOn(CGameData& db, Order& order, const CommandDialogShape& shape, int32_t maxUnits, bool withCancel,
-              zngl::IMemoryAllocator* parts, zngl::IMemoryAllocator* second) {
+              zngl::IMemoryAllocator* parts, zngl::IMemoryAllocator* second, int32_t cancelKind = kPlainCancelKind) {
     Dialog dialog(db);
     SetUpCommandDialog(dialog, shape, parts, second);
+    dialog.SetKinds(0, cancelKind, 0);
     dialog.SetPlan(order);
     dialog.SetMaxUnits(maxUnits);
     dialog.SetStyle(withCancel ? (kDialogDecide | kDialogCancel) : kDialogDecide);
@@ -1103,12 +1108,18 @@ void RunToubatsuCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondAllocator
         LaunchPunitiveExpedition(db, order, nullptr);
 }
 
+namespace {
+int32_t CancelKindOf(const SortieDialogForm& form) {
+    return form.cancel == SortieDialogCancel::Confirming ? kConfirmingCancelKind : kPlainCancelKind;
+}
+}  // namespace
+
 int32_t RunSortieDialogOnOrder(CGameData& db, SortieOrder& order, const SortieDialogForm& form) {
     return RunOn<CShutsujinCmdDialog>(db, order, SortieShape(form.screenId, form.helpTopic), form.maxUnits,
-                                      form.cancel != SortieDialogCancel::None, nullptr, nullptr);
+                                      form.cancel != SortieDialogCancel::None, nullptr, nullptr, CancelKindOf(form));
 }
 
 int32_t RunPunitiveDialogOnOrder(CGameData& db, PunitiveOrder& order, const SortieDialogForm& form) {
     return RunOn<CToubatsuCmdDialog>(db, order, SortieShape(form.screenId, form.helpTopic), form.maxUnits,
-                                     form.cancel != SortieDialogCancel::None, nullptr, nullptr);
+                                     form.cancel != SortieDialogCancel::None, nullptr, nullptr, CancelKindOf(form));
 }

@@ -677,6 +677,35 @@ TEST_F(BattleScreenTest, TheFunctionMenusScreenSettingsTakeEveryChosenModeAndOpe
     }
 }
 
+// The pause picture, in the middle of the display where the function menu opens, is hidden
+// while the menu is up (seen from its configuration dialog) and shows again after it while
+// the battle stays paused.
+bool g_pauseShownInMenu = true;
+CBattleScreen* g_menuScreen = nullptr;
+int32_t PauseSeenFromSettings(CView*, zngl::IMemoryAllocator*, int32_t&, int32_t&, int32_t&) {
+    g_pauseShownInMenu = g_menuScreen->PauseSprite().Sprite().IsVisible() || g_menuScreen->PauseShown();
+    return 0;
+}
+
+TEST_F(BattleScreenTest, ThePausePictureHidesWhileTheFunctionMenuIsOpen) {
+    Open();
+    S().paused = 1;
+    screen->ShowPauseSprite(true);
+    ASSERT_TRUE(screen->PauseSprite().Sprite().IsVisible()) << "the paused battle shows its picture";
+    g_menuScreen = screen.get();
+    g_pauseShownInMenu = true;
+    const BtlSettingsRunner previous = SetBtlSettingsRunner(&PauseSeenFromSettings);
+    constexpr int32_t mx = (kW - 294) / 2, my = (kH - 292) / 2;
+    widgets->ClickIn(200, mx + 147, my + 110);  // settings
+    widgets->ClickIn(800, mx + 10, my + 10, 0, platform::MouseButton::Right);
+    EXPECT_EQ(screen->OpenFunctionMenu(Scene()), kBtlFunctionBack);
+    SetBtlSettingsRunner(previous);
+    g_menuScreen = nullptr;
+    EXPECT_FALSE(g_pauseShownInMenu) << "hidden under the open menu";
+    EXPECT_TRUE(screen->PauseShown()) << "the battle is still paused: the picture is back";
+    EXPECT_TRUE(screen->PauseSprite().Sprite().IsVisible());
+}
+
 TEST_F(BattleScreenTest, TheButtonTestsFollowTheMouseButtonsAndKeys) {
     BattleScreenParts parts;
     parts.input = &input;

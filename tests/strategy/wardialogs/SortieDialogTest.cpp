@@ -18,6 +18,7 @@
 #include "data/RuleTables.h"
 #include "frame/FrameStep.h"
 #include "frame/MessagePump.h"
+#include "graphics/view/ButtonSkin.h"
 #include "rules/military/SortieChecks.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/military/SortiePlanChoice.h"
@@ -627,6 +628,49 @@ TEST_F(SortieDialogTest, ANoToAConfirmationKeepsTheDialog) {
     EXPECT_EQ(d.Result(), 1);
     EXPECT_TRUE(SaveBody() == before) << "the dialog itself changes nothing";
     d.Destroy();
+}
+
+// A war phase's sortie dialog wears the cancel its form asks for: a cancel that asks for
+// confirmation first is the warning cancel (kind 3), a plain one the plain cancel. Read
+// through the help button while the dialog runs, then the cancel ends it without an order.
+TEST_F(SortieDialogTest, AWarSortieDialogsCancelThatAsksFirstIsTheWarningCancel) {
+    const struct {
+        SortieDialogCancel cancel;
+        int32_t kind;
+    } cases[] = {{SortieDialogCancel::Plain, 0}, {SortieDialogCancel::Confirming, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SortieOrder order = AttackOrder();
+        order.kind = kSortieReinforce;
+        CShutsujinCmdDialog probe(*db);
+        SetUpCommandDialog(probe, CommandDialogShape{kSortieDialogWidth, kSortieDialogHeight, kSortieDialogScreenWar, kSortieDialogHelp},
+                           nullptr, nullptr);
+        probe.SetPlan(order);
+        probe.SetStyle(kDialogDecide | kDialogCancel);
+        probe.SetHelpTopic(kSortieDialogHelp);
+        probe.Open();
+        const VxPoint help = HelpButtonCentre(probe);
+        ASSERT_NE(help.x, 0) << "the dialog has its help button";
+        const VxPoint cancel = Centre(probe.ButtonRect(CVexorDialog::kCancel));
+        probe.Destroy();
+        static int32_t cancelPicture;
+        cancelPicture = -1;
+        SetOpenHelpFunction([](zngl::IMemoryAllocator*, int32_t, CView* owner, int32_t) {
+            for (CView* v = owner; v; v = v->Parent())
+                if (auto* d = dynamic_cast<CShutsujinCmdDialog*>(v); d && d->StandardButton(CVexorDialog::kCancel))
+                    cancelPicture = d->StandardButton(CVexorDialog::kCancel)->StateImageId(0);
+        });
+        ClickIn(400, help.x, help.y);
+        ClickIn(900, cancel.x, cancel.y);
+        SortieDialogForm form;
+        form.cancel = c.cancel;
+        const std::vector<uint8_t> before = SaveBody();
+        EXPECT_EQ(RunSortieDialogOnOrder(*db, order, form), 0) << "cancelled";
+        SetOpenHelpFunction(nullptr);
+        EXPECT_EQ(cancelPicture, GetButtonSkinImages(CancelSkin(c.kind))[0]);
+        EXPECT_TRUE(SaveBody() == before) << "a cancelled dialog sends nothing";
+    }
+    EXPECT_NE(GetButtonSkinImages(CancelSkin(0))[0], GetButtonSkinImages(CancelSkin(3))[0]) << "the two cancels differ";
 }
 
 // The strategist and the reinforcement city belong to kinds 0 and 2 only: the other kinds'

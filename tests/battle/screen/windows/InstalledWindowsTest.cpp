@@ -734,6 +734,38 @@ TEST_F(InstalledMiniMapTest, NewScreenSettingsLayEveryWindowOutAgainAndASecondOp
     EXPECT_FALSE(TestBattleFlag(S(), kBattleOver));
 }
 
+// The configuration dialog decided from the function menu sets the battle's speed from the
+// stored options: the totals window's speed buttons show that speed at once.
+BattleOptions FastestStoredOptions() {
+    BattleOptions o;
+    o.speed = 2;
+    return o;
+}
+void KeepNoStoredOptions(const BattleOptions&) {}
+int32_t DecidedWithoutScreenChange(CView*, zngl::IMemoryAllocator*, int32_t&, int32_t&, int32_t&) { return 1; }
+
+TEST_F(InstalledMiniMapTest, ASpeedTakenInTheConfigurationShowsOnTheTotalsWindowsButtons) {
+    Open(1024, 576);
+    S().speedShift = 0;
+    CBtlTotalInfoWindow& totals = screen->InstalledWindows()->Totals();
+    totals.RefreshSpeedButtons();
+    ASSERT_TRUE(totals.ButtonAt(CBtlTotalInfoWindow::kFaster)->IsEnabled());
+    SetBattleOptionsHooks(&FastestStoredOptions, &KeepNoStoredOptions);
+    SetBtlSettingsRunner(&DecidedWithoutScreenChange);
+    PressFunction();
+    const VxPoint b = MenuButton(1024, 576, CBtlKinouWin::kSettings);
+    widgets->ClickIn(300, b.x, b.y);
+    widgets->ClickIn(700, 512, 288, 0, platform::MouseButton::Right);
+    widgets->Step(2);
+    SetBattleOptionsHooks(nullptr, nullptr);
+    EXPECT_FALSE(Scene().FunctionMenuOpen());
+    EXPECT_EQ(S().speedShift, 2) << "the stored speed was taken";
+    EXPECT_FALSE(totals.ButtonAt(CBtlTotalInfoWindow::kFaster)->IsEnabled()) << "no faster than the fastest";
+    EXPECT_TRUE(totals.ButtonAt(CBtlTotalInfoWindow::kSlower)->IsEnabled());
+    EXPECT_TRUE(totals.ButtonAt(CBtlTotalInfoWindow::kSpeed3)->HasFlag(kViewShown)) << "the fastest speed's display";
+    EXPECT_FALSE(totals.ButtonAt(CBtlTotalInfoWindow::kSpeed1)->HasFlag(kViewShown));
+}
+
 TEST_F(InstalledMiniMapTest, EscapeAndTheRightButtonGoBackWithSoundThree) {
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape);

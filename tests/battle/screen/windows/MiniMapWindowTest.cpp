@@ -3,12 +3,15 @@
 // buttons swap, the action button skips or withdraws, the pop-up's back button
 // and right click close it, and nothing reacts while input is off.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/windows/MiniMapWindow.h"
 #include "tests/battle/screen/windows/WindowKit.h"
+#include "frame/text/SjisTexts.h"
+#include "ui/widgets/controls/Buttons.h"
 
 using battle::Vec2;
 using battle::screen::CBtlMiniMapWindow;
@@ -138,6 +141,71 @@ TEST_F(MiniMapWindowTest, ARightClickOnThePictureSendsTheSelectedUnitsOnce) {
     EXPECT_EQ(moves[0].y, 990);
     RightClickNow(100 + 5, 50 + 250);  // on the button row, off the picture
     EXPECT_EQ(moves.size(), 1u);
+}
+
+// Under touch operation (the battle's drag scrolling) a right release on the picture gives
+// no order; in the pop-up it still closes the pop-up, with the cancel sound.
+TEST_F(MiniMapWindowTest, UnderTouchOperationARightClickMovesNoUnitButClosesThePopup) {
+    battle.state.dragScroll = 1;
+    Open();
+    RightClickNow(100 + 44 + 10, 50 + 29 + 20);
+    EXPECT_TRUE(moves.empty()) << "no order under touch operation";
+    window.OpenPopup();
+    const std::size_t soundsBefore = Sounds().size();
+    RightClickNow(100 + 44 + 10, 50 + 29 + 20);
+    EXPECT_FALSE(window.Popup());
+    EXPECT_FALSE(window.HasFlag(kViewShown));
+    EXPECT_TRUE(moves.empty());
+    const std::vector<int> sounds = Sounds();
+    ASSERT_GT(sounds.size(), soundsBefore);
+    EXPECT_EQ(sounds.back(), 3) << "the cancel sound of a closed pop-up";
+    battle.state.dragScroll = 0;
+    window.SetVisible(true);
+    RightClickNow(100 + 44 + 10, 50 + 29 + 20);
+    EXPECT_EQ(moves.size(), 1u) << "with the mouse the same click orders";
+}
+
+// The buttons' tooltips go to the program's balloon over the button: a move over a button
+// shows its text, entering a zoom button first shows the other zoom's text, and moving off
+// the buttons hides the balloon.
+struct BalloonCalls {
+    static inline std::vector<std::string> texts;
+    static inline std::vector<VxRect> rects;
+    static inline int hides = 0;
+    static void Show(void*, const VxRect& r, VxPoint, int32_t, const char* text) {
+        texts.emplace_back(text);
+        rects.push_back(r);
+    }
+    static void Hide(void*) { ++hides; }
+};
+
+TEST_F(MiniMapWindowTest, HoveringAButtonShowsItsTooltipInTheBalloonAndLeavingHidesIt) {
+    BalloonCalls::texts.clear();
+    BalloonCalls::rects.clear();
+    BalloonCalls::hides = 0;
+    TooltipBalloonHooks balloon;
+    balloon.show = &BalloonCalls::Show;
+    balloon.hide = &BalloonCalls::Hide;
+    SetTooltipBalloonHooks(balloon);
+    Open();
+    const VxRect function = window.ButtonAt(kMiniFunction)->GetAbsoluteRect();
+    MoveNow(function.x + function.w / 2, function.y + function.h / 2);
+    MoveNow(function.x + function.w / 2 + 1, function.y + function.h / 2);
+    ASSERT_FALSE(BalloonCalls::texts.empty());
+    EXPECT_EQ(BalloonCalls::texts.back(), SJ("機能"));
+    EXPECT_EQ(BalloonCalls::rects.back().x, function.x);
+    EXPECT_EQ(BalloonCalls::rects.back().y, function.y);
+    const VxRect zoom = window.ButtonAt(kMiniZoomOut)->GetAbsoluteRect();
+    const std::size_t before = BalloonCalls::texts.size();
+    MoveNow(zoom.x + zoom.w / 2, zoom.y + zoom.h / 2);
+    ASSERT_GT(BalloonCalls::texts.size(), before);
+    EXPECT_EQ(BalloonCalls::texts[before], SJ("ズームイン")) << "entering shows the other zoom's text";
+    MoveNow(zoom.x + zoom.w / 2 + 1, zoom.y + zoom.h / 2);
+    EXPECT_EQ(BalloonCalls::texts.back(), SJ("ズームアウト")) << "the next move shows its own";
+    const int hides = BalloonCalls::hides;
+    MoveNow(100 + 44 + 10, 50 + 29 + 20);  // onto the picture
+    EXPECT_GT(BalloonCalls::hides, hides) << "leaving the button hides the balloon";
+    SetTooltipBalloonHooks({});
 }
 
 TEST_F(MiniMapWindowTest, ZoomButtonsSwapAndComeBackAfterTwoClicks) {
