@@ -27,9 +27,9 @@ CView* CaptureView(const CVexorDisplayManager& d) {
     return InsideModal(d, c) ? c : nullptr;
 }
 
-CView* HitView(const CVexorDisplayManager& d, VxPoint p) {
+CView* HitView(const CVexorDisplayManager& d, VxPoint p, PointerUse use = PointerUse::Press) {
     CView* root = d.ModalView() ? d.ModalView() : d.TopView();
-    return root ? root->FindViewAt(p) : nullptr;
+    return root ? root->FindViewAt(p, use) : nullptr;
 }
 
 // Modifier bits in the program's form (0x100 Shift, 0x200 Ctrl, 0x400 Alt).
@@ -95,7 +95,9 @@ bool RoutePointer(CVexorDisplayManager& d, const platform::Event& e) {
     d.SetHoveredView(HitView(d, p));
     CView* const capture = CaptureView(d);
     CView* target = capture;
-    if (!target) target = HitView(d, p);  // again: an enter/leave handler may change the tree
+    // Again: an enter/leave handler may change the tree. The wheel also reaches a view
+    // that lets presses through.
+    if (!target) target = HitView(d, p, e.type == T::Wheel ? PointerUse::Scroll : PointerUse::Press);
     if (!target) target = d.ModalView();
     if (!target) return false;
     switch (e.type) {
@@ -156,7 +158,7 @@ int FingersDown(const CVexorDisplayManager& d) {
 
 CView* GestureTarget(CVexorDisplayManager& d, VxPoint p) {
     CView* target = CaptureView(d);
-    if (!target) target = HitView(d, p);
+    if (!target) target = HitView(d, p, PointerUse::Scroll);
     if (!target) target = d.ModalView();
     return target;
 }
@@ -277,6 +279,8 @@ bool RouteInput(const platform::Event& e) {
     CVexorDisplayManager* d = GetDisplayManager();
     return d && RouteInput(*d, e);
 }
+
+CView* FindViewUnder(const CVexorDisplayManager& d, VxPoint p, PointerUse use) { return HitView(d, p, use); }
 
 CView* FindPointerTarget(CVexorDisplayManager& d, int x, int y) {
     if (CView* c = CaptureView(d)) return c;

@@ -4,7 +4,9 @@
 //     one, else to the view found by hit test; while a modal view is set, only
 //     the modal view and its descendants are hit-tested, and a point outside
 //     them goes to the modal view itself. The hover follows the hit view, with
-//     OnMouseLeave / OnMouseEnter on each change.
+//     OnMouseLeave / OnMouseEnter on each change. Moves and presses pass over a view
+//     that does not take them at the point (CView::TakesPressAt); the wheel and
+//     touch gestures reach it.
 //   - Keys and characters go to the capture view, else the focused view, else
 //     the modal view, else the hovered view, else the top view.
 //   - Touch moves of one finger become pan gestures (notification 17) for views
@@ -15,12 +17,15 @@
 // A capture or focus outside the current modal view's subtree is ignored.
 #pragma once
 
+#include "graphics/surface/Geometry.h"
+
 namespace platform {
 struct Event;
 class IWindow;
 }  // namespace platform
 class CVexorDisplayManager;
 class CView;
+enum class PointerUse;
 
 // True when a view received the event. Character events deliver the Shift-JIS
 // text when it is given (one call of OnChar per character, a double-byte
@@ -37,6 +42,10 @@ bool LastPressWasDouble();
 // The view pointer events would reach now (capture, else the hit view, else the
 // modal view); null when none.
 CView* FindPointerTarget(CVexorDisplayManager& display, int x, int y);
+
+// The view the hit test finds at the point for the use (in the modal view, else the
+// top view; the capture left aside); null when none.
+CView* FindViewUnder(const CVexorDisplayManager& display, VxPoint p, PointerUse use);
 
 // Registers the window for touch input when display flag kDisplayTouch is set and
 // unregisters it otherwise.

@@ -109,13 +109,14 @@ bool CView::HitTestPoint(VxPoint p) const {
     return true;
 }
 
-CView* CView::FindViewAt(VxPoint p) {
+CView* CView::FindViewAt(VxPoint p, PointerUse use) {
     if (!IsShown() || !(flags_ & kViewInput)) return nullptr;
     // Children draw in list order, the last on top: the last hit wins.
     CView* found = nullptr;
     for (CView* c = firstChild_; c; c = c->nextSibling_)
-        if (CView* f = c->FindViewAt(p)) found = f;
+        if (CView* f = c->FindViewAt(p, use)) found = f;
     if (found) return found;
+    if (use == PointerUse::Press && !TakesPressAt(p)) return nullptr;
     return HitTestPoint(p) ? this : nullptr;
 }
 

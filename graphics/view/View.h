@@ -34,6 +34,10 @@ enum ViewFlag : uint32_t {
     kViewOwnsImages = 1u << 25,
 };
 
+// What a pointer event at a point is for: the pointer's moves and presses, or the wheel
+// and touch gestures.
+enum class PointerUse { Press, Scroll };
+
 // Key modifier bit of a key-down made by the key's auto-repeat (beside 0x100 Shift,
 // 0x200 Ctrl and 0x400 Alt).
 inline constexpr uint32_t kKeyRepeatModifier = 0x1000;
@@ -74,6 +78,10 @@ public:
     // Whether a pan gesture at the point belongs to this view; the base asks the
     // parent, the root answers the display's pan-gesture flag.
     virtual bool WantsPanGesture(VxPoint p);
+    // Whether the view itself takes the pointer's moves and presses at a point (root
+    // coordinates). A view that answers false lets them through to its children or to
+    // what lies under it and takes only the wheel and gestures there. The base: true.
+    virtual bool TakesPressAt(VxPoint /*rootPoint*/) const { return true; }
     virtual void OnMouseEnter();              // hover flag, notification 11
     virtual void OnMouseLeave();              // clears hover, notification 12
     virtual void OnMouseMove(VxPoint p);      // notification 1
@@ -133,8 +141,9 @@ public:
     // the pixel of the view's sprite under the point must not be transparent.
     bool HitTestPoint(VxPoint rootPoint) const;
     // The deepest shown, input-taking view of this subtree under the point (this
-    // view included), topmost child first; null when none.
-    CView* FindViewAt(VxPoint rootPoint);
+    // view included), topmost child first; null when none. For presses a view that
+    // does not take them there (TakesPressAt) is passed over.
+    CView* FindViewAt(VxPoint rootPoint, PointerUse use = PointerUse::Press);
 
     // Calls v's OnEvent and, while the pass-up flag is set, its ancestors'.
     static void ForwardEvent(CView* v, const ViewNotification& n);

@@ -4,9 +4,10 @@
 //
 // ILinkedPictureList is what the list window asks of its picture list: follow the hovered
 // line, lay the pictures out again after the rows' selection or order changed, and say
-// whether the pictures lie under the cursor (the window then leaves the notifications to
-// them). ILinkedListWindow is what the picture list asks of its list window when the
-// middle picture of a stack is clicked or the stack comes to rest.
+// whether the pictures lie under the cursor and whether the pointer's records there are
+// theirs (the window then leaves those notifications to them). ILinkedListWindow is what
+// the picture list asks of its list window when the middle picture of a stack is clicked
+// or the stack comes to rest.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,10 @@ public:
     virtual void RefreshButtons() = 0;
     // Whether a shown picture list covers the point (root coordinates).
     virtual bool LiesUnder(VxPoint /*rootPoint*/) const { return false; }
+    // Whether the pointer's records at the point are the pictures' own: the wheel and
+    // gestures (scrolling) or the moves and presses reach the picture list or one of its
+    // pictures there.
+    virtual bool OwnsPointerAt(VxPoint /*rootPoint*/, bool /*scrolling*/) const { return false; }
 };
 
 class ILinkedListWindow {

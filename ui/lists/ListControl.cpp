@@ -258,15 +258,16 @@ void CListWindow::SetTop(uint32_t top) {
     (void)delta;
 }
 
-bool CListWindow::IgnoresNotifications() const {
+bool CListWindow::IgnoresNotifications(const ViewNotification& n) const {
     const CVexorDisplayManager* d = GetDisplayManager();
-    return d && PictureListUnder(d->cursor);
+    const bool scrolling = n.Is(ViewNotify::Wheel) || n.Is(ViewNotify::Gesture);
+    return d && linked_ && linked_->OwnsPointerAt(d->cursor, scrolling);
 }
 
 void CListWindow::OnEvent(const ViewNotification& n) {
     if (!listCreated_ || !bar_) return;
-    // While the linked pictures lie under the cursor their records are theirs.
-    if (IgnoresNotifications()) return;
+    // The records the linked pictures take at the cursor are theirs.
+    if (IgnoresNotifications(n)) return;
     bool moved = false;
     bool byBar = false;
     if (n.Is(ViewNotify::Click)) {
@@ -957,7 +958,7 @@ bool CListCtrlWin::ClickLineAt(VxPoint p) {
 
 void CListCtrlWin::OnEvent(const ViewNotification& n) {
     CListWindow::OnEvent(n);
-    if (!created_ || !n.Is(ViewNotify::Click) || closed_ || IgnoresNotifications()) return;
+    if (!created_ || !n.Is(ViewNotify::Click) || closed_ || IgnoresNotifications(n)) return;
     if (n.id == listctl::kCmdLineClick) {
         ClickLineAt(n.pos);
         return;

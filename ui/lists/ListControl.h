@@ -126,9 +126,10 @@ protected:
     // The cursor is off the lines while touch scrolling runs without its direction, or
     // when its row shows no line and no linked picture list lies under it.
     bool CursorOffLines(int32_t row, VxPoint p) const;
-    // While the linked pictures lie under the cursor, the window leaves its
-    // notifications to them.
-    bool IgnoresNotifications() const;
+    // The window leaves a notification to the linked pictures when they take what the
+    // pointer does at the cursor (the wheel and gestures over their panel, the moves and
+    // presses of their middle picture).
+    bool IgnoresNotifications(const ViewNotification& n) const;
 
     CVexorSurface* background_ = nullptr;
     int32_t backgroundSlot_ = -1;

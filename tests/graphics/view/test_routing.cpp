@@ -1,4 +1,7 @@
 #include "graphics/view/InputRouter.h"
+
+#include <algorithm>
+
 #include "platform/KeyCodes.h"
 #include "tests/graphics/test_view_support.h"
 
@@ -210,6 +213,49 @@ TEST_F(RoutingTest, TouchMovesBecomePanGesturesWhereWanted) {
     t.type = EventType::TouchUp;
     EXPECT_TRUE(Send(t));
     EXPECT_EQ(static_cast<uint32_t>(a.events.back().id), kGestureEnd);
+}
+
+// A view that takes the wheel and gestures over its rectangle and lets the pointer's
+// moves and presses through to what lies under it.
+class ScrollOnlyView final : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    bool TakesPressAt(VxPoint) const override { return false; }
+};
+
+TEST_F(RoutingTest, MovesAndPressesPassAViewThatTakesOnlyTheWheelAndGestures) {
+    // Over a and drawn above it, with a child of its own that takes everything.
+    ScrollOnlyView panel({0, 0, 80, 80}, 5, &root, nullptr);
+    RecordingView inner({40, 40, 20, 20}, 0, &panel, nullptr);
+    panel.SetId(4);
+    inner.SetId(5);
+    Send(Mouse(EventType::MouseMove, 20, 20));
+    EXPECT_EQ(display_.HoveredView(), &a);
+    Send(Mouse(EventType::MouseDown, 20, 20));
+    Send(Mouse(EventType::MouseUp, 20, 20));
+    EXPECT_EQ(a.calls, (std::vector<std::string>{"enter", "down", "up"})) << "the press reached the view under";
+    EXPECT_TRUE(panel.calls.empty());
+    EXPECT_EQ(FindViewUnder(display_, {20, 20}, PointerUse::Press), &a);
+    EXPECT_EQ(FindViewUnder(display_, {20, 20}, PointerUse::Scroll), &panel);
+    platform::Event w = Mouse(EventType::Wheel, 20, 20);
+    w.wheelDelta = -120;
+    Send(w);
+    EXPECT_EQ(panel.Count(ViewNotify::Wheel), 1) << "the wheel stays the panel's";
+    EXPECT_EQ(a.Count(ViewNotify::Wheel), 0);
+    display_.SetFlags(kDisplayTouch | kDisplayPanGesture, true);
+    platform::Event t = Mouse(EventType::TouchDown, 20, 20);
+    Send(t);
+    t.type = EventType::TouchMove;
+    t.y = 30;
+    Send(t);
+    EXPECT_EQ(panel.Count(ViewNotify::Gesture), 1) << "so does a pan";
+    EXPECT_EQ(a.Count(ViewNotify::Gesture), 0);
+    t.type = EventType::TouchUp;
+    Send(t);
+    // The panel's own child takes presses as ever.
+    Send(Mouse(EventType::MouseDown, 50, 50));
+    EXPECT_EQ(inner.calls.back(), "down");
+    EXPECT_EQ(std::count(a.calls.begin(), a.calls.end(), "down"), 1);
 }
 
 // A view that takes area gestures and keeps them.

@@ -16,6 +16,9 @@
 #include "tests/ui/ListViewTestFixture.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldRulesScope.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/StrategicPictureLists.h"
+#include "ui/lists/ListBox.h"
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/lists/pictures/ImageListBtn.h"
 
@@ -89,6 +92,85 @@ TEST_F(ListStackTest, TheStackFollowsTheHoveredRowAndItsMiddlePictureChoosesThat
     EXPECT_TRUE(clicked);
     EXPECT_EQ(restedOn, 4);
     EXPECT_EQ(rows[4].selected, 1);
+}
+
+// At the smallest display the stack stands over the small buttons below the rows; they
+// take their clicks all the same.
+TEST_F(ListStackTest, TheSelectAllButtonUnderTheStackSelectsEveryOfficer) {
+    ASSERT_GE(rows.size(), 8u);
+    bool underStack = false;
+    int32_t selectedBeforeDecide = -1;
+    action = [&, frames = 0, step = 0]() mutable {
+        CListBase* w = Window();
+        if (!w || !w->PicturePanel() || ++frames < 40) return false;  // the window slides in
+        const VxRect panel = w->PicturePanel()->GetAbsoluteRect();
+        CVexorNarButton* button = w->Button(step == 0 ? CListBox::kSelectAllButton : CListBox::kDecideButton);
+        if (!button) return true;
+        const VxRect r = button->GetAbsoluteRect();
+        if (step == 0) {
+            underStack = RectHoldsPixel(panel, {r.x + r.w / 2, r.y + r.h / 2});
+        } else {
+            selectedBeforeDecide = 0;
+            for (const ListItem& row : rows) selectedBeforeDecide += row.selected;
+        }
+        ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+        frames = 0;
+        return ++step == 2;
+    };
+    ListLaunchArgs a;
+    a.items = rows.data();
+    a.count = static_cast<uint32_t>(rows.size());
+    a.selectionMode = 1;
+    a.selectionLimit = static_cast<int32_t>(rows.size());
+    a.displayKind = 1;  // several rows, then the decide button
+    SelectFromOfficerList(a);
+    EXPECT_TRUE(underStack) << "the button lies under the stack's panel";
+    EXPECT_EQ(selectedBeforeDecide, static_cast<int32_t>(rows.size()));
+}
+
+// On every kind of stack the middle picture, the one that takes clicks, stays clear of the
+// row of small buttons below the rows (select all, clear all and the two context buttons).
+TEST_F(ListStackTest, AtTheSmallestDisplayTheMiddlePictureLeavesTheButtonsBelowTheRowsFree) {
+    struct Case {
+        const char* what;
+        ListPictureKind kind;
+    };
+    const Case cases[] = {{"officers", ListPictureKind::Officers}, {"units", ListPictureKind::BattleUnits},
+                          {"items", ListPictureKind::Items},       {"plans", ListPictureKind::Plans},
+                          {"forces", ListPictureKind::Forces}};
+    for (const Case& c : cases) {
+        const ListWindowLayout l = CListBase::ComputeLayout(kW, kH, c.kind);
+        CView frame(l.frame, 0, &root, nullptr);
+        std::unique_ptr<CImageListBase> stack;
+        switch (c.kind) {
+            case ListPictureKind::Officers:
+                stack = std::make_unique<CLappedImagePersonList>(10, l.panel, 0, nullptr, 1, &frame, nullptr);
+                break;
+            case ListPictureKind::BattleUnits:
+                stack = std::make_unique<CLappedImageUnitList>(10, l.panel, 0, nullptr, 1, &frame, nullptr);
+                break;
+            case ListPictureKind::Items:
+                stack = std::make_unique<CLappedImageItemList>(10, l.panel, 0, nullptr, 1, &frame, nullptr);
+                break;
+            case ListPictureKind::Plans:
+                stack = std::make_unique<CLappedImageHisakuList>(10, l.panel, 0, nullptr, 1, &frame, nullptr);
+                break;
+            default:
+                stack = std::make_unique<CLappedImageForceList>(10, l.panel, 0, nullptr, 1, &frame, nullptr);
+                break;
+        }
+        VxRect middle{};
+        stack->GetSlotRect(stack->Pitch() * stack->SlotSpan() / 2, &middle);
+        const VxPoint at = stack->GetAbsolutePosition();
+        middle.x += at.x;
+        middle.y += at.y;
+        const VxRect buttons{l.frame.x + 70, l.frame.y + l.list.y + l.list.h + 7, 4 * 64, 36};
+        EXPECT_FALSE(RectsOverlap(middle, buttons)) << c.what;
+        EXPECT_TRUE(RectsOverlap(stack->GetAbsoluteRect(), buttons)) << c.what << ": the panel reaches the buttons";
+        EXPECT_GE(middle.y, 0) << c.what;
+        EXPECT_LE(middle.y + middle.h, kH) << c.what;
+        stack.reset();
+    }
 }
 
 }  // namespace

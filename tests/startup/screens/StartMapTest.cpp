@@ -11,10 +11,12 @@
 #include "graphics/display/DisplayManager.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
+#include "lists/windows/ListBase.h"
 #include "lists/windows/ListWindowViews.h"
 #include "startup/flow/SetUpSteps.h"
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListBox.h"
+#include "ui/lists/pictures/ImageListBase.h"
 #include "data/records/City.h"
 #include "rules/core/SharedQueries.h"
 #include "startup/screens/MiddleMapSelect.h"
@@ -345,19 +347,21 @@ TEST_F(MapSelectionTest, HoveringACityShowsItsForceInThePanel) {
 
 // The new-game ruler choice over the program's own list window and region dialog: the
 // list's map switch opens the region dialog, whose choice decides the ruler and whose
-// right click goes back to the list.
-class RulerMapFormTest : public startup_test::StartupScreenFixture<1920, 1200> {
+// right click goes back to the list. At the smallest display the switch lies under the
+// force pictures' panel.
+template <int W, int H>
+class RulerMapForm : public startup_test::StartupScreenFixture<W, H> {
 protected:
-    RulerMapFormTest() {
-        BuildWorld();
+    RulerMapForm() {
+        this->BuildWorld();
         SetMiddleMapFactory(&ScriptedFactory);
         ClearListViews();
         InstallListWindows();
         InstallStartupMapView();
         previousLists_ = SetListSelectionService(&lists_);
-        SetFrameSlot(FrameSlot::PeerToPeer, &RulerMapFormTest::Frame, this);
+        SetFrameSlot(FrameSlot::PeerToPeer, &RulerMapForm::Frame, this);
     }
-    ~RulerMapFormTest() override {
+    ~RulerMapForm() override {
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         SetListSelectionService(previousLists_);
         RemoveStartupMapView();
@@ -378,14 +382,55 @@ protected:
     int32_t listWindows = 0;
     int32_t regionDialogs = 0;
     int32_t forceOnMap = -1;
+    bool switchUnderPictures = false;
     void Forget() {
         listWindows = regionDialogs = 0;
         seenList_ = slidingList_ = nullptr;
         seenRegion_ = nullptr;
     }
 
+    // underPictures: whether the map switch lies under the force pictures' panel.
+    void PlayTheMapSwitch(bool underPictures) {
+        // A force other than the first one listed, so that the answer is the map's choice.
+        CForceElement& forces = GetGameData().GetForceElement();
+        std::vector<int32_t> valid;
+        for (int32_t f = 0; f < 40; ++f)
+            if (const CForce* force = forces.GetForce(static_cast<uint32_t>(f)); force && force->IsValid()) valid.push_back(f);
+        ASSERT_GE(valid.size(), 2u);
+        forceOnMap = valid.back();
+
+        struct Case {
+            const char* what;
+            std::vector<OnList> list;
+            std::vector<OnMap> map;
+            int32_t answer;
+            int32_t listWindows;
+            int32_t regionDialogs;
+        };
+        const Case cases[] = {
+            {"choosing a ruler on the map", {OnList::kSwitchToMap}, {OnMap::kChooseForce}, forceOnMap, 1, 1},
+            {"the map's right click goes back to the list",
+             {OnList::kSwitchToMap, OnList::kCancel}, {OnMap::kRightClick}, -1, 2, 1},
+            {"back to the list and to the map again",
+             {OnList::kSwitchToMap, OnList::kSwitchToMap}, {OnMap::kRightClick, OnMap::kChooseForce}, forceOnMap, 2, 2},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            onList.assign(c.list.begin(), c.list.end());
+            onMap.assign(c.map.begin(), c.map.end());
+            Forget();
+            EXPECT_EQ(RunRulerChoice(), c.answer);
+            EXPECT_EQ(listWindows, c.listWindows);
+            EXPECT_EQ(regionDialogs, c.regionDialogs);
+            EXPECT_TRUE(onList.empty() && onMap.empty()) << "every step was taken";
+            EXPECT_EQ(g_seen.initCount, 40) << "the region dialog's map holds the 40 slots";
+            EXPECT_EQ(GetListContextHolder().CurrentCode(), -1) << "the ruler list's screen code is removed";
+            EXPECT_EQ(switchUnderPictures, underPictures);
+        }
+    }
+
 private:
-    static void Frame(void* self, uint32_t) { static_cast<RulerMapFormTest*>(self)->Watch(); }
+    static void Frame(void* self, uint32_t) { static_cast<RulerMapForm*>(self)->Watch(); }
     void Watch() {
         CView* modal = GetDisplayManager()->ModalView();
         if (CListBox* list = ListWindow(); list && list != seenList_ && modal == list) {
@@ -405,7 +450,12 @@ private:
                 list->Button(what == OnList::kSwitchToMap ? CListBox::kContextButton : CListBox::kCancelButton);
             ASSERT_NE(button, nullptr) << "the list window shows the button";
             const VxRect r = button->GetAbsoluteRect();
-            ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+            if (what == OnList::kSwitchToMap) {
+                const auto* window = dynamic_cast<const CListBase*>(list);
+                switchUnderPictures = window && window->PicturePanel() &&
+                                      RectHoldsPixel(window->PicturePanel()->GetAbsoluteRect(), {r.x + r.w / 2, r.y + r.h / 2});
+            }
+            this->ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
             return;
         }
         auto* region = dynamic_cast<CVexOpeningMiddleMapSelectDialog*>(modal);
@@ -419,9 +469,9 @@ private:
         if (what == OnMap::kChooseForce) {
             if (auto* map = dynamic_cast<CScriptedMiddleMap*>(region->Map()))
                 map->script = {{forceOnMap, CScriptedMiddleMap::kKeepHover, true}};
-            ClickIn(400, 500, 300);
+            this->ClickIn(400, 500, 300);
         } else {
-            ClickIn(400, 500, 300, 0, platform::MouseButton::Right);
+            this->ClickIn(400, 500, 300, 0, platform::MouseButton::Right);
         }
     }
 
@@ -433,42 +483,11 @@ private:
     CVexOpeningMiddleMapSelectDialog* seenRegion_ = nullptr;
 };
 
-TEST_F(RulerMapFormTest, TheListsMapSwitchOpensTheRegionDialogAndItsChoiceIsTheRuler) {
-    // A force other than the first one listed, so that the answer is the map's choice.
-    CForceElement& forces = GetGameData().GetForceElement();
-    std::vector<int32_t> valid;
-    for (int32_t f = 0; f < 40; ++f)
-        if (const CForce* force = forces.GetForce(static_cast<uint32_t>(f)); force && force->IsValid()) valid.push_back(f);
-    ASSERT_GE(valid.size(), 2u);
-    forceOnMap = valid.back();
+using RulerMapFormTest = RulerMapForm<1920, 1200>;
+using RulerMapFormSmallTest = RulerMapForm<1024, 576>;
 
-    struct Case {
-        const char* what;
-        std::vector<OnList> list;
-        std::vector<OnMap> map;
-        int32_t answer;
-        int32_t listWindows;
-        int32_t regionDialogs;
-    };
-    const Case cases[] = {
-        {"choosing a ruler on the map", {OnList::kSwitchToMap}, {OnMap::kChooseForce}, forceOnMap, 1, 1},
-        {"the map's right click goes back to the list",
-         {OnList::kSwitchToMap, OnList::kCancel}, {OnMap::kRightClick}, -1, 2, 1},
-        {"back to the list and to the map again",
-         {OnList::kSwitchToMap, OnList::kSwitchToMap}, {OnMap::kRightClick, OnMap::kChooseForce}, forceOnMap, 2, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        onList.assign(c.list.begin(), c.list.end());
-        onMap.assign(c.map.begin(), c.map.end());
-        Forget();
-        EXPECT_EQ(RunRulerChoice(), c.answer);
-        EXPECT_EQ(listWindows, c.listWindows);
-        EXPECT_EQ(regionDialogs, c.regionDialogs);
-        EXPECT_TRUE(onList.empty() && onMap.empty()) << "every step was taken";
-        EXPECT_EQ(g_seen.initCount, 40) << "the region dialog's map holds the 40 slots";
-        EXPECT_EQ(GetListContextHolder().CurrentCode(), -1) << "the ruler list's screen code is removed";
-    }
-}
+TEST_F(RulerMapFormTest, TheListsMapSwitchOpensTheRegionDialogAndItsChoiceIsTheRuler) { PlayTheMapSwitch(false); }
+
+TEST_F(RulerMapFormSmallTest, TheListsMapSwitchOpensTheRegionDialogAndItsChoiceIsTheRuler) { PlayTheMapSwitch(true); }
 
 }  // namespace

@@ -272,4 +272,63 @@ TEST_F(CentreClickTest, ACentreClickEndsTheWaitWithItsRow) {
     EXPECT_EQ(context.action, 0);
 }
 
+// A control lying under a stack: counts the presses released over it.
+class ControlUnder : public CView {
+public:
+    using CView::CView;
+    void OnLButtonUp(VxPoint) override { ++clicks; }
+    int clicks = 0;
+};
+
+TEST_F(CentreClickTest, BesideTheMiddlePicturePressesReachWhatLiesUnderAndTheWheelStays) {
+    auto stack = Stack(10);
+    FakeListWindow window(items, 0, 1);
+    stack->LinkListWindow(&window);
+    stack->Place(stack->Home() - 4 * 160);
+    // Under the whole stack and drawn beneath it.
+    ControlUnder under({600, 40, 200, 480}, 5, &root, nullptr);
+    Step(2);
+    const VxRect mid = stack->Button(stack->CentreButton())->GetAbsoluteRect();
+    // A point of a shown side picture that the middle one does not cover.
+    VxPoint side{-1, -1};
+    for (int32_t i = 0; i < stack->ButtonCount() && side.x < 0; ++i) {
+        const CImageListBtn* b = stack->Button(i);
+        if (i == stack->CentreButton() || !b->IsShown()) continue;
+        const VxRect r = b->GetAbsoluteRect();
+        for (int32_t y = r.y + 2; y < r.y + r.h - 2 && side.x < 0; ++y)
+            if (!RectHoldsPixel(mid, {r.x + r.w / 2, y}) && RectHoldsPixel(stack->GetAbsoluteRect(), {r.x + r.w / 2, y}))
+                side = {r.x + r.w / 2, y};
+    }
+    ASSERT_GE(side.x, 0);
+    struct Case {
+        const char* what;
+        VxPoint at;
+    };
+    const Case cases[] = {{"the bare panel", {610, 280}}, {"a side picture", side}};
+    for (const Case& c : cases) {
+        ResetModalState();
+        const int before = under.clicks;
+        ClickNow(c.at.x, c.at.y);
+        EXPECT_EQ(under.clicks, before + 1) << c.what << ": the press went through";
+        EXPECT_EQ(ModalResult, -1) << c.what;
+        EXPECT_TRUE(window.ended.empty()) << c.what;
+        for (const ListItem& it : items) EXPECT_EQ(it.selected, 0) << c.what << ": no row changed";
+    }
+    // The middle picture still acts on its row and keeps the press.
+    ResetModalState();
+    const int before = under.clicks;
+    ClickCentre(*stack);
+    EXPECT_EQ(ModalResult, 4);
+    EXPECT_EQ(items[4].selected, 1);
+    EXPECT_EQ(under.clicks, before);
+    // The wheel over the bare panel scrolls the stack.
+    MoveIn(0, 610, 280);
+    platform::Event e = MouseEvent(platform::EventType::Wheel, 610, 280);
+    e.wheelDelta = -240;
+    InjectIn(0, e);
+    Step(40);
+    EXPECT_EQ(stack->TopItem(), 6);
+    EXPECT_EQ(stack->ScrollPos(), stack->ScrollTarget());
+}
+
 }  // namespace

@@ -17,6 +17,7 @@ public:
     void SetHoverLine(int32_t line) override { hovers.push_back(line); }
     void RefreshButtons() override { ++refreshes; }
     bool LiesUnder(VxPoint) const override { return under; }
+    bool OwnsPointerAt(VxPoint, bool) const override { return under; }
     std::vector<int32_t> hovers;
     int refreshes = 0;
     bool under = false;
@@ -188,6 +189,37 @@ TEST_F(PictureListLinkTest, TouchScrollingWithoutItsDirectionTakesTheCursorOffTh
     EXPECT_TRUE(box.HighlightSprite()->IsVisible()) << "the end of the gesture brings the lines back";
     gesture(-20, kGestureInertia);
     EXPECT_TRUE(box.HighlightSprite()->IsVisible()) << "with its direction the cursor stays on the lines";
+    box.Release();
+}
+
+TEST_F(PictureListLinkTest, AWindowButtonUnderTheStackTakesItsClickAndTheWheelOverThePanelIsTheStacks) {
+    MakeItems(40);
+    CListBox box;
+    drawer.limit = 40;
+    drawer.check = true;
+    Make(box);
+    CVexorNarButton* all = box.Button(CListBox::kSelectAllButton);
+    ASSERT_NE(all, nullptr);
+    const VxRect b = all->GetAbsoluteRect();
+    const VxPoint at = box.GetAbsolutePosition();
+    // The stack stands over the button and above it, as a list window's picture panel may;
+    // its pictures keep to its right part, clear of the button.
+    FlatStack stack({b.x - at.x - 20, b.y - at.y - 300, 200, 400}, 40, items.data(), 1, 5, &box);
+    stack.SetPriority(box.Priority() + 50);
+    box.SetLinkedPictureList(&stack);
+    Step(2);
+    ClickNow(b.x + b.w / 2, b.y + b.h / 2);
+    EXPECT_EQ(drawer.GetSelectedCount(), 40) << "the button under the stack selected every row";
+    // The wheel over the stack's bare panel moves the pictures, not the rows.
+    const VxPoint bare{b.x, b.y - 100};
+    MoveIn(0, bare.x, bare.y);
+    platform::Event e = MouseEvent(platform::EventType::Wheel, bare.x, bare.y);
+    e.wheelDelta = -240;
+    InjectIn(0, e);
+    Step(40);
+    EXPECT_EQ(stack.TopItem(), 2);
+    EXPECT_EQ(box.TopLine(), 0u);
+    box.SetLinkedPictureList(nullptr);
     box.Release();
 }
 

@@ -10,6 +10,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/surface/FramedSurface.h"
+#include "graphics/view/InputRouter.h"
 #include "sound/SoundService.h"
 #include "ui/lists/pictures/ImageListBtn.h"
 #include "ui/widgets/controls/ScrollBars.h"
@@ -360,6 +361,13 @@ bool CImageListBase::LiesUnder(VxPoint p) const {
     for (const auto& b : buttons_)
         if (b && b->IsShown() && b->ContainsPoint(p)) return true;
     return false;
+}
+
+bool CImageListBase::OwnsPointerAt(VxPoint p, bool scrolling) const {
+    const CVexorDisplayManager* d = GetDisplayManager();
+    if (!d || !IsShown()) return false;
+    const CView* v = FindViewUnder(*d, p, scrolling ? PointerUse::Scroll : PointerUse::Press);
+    return v && IsAncestorOf(v);
 }
 
 void CImageListBase::SetScrollValue(int32_t topItem) {

@@ -77,6 +77,11 @@ public:
     void SetHoverLine(int32_t line) override { ScrollToItem(line); }
     // The list's rectangle or one of its shown pictures covers the point.
     bool LiesUnder(VxPoint rootPoint) const override;
+    // The hit test at the point for the use reaches the list or one of its pictures.
+    bool OwnsPointerAt(VxPoint rootPoint, bool scrolling) const override;
+    // A list whose middle picture alone takes input lets the presses on the rest of its
+    // rectangle through to what lies under it; the wheel and gestures there are its own.
+    bool TakesPressAt(VxPoint /*rootPoint*/) const override { return !IsCentreOnlyInput(); }
     void LinkListWindow(ILinkedListWindow* window) { linkedListWindow_ = window; }
     ILinkedListWindow* LinkedListWindow() const { return linkedListWindow_; }
     // With a scroll bar: the strip jumps so that the item is in the first visible slot.
