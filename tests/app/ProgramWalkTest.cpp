@@ -2423,6 +2423,9 @@ constexpr ReportText kReportTexts[] = {
     // the units a command stops, and a successor
     {5038, "C0 $0"}, {5039, "C0 H0"}, {5040, "C0 T0"}, {5041, "P0 P1 P2"}, {5064, "P0"}, {5065, "P0"},
     {5066, "P0 P1"}, {5067, "P0 P1"}, {5068, "P0"}, {5162, "C0 K0 $0"},
+    // the city technologies a building, a month or an upgrade changed
+    {5152, "P0 P1"}, {5153, "P0 P1 F0"}, {5154, "P0 P1 F0"}, {5155, "P0 P1"}, {5156, "P0 P1"}, {5157, "P0 P1"},
+    {5158, "P0 P1"},
     // research, stratagems, manufacture, missions and the first plan's loyalty effect
     {10128, "T0"}, {10129, "P0 P1 T0"}, {10130, "P0 P1 F0 T0"}, {10131, "P0 T0 #0"}, {10137, "P0"},
     {10168, "P0 P1"}, {10169, "P0 P1 C0 C1 #0"}, {10176, "P0 H0 #0"}, {10177, "F0 F1 H0 #0"},
@@ -2456,9 +2459,14 @@ constexpr ReportText kReportTexts[] = {
     {10078, "P0 I0"}, {10079, "P0 I0"}, {10080, "P0 T0"}, {10081, "P0 T0"},
     // the questions of the regional map's commands
     {10518, "H0"}, {11022, "P0 P1"},
+    // a secret plan carried out: the defence, the counter and the notices
+    {10211, "P0 P1 H0"}, {10212, "P0 P1 H0"}, {10509, "P0 H0"}, {10510, "P0 #0"}, {10512, "P0 P1 #0"},
+    {10514, "P0 P1 P2 #0"}, {10520, "P0 H0 #0 #1 #2"}, {10521, "P0 P1 H0"}, {10522, "P0 P1 P2 H0"},
+    {10523, "P0 P1 P2 H0"}, {10524, "P0 P1 P2 H0"}, {10525, "P0 P1 P2 H0"}, {10526, "P0 P1 P2 P3 H0"},
+    {10527, "P0 P1 P2 P3 H0"}, {10528, "P0 P1 H0 #0"},
     // the leader's word as his army sets out
-    {10673, "P0 P1 C0 #0"}, {10676, "P0 P1 C0 #0"}, {10677, "P0 P1 F0 #0"}, {10680, "P0 P1 F0 A0 #0"},
-    {10681, "P0 P1 C0 #0"}, {11375, "P0 P1 E0 #0"}, {11376, "P0 P1 A0 E0 #0"},
+    {10673, "P0 P1 C2 #0"}, {10676, "P0 P1 C2 #0"}, {10677, "P0 P1 F2 #0"}, {10680, "P0 P1 F2 A0 #0"},
+    {10681, "P0 P1 C2 #0"}, {11375, "P0 P1 E2 #0"}, {11376, "P0 P1 A2 E0 #0"},
     // the facilities' upgrades finished in the month
     {10178, ""}, {10179, ""}, {10180, "#0 #1"},
     // the foreign tribes' armies at the month end
