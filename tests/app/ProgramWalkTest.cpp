@@ -2467,6 +2467,8 @@ constexpr ReportText kReportTexts[] = {
     // the leader's word as his army sets out
     {10673, "P0 P1 C2 #0"}, {10676, "P0 P1 C2 #0"}, {10677, "P0 P1 F2 #0"}, {10680, "P0 P1 F2 A0 #0"},
     {10681, "P0 P1 C2 #0"}, {11375, "P0 P1 E2 #0"}, {11376, "P0 P1 A2 E0 #0"},
+    // the title banners of the war phases' sortie dialogs (interception, reinforcement)
+    {4005, ""}, {4006, ""},
     // the facilities' upgrades finished in the month
     {10178, ""}, {10179, ""}, {10180, "#0 #1"},
     // the foreign tribes' armies at the month end
