@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,10 @@
 #include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/details/forces/DetailsInfoForeignerForce.h"
 // ---- end of the details panels ----
+// ---- the texts of the month's reports and questions ----
+#include "graphics/messages/MessageStore.h"
+#include "platform/TextCodec.h"
+// ---- end of the texts of the month's reports and questions ----
 // ---- the officer panel's walk ----
 #include "data/records/Item.h"
 #include "ui/details/PersonDetails.h"
@@ -2982,6 +2987,112 @@ TEST_F(ProgramWalk, TheOrderAndDistrictCommandsOpenTheirDialogs) {
     EXPECT_EQ(opened, (std::vector<int32_t>{22, 27, 28, 33, 34, 29, 31}));
     EXPECT_EQ(SaveBodyBytes(*db), body);
 }
+
+
+// ---- the texts of the month's reports and questions ----
+namespace {
+
+// A message the strategic play shows the player and the tags its call fills (letters of the
+// record kinds with their slots, "#s" numbers, "$s" texts), as the call builds them.
+struct ReportText {
+    int32_t id;
+    const char* tags;
+};
+constexpr ReportText kReportTexts[] = {
+    // the units a command stops, and a successor
+    {5038, "C0 $0"}, {5039, "C0 H0"}, {5040, "C0 T0"}, {5041, "P0 P1 P2"}, {5064, "P0"}, {5065, "P0"},
+    {5066, "P0 P1"}, {5067, "P0 P1"}, {5068, "P0"}, {5162, "C0 K0 $0"},
+    // the city technologies a building, a month or an upgrade changed
+    {5152, "P0 P1"}, {5153, "P0 P1 F0"}, {5154, "P0 P1 F0"}, {5155, "P0 P1"}, {5156, "P0 P1"}, {5157, "P0 P1"},
+    {5158, "P0 P1"},
+    // research, stratagems, manufacture, missions and the first plan's loyalty effect
+    {10128, "T0"}, {10129, "P0 P1 T0"}, {10130, "P0 P1 F0 T0"}, {10131, "P0 T0 #0"}, {10137, "P0"},
+    {10168, "P0 P1"}, {10169, "P0 P1 C0 C1 #0"}, {10176, "P0 H0 #0"}, {10177, "F0 F1 H0 #0"},
+    {10998, "P0 C0 H0 $0"}, {10999, "P0 P1 $0"},
+    // the talent facilities' searches and recruitments
+    {10138, "P0 P1 P2"}, {10139, "P0 P1 P2"}, {10140, "P0 P1 P2"}, {10142, "P0 P1 P2"}, {10144, "P0 P1 P2"},
+    {10145, "P0 P1 P2"}, {10146, "P0 I0"}, {10148, "P0 P1"}, {10149, "P0 #0"}, {10150, "P0 P1 P2 #0"},
+    {10153, "P0 P1 P2"}, {10154, "P0 P1 P2"}, {10155, "P0 P1 P2"}, {10156, "P0 P1 P2"}, {10157, "P0 P1 P2"},
+    {10158, "P0 P1 P2 P3"}, {10164, "P0 F0"}, {10166, "P0 F0 F1"},
+    // the secret plans' monthly gains and ends, the force's level, an ability's ceiling
+    {10107, "P0 D0 H0 #0 #1 #2"}, {10108, "F0 H0 #0"}, {10109, "D0 H0 #0 #1 #2"}, {10110, "F0 F1 H0"},
+    {10111, "F0 F1 H0 #0"}, {10112, "F0 F1 H0"}, {10113, "F0 F1 H0 #0"}, {10114, "F0 H1"}, {10115, "H0"},
+    {5035, "F0 #0"}, {5149, "P0 $0"},
+    // the arrivals of moves and transports
+    {10116, "P0 P1 C0 #0"}, {10117, "P0 P1 P2 C0 C1 C2 #0 #1 #2 #3 #4"}, {10118, "P0 P1 C0 #0"},
+    {10124, "P0 P1 P2 C0 C1 C2 #0 #1 #2 #3 #4"}, {10133, "P0 P1 C0 #0 #1 #2 $0"},
+    {10134, "P0 P1 P2 C0 C1 C2 #0 #1 #2 #3 #4"}, {10135, "P0 P1 C0 #0 #1 #2 $0"},
+    {10136, "P0 P1 P2 C0 C1 C2 #0 #1 #2 #3 #4"},
+    // the month end
+    {10000, ""}, {10007, "F0"}, {10008, "F0 #0"}, {10009, "P0 P1 #0 #1"}, {10010, "P0 F0 #0"},
+    {10013, "F0 F1"}, {10014, "F0 F1"}, {10015, "F0 F1"}, {10016, "F0 F1"}, {10017, "F0 F1"},
+    {10018, "F0 F1"}, {10019, "F0 T0 #0"}, {10020, "F0 F1 #0"}, {10021, "F0 F1 #0"},
+    {10022, "P0 P1 C0 H0 #0 #1"}, {10023, "P0"}, {10024, "P0 E0"}, {10025, "P0"}, {10026, "P0 F0"},
+    {10027, "P0"}, {10028, "P0"}, {10029, "P0 P1"}, {10030, "P0 P1"}, {10037, "P0 P1"}, {10038, "P0 C0 #0"},
+    {10039, "P0"}, {10042, "P0 P1 C0"}, {10043, "P0 P1 C0"}, {10044, "P0 P1"}, {10045, "P0 P1"},
+    {10046, "P0 P1 P2 #0"}, {10047, "P0 P1 P2 #0"}, {10048, ""}, {10049, "D0"}, {10051, "P0 T0 #0"},
+    {10052, ""}, {10053, ""}, {10054, ""}, {10055, ""}, {10056, ""}, {10057, ""}, {10059, ""}, {10060, ""},
+    {10061, ""}, {10062, ""}, {10064, ""}, {10065, "$0"}, {10066, "$0"}, {10067, "P0 P1"}, {5159, "K0"},
+    {10068, "P0 P1 P2 C0"}, {10069, "P0 P1"}, {10070, "P0 P1"}, {10071, "P0 C0"}, {10072, "P0 C0"},
+    {10073, "P0 P1 P2 C0 #0"}, {10074, "P0 P1"}, {10075, "P0 P1"}, {10076, "P0 C0"}, {10077, "P0 C0"},
+    {10078, "P0 I0"}, {10079, "P0 I0"}, {10080, "P0 T0"}, {10081, "P0 T0"},
+    // the questions of the regional map's commands
+    {10518, "H0"}, {11022, "P0 P1"},
+    // a secret plan carried out: the defence, the counter and the notices
+    {10211, "P0 P1 H0"}, {10212, "P0 P1 H0"}, {10509, "P0 H0"}, {10510, "P0 #0"}, {10512, "P0 P1 #0"},
+    {10514, "P0 P1 P2 #0"}, {10520, "P0 H0 #0 #1 #2"}, {10521, "P0 P1 H0"}, {10522, "P0 P1 P2 H0"},
+    {10523, "P0 P1 P2 H0"}, {10524, "P0 P1 P2 H0"}, {10525, "P0 P1 P2 H0"}, {10526, "P0 P1 P2 P3 H0"},
+    {10527, "P0 P1 P2 P3 H0"}, {10528, "P0 P1 H0 #0"},
+    // the leader's word as his army sets out
+    {10673, "P0 P1 C2 #0"}, {10676, "P0 P1 C2 #0"}, {10677, "P0 P1 F2 #0"}, {10680, "P0 P1 F2 A0 #0"},
+    {10681, "P0 P1 C2 #0"}, {11375, "P0 P1 E2 #0"}, {11376, "P0 P1 A2 E0 #0"},
+    // the title banners of the war phases' sortie dialogs (interception, reinforcement)
+    {4005, ""}, {4006, ""},
+    // the facilities' upgrades finished in the month
+    {10178, ""}, {10179, ""}, {10180, "#0 #1"},
+    // the foreign tribes' armies at the month end
+    {11308, "C0"}, {11309, "C0 N0 N1"}, {11310, "P0 P1 F0 C0"}, {11311, "F0 C0 N0 N1"}, {11312, "C0 N0"},
+    {11313, "P0 P1 #0"}, {11314, "P0 P1 #0 #1"}, {11315, "P0 P1 #0"}, {11316, "P0 P1 #0 #1"}, {11317, "P0 P1"},
+    {11318, "P0 P1"}, {11319, "C0 P0 P1 N0"}, {11320, "P0 P1"}, {11321, "P0 P1"}, {11322, "P0 P1"}, {11323, "C0"},
+    {11324, "C0"}, {11325, "C0 N0"}, {11326, "C0 N0 #0"}, {11331, "C0 N0 #0 #1"}, {11332, "C0 N0 #0 #1"},
+    {11333, "C0"}, {11334, "C0"}, {11335, "P0 P1"}, {11336, "P0 P1"}, {11337, "C0 N0"}, {11338, "P0"},
+    {11339, "N0"}, {11340, "P0 P1"}, {11341, "C0 N0 #0"}, {11342, "C0 N0 #0"}, {11343, "P0 P1"},
+    {11418, "P0 P1"}, {11419, "P0 P1"}, {11422, "P0 C0 N0"},
+    // the deals a tribe's ruler offers (the city only with an attack)
+    {11395, "P0 P1 C0 #0 #1"}, {11396, "P0 P1 #0 #1"}, {11397, "P0 P1 #0 #1"}, {11398, "P0 P1 #0 #1"},
+    {11399, "P0 P1 C0 #0 #1"}, {11400, "P0 P1 #0 #1"}, {11401, "P0 P1 #0 #1"}, {11402, "P0 P1 #0 #1"},
+    {11403, "P0 P1 #0 #1"}, {11404, "P0 P1"}, {11405, "P0 P1 C0 #0 #1"}, {11406, "P0 P1 #0 #1"},
+    {11407, "P0 P1 #0 #1"}, {11408, "P0 P1 #0 #1"}, {11409, "P0 P1 #0 #1"}, {11410, "P0 P1 #0 #1"},
+    {11411, "P0 P1 #0 #1"}, {11412, "P0 P1 C0 #0 #1"}, {11413, "P0 P1 #0 #1"}, {11414, "P0 P1 #0 #1"},
+    {11420, "P0 P1"}, {11421, "P0 P1"},
+};
+
+}  // namespace
+
+// Every report and question of a person's months has its text in the program's messages, and
+// the text names only what its call gives it (a record kind's slot, a number, a text).
+TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) {
+    CVexorMessageManager* messages = GetMessageManager();
+    ASSERT_NE(messages, nullptr);
+    const std::regex tag(R"(\{([A-Z#$?])([0-8]))");
+    for (const ReportText& r : kReportTexts) {
+        SCOPED_TRACE(r.id);
+        const std::string sjis(messages->GetTemplate(r.id));
+        if (sjis.empty()) {
+            ADD_FAILURE() << "the message has no text";
+            continue;
+        }
+        std::string text;
+        ASSERT_TRUE(platform::TrySjisToUtf8(sjis, text));
+        const std::string given = std::string(" ") + r.tags + " ";
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it) {
+            std::string used = (*it)[1].str() + (*it)[2].str();
+            if (used[0] == '?') used[0] = '#';
+            EXPECT_NE(given.find(" " + used + " "), std::string::npos) << used << " is not given: " << text;
+        }
+    }
+}
+// ---- end of the texts of the month's reports and questions ----
 
 // ---- practice battles ----
 // "機能", "戦闘演習", a course: the turn closes his screen, the course is fought on the
