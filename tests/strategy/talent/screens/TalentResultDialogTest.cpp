@@ -277,6 +277,32 @@ TEST_F(TalentResultDialogTest, TheGrowthScreenShowsTheAptitudeWithTheGrowth) {
     d->Destroy();
 }
 
+// Every mode shows the officer's face, standing on the force-coloured frame: the frame
+// shows as the rim round the face, never over it.
+TEST_F(TalentResultDialogTest, TheFaceStandsOnItsFrameInEveryMode) {
+    for (int32_t mode = 0; mode <= 4; ++mode) {
+        SCOPED_TRACE(mode);
+        auto d = Open(View(mode));
+        Step(2);
+        const CImageSprite& face = d->FaceSprite();
+        ASSERT_NE(face.OwnSurface(), nullptr);
+        const VxRect at = face.CoveredRect();
+        const VxRect frame = d->FaceFrameSprite().CoveredRect();
+        ASSERT_GT(at.w, 40);
+        // Points over the face: the presented pixel is the face's own.
+        int shown = 0;
+        for (const VxPoint p : {VxPoint{at.w / 2, at.h / 3}, VxPoint{at.w / 2, at.h / 2}, VxPoint{at.w / 3, at.h / 4}}) {
+            const uint32_t own = *face.OwnSurface()->PixelAt(p.x, p.y);
+            if (ColourNear(Pixel(at.x + p.x, at.y + p.y), own, 24)) ++shown;
+        }
+        EXPECT_EQ(shown, 3);
+        // The rim between the frame's edge and the face is the frame's, not the face's.
+        EXPECT_LT(frame.x, at.x);
+        EXPECT_GT(frame.x + frame.w, at.x + at.w);
+        d->Destroy();
+    }
+}
+
 TEST_F(TalentResultDialogTest, ThePlanViewShowsEachValidPlanOnAPlate) {
     CPerson& p = Person(kOfficer);
     for (int i = 0; i < 5; ++i) p.Set(PersonField::hisaku, -1, i);
