@@ -12,10 +12,17 @@
 #include "lists/columns/OfficerColumns.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/FramedSurface.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tests/rules/SampleMessages.h"
 #include "strategy/talent/TalentResults.h"
 #include "strategy/talent/TalentTraining.h"
 #include "strategy/talent/screens/TalentResultDialog.h"
+#include "strategy/talent/screens/BattekiPersonEditDialog.h"
+#include "strategy/talent/screens/ExpeditionStartDialog.h"
+#include "strategy/talent/screens/SelectHouseDialog.h"
+#include "strategy/talent/screens/SelectPersonDialog.h"
+#include "strategy/talent/screens/TrainingDialog.h"
 
 namespace {
 
@@ -550,6 +557,21 @@ TEST_F(TalentTextButtons, TheGraduationsButtonsWearTheFramedPlate) {
         EXPECT_NE(*s->PixelAt(r.x + 1, r.y + r.h / 2) >> 24, 0u) << "the plate's edge";
     }
     d.Destroy();
+}
+
+// Every talent screen's banner names it: the title of each result mode and of each choice
+// screen stands in the sample messages (a missing one left the banner empty).
+TEST(TalentScreenTitles, EveryTalentScreenHasItsBannerTitle) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("screentitles.txt", messages, &why)) << why;
+    std::vector<int32_t> screens = {kSelectHouseScreen, kPersonEditScreen, kTrainingScreen, kSelectPersonScreen,
+                                    kExpeditionScreen};
+    for (int32_t mode = 0; mode <= 4; ++mode) screens.push_back(GetTalentResultShape(mode).screenId);
+    for (int32_t screen : screens) {
+        const auto it = messages.find(static_cast<uint32_t>(kScreenTitleMessageBase + screen));
+        EXPECT_TRUE(it != messages.end() && !it->second.empty()) << "screen " << screen;
+    }
 }
 
 }  // namespace
