@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +75,8 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DistrictLife.h"
+#include "rules/forces/ForceAiLevel.h"
+#include "rules/officers/Recollection.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerLists.h"
@@ -521,6 +525,7 @@ protected:
     int32_t pause = 0;             // frames between two actions of the person
     uint32_t lastFrameAt = 0, longestFrameStep = 0;
     int64_t framesSeen = 0;
+    std::function<void()> watch;   // looks at every frame before the person acts
 
 private:
     static void Frame(void* self, uint32_t) { static_cast<ProgramWalk*>(self)->Act(); }
@@ -533,6 +538,7 @@ private:
         if (framesSeen++ > 0) longestFrameStep = std::max(longestFrameStep, now - lastFrameAt);
         lastFrameAt = now;
         platform::AdvanceVirtualClock(kFrameMs);
+        if (watch) watch();
         if (pause > 0) {
             --pause;
             return;
@@ -792,6 +798,60 @@ struct KeepCandidates {
     KeepCandidates(const KeepCandidates&) = delete;
     KeepCandidates& operator=(const KeepCandidates&) = delete;
 };
+
+// ---- the ending ----
+// The player's force unites the land: the ruler's words are clicked away, and the game's
+// ending plays the recollection on the program's display (a sprite screen of its own, the
+// entries' texts in the message window) for the time its entries take, then gives the
+// display back as it found it.
+TEST_F(ProgramWalk, AUnificationEndsWithTheRecollectionOnTheDisplay) {
+    CKaisouDataElement& records = db->GetKaisouDataElement();
+    std::vector<std::vector<uint8_t>> kept;
+    for (uint32_t i = 0; i < CKaisouDataElement::kCapacity; ++i) {
+        const uint8_t* r = records.GetKaisouData(i)->Record();
+        kept.emplace_back(r, r + CKaisouData::kRecordBytes);
+        records.GetKaisouData(i)->Set(KaisouDataField::kaisouKind, -1);
+    }
+    const int32_t ruler = Ruler(player);
+    // Two entries of his reign before the unification (an officer's service, a ruler's deed).
+    ASSERT_GE(RecordRecollection(*db, 10, player, playerCity, ruler, 1, 0, nullptr, nullptr, nullptr), 0);
+    ASSERT_GE(RecordRecollection(*db, 14, player, playerCity, ruler, 1, 0, nullptr, nullptr, nullptr), 0);
+    CVexorDisplayManager* d = GetDisplayManager();
+    ASSERT_NE(d, nullptr);
+    const int screens = d->ScreenCount();
+    int onOwnScreen = 0, textsShown = 0, maxScreens = 0;
+    watch = [&] {
+        maxScreens = std::max(maxScreens, d->ScreenCount());
+        if (d->ScreenCount() > screens) ++onOwnScreen;
+        if (const CMesWin* w = GetMessageWindow(); w && w->IsOpen() && d->ScreenCount() > screens) ++textsShown;
+    };
+    const int read = messagesRead;
+    EXPECT_EQ(ShowPlayerUnification(*db, player), 1);
+    EXPECT_GT(messagesRead, read) << "the ruler's words were shown and clicked away";
+    ASSERT_EQ(GetGame().GetGameState(), static_cast<int32_t>(GameStateCode::Ending));
+    EXPECT_EQ(CountRecollections(*db, 12), 1) << "the unification is an entry of its own";
+    ASSERT_NE(GetGameFlowHooks().ending, nullptr);
+    onOwnScreen = textsShown = 0;
+    const uint32_t start = platform::NowMs();
+    GetGameFlowHooks().ending(GetGame().GetEndingKind(), GetGame().GetEndingOfficer());
+    const uint32_t took = platform::NowMs() - start;
+    watch = nullptr;
+    GetGame().SetGameState(GameStateCode::Play);
+    for (uint32_t i = 0; i < CKaisouDataElement::kCapacity; ++i)
+        std::copy(kept[i].begin(), kept[i].end(), records.GetKaisouData(i)->Record());
+    // Three entries: the second ends at 15 s, the last follows at once and the window closes
+    // 18 s later.
+    EXPECT_GE(took, 30000u);
+    EXPECT_LE(took, 40000u);
+    EXPECT_GT(onOwnScreen, 0) << "the recollection stood on a sprite screen of its own";
+    EXPECT_GT(textsShown, 0) << "its entries' texts were shown";
+    EXPECT_EQ(d->ScreenCount(), screens);
+    EXPECT_FALSE(GetMessageWindow()->IsOpen());
+    std::ifstream in(g_program->Log());
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("no display to show them"), std::string::npos);
+}
+// ---- end of the ending ----
 
 // ---- the negotiation dialogs ----
 TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
