@@ -341,6 +341,34 @@ TEST_F(TalentDiscovery, NamesFromTheNamePartsOfTheOfficersSex) {
     EXPECT_EQ(Person(771).GetText(PersonField::givenName), SJ("才人"));
 }
 
+// A new talent's name is drawn from the characters the world's own officers are named
+// with: a family part is the family name of an officer of the world, a given part is a
+// character of one's given name. No two drawn together name a real person.
+TEST_F(TalentDiscovery, TheNamePartsAreTheWorldsInventedNames) {
+    std::string families, givens;
+    for (int32_t id = 0; id < TalentWorldOptions().officerCount; ++id) {
+        const CPerson& p = Person(id);
+        if (!p.IsValid()) continue;
+        families += "|" + std::string(p.GetText(PersonField::familyName)) + "|";
+        givens += std::string(p.GetText(PersonField::givenName)) + "|";
+    }
+    ASSERT_FALSE(families.empty());
+    int parts = 0;
+    for (uint32_t i = 0; i < 400; ++i) {
+        const CMakeName& n = *db->GetMakeNameElement().GetMakeName(i);
+        const std::string part(n.GetText(MakeNameField::namePart));
+        const int32_t flags = n.Get(MakeNameField::nameFlags);
+        if (part.empty() || flags == 0) continue;
+        ++parts;
+        if (flags & kNamePartFamily) {
+            EXPECT_NE(families.find("|" + part + "|"), std::string::npos) << "family part " << i;
+        } else {
+            EXPECT_NE(givens.find(part), std::string::npos) << "given part " << i;
+        }
+    }
+    EXPECT_GE(parts, 30);
+}
+
 TEST_F(TalentDiscovery, HeadlessPlayerDeclines) {
     CHeadlessTalentUi headless;
     SetTalentUi(&headless);
