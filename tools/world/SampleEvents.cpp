@@ -22,13 +22,14 @@ EventSource BuildSampleEvents() {
     EventSource src(kSampleEventSource);
     src.SetHighest(0, 63, 0);
 
-    // Kind 0: greeting with a choice; the answer is kept in counter 0.
+    // Kind 0: greeting with a choice; the answer (1 or 2) is kept in counter 0.
     ScriptBlock greeting;
     greeting.Line(18, 0, 0, 0, "\\%001");
     greeting.Choice({"\\%002", "\\%004", "\\%005"});
-    greeting.StoreOperand(Var(0), Counter(0)).SetVariable(30, 15, Var(0), 0);
-    ScriptBlock greetingStore;
-    greetingStore.Condition(5, Lit(1), Lit(1));
+    ScriptBlock firstAnswer, secondAnswer;
+    firstAnswer.StoreOperand(Lit(1), Counter(0));
+    secondAnswer.StoreOperand(Lit(2), Counter(0));
+    greeting.If(1, firstAnswer).Else(2, secondAnswer);
     const uint32_t greetingScene = src.AddScene(greeting);
     // The player's ruler sets out (force code 126, hex 07E in the escape: the player's force).
     ScriptBlock greetingEffect = Notice("\\U07E\\%003");
@@ -84,7 +85,6 @@ EventSource BuildSampleEvents() {
         .SetVariable(41, 0, Obj(kOfficer, kOfficerWar, kFirstVariableOfficer), Lit(1))
         .StoreOperand(Var(41), Obj(kOfficer, kOfficerWar, kFirstVariableOfficer));
     src.AddEvent(9, EventDesc{1, emptyScene, 0xFFFFFF, 0}, {}, {}, war);
-    (void)greetingStore;
     return src;
 }
 
