@@ -112,6 +112,8 @@
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "ui/widgets/pictures/EventPicture.h"
 #include "ui/widgets/Windows.h"
 // ---- the talent screens ----
 #include "strategy/talent/TalentCommon.h"
@@ -850,6 +852,34 @@ TEST_F(ProgramWalk, AUnificationEndsWithTheRecollectionOnTheDisplay) {
     std::ifstream in(g_program->Log());
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log.find("no display to show them"), std::string::npos);
+}
+// The player's force falls: the fall's picture stands on the display until it times out,
+// the fall is told once (the game then goes back to the title, so the player is not told
+// again that his force is gone), and the game-state word asks for the title.
+TEST_F(ProgramWalk, ThePlayersFallIsShownOnceAndTheGameGoesBackToTheTitle) {
+    // The event picture is the visible sprite of its priority on the display's screen.
+    const auto pictureShown = [] {
+        CVexorDisplayManager* d = GetDisplayManager();
+        const int32_t priority = kEventPicturePriority + MessagePriorityBase();
+        for (CVexorSprite* s = d ? d->CurrentScreen()->First() : nullptr; s; s = s->NextInScreen())
+            if (s->Priority() == priority && s->IsVisible()) return true;
+        return false;
+    };
+    int pictureFrames = 0;
+    watch = [&] {
+        if (pictureShown()) ++pictureFrames;
+    };
+    const int read = messagesRead;
+    EndForce(*db, player, 0);
+    ASSERT_TRUE(Play());
+    watch = nullptr;
+    const int32_t state = GetGame().GetGameState();
+    GetGame().SetGameState(GameStateCode::Play);
+    EXPECT_FALSE(Force(player)->IsValid());
+    EXPECT_GT(pictureFrames, 0) << "the fall's picture was shown";
+    EXPECT_FALSE(pictureShown()) << "and taken away";
+    EXPECT_EQ(messagesRead - read, 1) << "the fall is told once";
+    EXPECT_EQ(state, static_cast<int32_t>(GameStateCode::ReturnToTitle));
 }
 // ---- end of the ending ----
 
