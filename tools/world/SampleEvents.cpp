@@ -40,7 +40,8 @@ EventSource BuildSampleEvents() {
     roll.Condition(8, Var(2), Lit(60));
     ScriptBlock gold;
     gold.SetVariable(40, 0, Obj(kDistrict, kDistrictGold, 0), Lit(100)).StoreOperand(Var(40), Obj(kDistrict, kDistrictGold, 0));
-    gold.Line(19, 0, 0, 0, "\\%006");
+    // The result names whose district it is: its viceroy (district code 0).
+    gold.Line(19, 0, 0, 0, "\\M000\\%006");
     const uint32_t emptyScene = src.AddScene(ScriptBlock{});
     src.AddEvent(3, EventDesc{1, emptyScene, 0xFFFFFF, 0}, roll, {}, gold);
 

@@ -424,12 +424,15 @@ TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
         ++shown;
         SCOPED_TRACE(c.name + " " + c.text);
         EXPECT_FALSE(c.text.empty() || c.text == "|");
-        // A result line starts with a name where it names one (the greeting: the ruler's).
+        // A result line starts with a name where it names one (the greeting: the ruler's; the
+        // month's gold: the district's viceroy).
         if (c.name == "ShowResults") {
             const std::size_t bar = c.text.find('|');
             ASSERT_NE(bar, std::string::npos);
             EXPECT_GT(c.text.size(), bar + 1);
-            if (c.text.compare(bar + 1, texts[25003].size(), texts[25003]) == 0) ADD_FAILURE() << "the greeting names nobody: " << c.text;
+            for (const uint32_t named : {25003u, 25006u})
+                if (c.text.compare(bar + 1, texts[named].size(), texts[named]) == 0)
+                    ADD_FAILURE() << "the result names nobody: " << c.text;
         }
         // A choice's texts are joined with '|'; each must be there.
         std::size_t from = 0;
