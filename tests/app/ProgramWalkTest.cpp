@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,7 @@
 #include "strategy/talent/screens/TrainingDialog.h"
 #include "strategy/talent/screens/WindowTalentUi.h"
 // ---- the negotiation dialogs ----
+#include "strategy/dialogs/negotiation/ForeignerNegotiationDialog.h"
 #include "strategy/dialogs/negotiation/WindowNegotiationUi.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
 // ---- the war screens ----
@@ -892,6 +894,38 @@ TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
     EXPECT_TRUE(ui->Backdrop().IsShown());
     ui->ReleaseBackdrop();
     EXPECT_FALSE(ui->Backdrop().IsShown());
+}
+// The tribe negotiation's chief stands in his portrait with the program's faces: a chief
+// whose face is drawn shows it, and one whose face place is empty (officer 1350, the
+// first tribe's chief, who also speaks the game's announcements) shows the unknown face,
+// never a flat box.
+TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
+    const int32_t envoy = Ruler(player);
+    for (const int32_t tribe : {0, 1}) {
+        SCOPED_TRACE(tribe);
+        CForeignerGaikouKousyouCmdDialog d(*db);
+        CommandDialogShape shape;
+        shape.width = kTribeDialogSize.x;
+        shape.height = kTribeDialogSize.y;
+        shape.screenId = kTribeDialogScreen;
+        shape.helpTopic = kTribeDialogHelp;
+        SetUpCommandDialog(d, shape, nullptr, nullptr, kTribeDialogClientId);
+        d.SetParties(envoy, tribe);
+        d.SetStyle(kDialogCancel);
+        d.Open();
+        StepFrame();
+        const CVexorSurface* plates = d.Plates().OwnSurface();
+        ASSERT_NE(plates, nullptr);
+        // The chief's portrait: 220 x 313 at (804, 39) of the client, inside its frame.
+        std::map<uint32_t, int> colours;
+        int samples = 0;
+        for (int32_t y = 39 + 12; y < 39 + 313 - 12; y += 5)
+            for (int32_t x = 804 + 12; x < 804 + 220 - 12; x += 5, ++samples) ++colours[*plates->PixelAt(x, y)];
+        int most = 0;
+        for (const auto& [c, n] : colours) most = std::max(most, n);
+        EXPECT_LT(most * 10, samples * 9) << "the portrait is one flat box";
+        d.Destroy();
+    }
 }
 // ---- end of the negotiation dialogs ----
 
