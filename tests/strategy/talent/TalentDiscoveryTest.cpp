@@ -1,6 +1,7 @@
 // The monthly talent-discovery event: when it may happen, the candidates it
 // generates, the officer record of the chosen talent and the ways it ends.
 #include "tests/strategy/talent/TalentWorld.h"
+#include "tests/rules/SampleMessages.h"
 
 #include <algorithm>
 #include <set>
@@ -9,6 +10,7 @@
 #include "frame/text/SjisTexts.h"
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentDiscovery.h"
+#include "strategy/talent/TalentExpedition.h"
 
 namespace {
 
@@ -377,6 +379,22 @@ TEST_F(TalentDiscovery, HeadlessPlayerDeclines) {
     EXPECT_EQ(db->GetBattekiPersonElement().FindSelected(), -1);
     EXPECT_EQ(db->GetProgress(ProgressField::lastPromotionMonth), 20);
     SetTalentUi(&ui);
+}
+
+// Every line a talent's way says, from the discovery to the graduation, and every part of
+// the graduate's biography has a text in the sample messages: none is shown as an empty
+// window or written as an empty part.
+TEST(TalentMessages, EveryLineOfATalentsWayHasASampleText) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("talent.txt", messages, &why)) << why;
+    std::vector<int32_t> ids = {11099, 11106, 11107, 11122, 11123, 11124, 11127, 11128, 11134, 11135, 11136, 11168,
+                                11200, 11201, 11212, 11213, 11242, 11243, 11245, 11246, 11247, 11248, 11274, 11275,
+                                11276, 11277};
+    // Each stage's report.
+    for (int32_t event = 0; event <= 30; ++event) ids.push_back(ExpeditionEventMessage(event));
+    for (int32_t id : ids)
+        EXPECT_TRUE(messages.count(static_cast<uint32_t>(id)) && !messages[static_cast<uint32_t>(id)].empty()) << id;
 }
 
 }  // namespace
