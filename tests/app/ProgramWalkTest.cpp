@@ -15,9 +15,12 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <regex>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,8 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DistrictLife.h"
+#include "rules/forces/ForceAiLevel.h"
+#include "rules/officers/Recollection.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerLists.h"
@@ -113,6 +118,8 @@
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
+#include "graphics/sprite/SpriteScreen.h"
+#include "ui/widgets/pictures/EventPicture.h"
 #include "ui/widgets/Windows.h"
 // ---- the talent screens ----
 #include "strategy/talent/TalentCommon.h"
@@ -128,6 +135,7 @@
 #include "strategy/talent/screens/TrainingDialog.h"
 #include "strategy/talent/screens/WindowTalentUi.h"
 // ---- the negotiation dialogs ----
+#include "strategy/dialogs/negotiation/ForeignerNegotiationDialog.h"
 #include "strategy/dialogs/negotiation/WindowNegotiationUi.h"
 #include "strategy/diplomacy/NegotiationPlayerUi.h"
 // ---- the war screens ----
@@ -538,6 +546,7 @@ protected:
     int32_t pause = 0;             // frames between two actions of the person
     uint32_t lastFrameAt = 0, longestFrameStep = 0;
     int64_t framesSeen = 0;
+    std::function<void()> watch;   // looks at every frame before the person acts
 
 private:
     static void Frame(void* self, uint32_t) { static_cast<ProgramWalk*>(self)->Act(); }
@@ -550,6 +559,7 @@ private:
         if (framesSeen++ > 0) longestFrameStep = std::max(longestFrameStep, now - lastFrameAt);
         lastFrameAt = now;
         platform::AdvanceVirtualClock(kFrameMs);
+        if (watch) watch();
         if (pause > 0) {
             --pause;
             return;
@@ -810,6 +820,88 @@ struct KeepCandidates {
     KeepCandidates& operator=(const KeepCandidates&) = delete;
 };
 
+// ---- the ending ----
+// The player's force unites the land: the ruler's words are clicked away, and the game's
+// ending plays the recollection on the program's display (a sprite screen of its own, the
+// entries' texts in the message window) for the time its entries take, then gives the
+// display back as it found it.
+TEST_F(ProgramWalk, AUnificationEndsWithTheRecollectionOnTheDisplay) {
+    CKaisouDataElement& records = db->GetKaisouDataElement();
+    std::vector<std::vector<uint8_t>> kept;
+    for (uint32_t i = 0; i < CKaisouDataElement::kCapacity; ++i) {
+        const uint8_t* r = records.GetKaisouData(i)->Record();
+        kept.emplace_back(r, r + CKaisouData::kRecordBytes);
+        records.GetKaisouData(i)->Set(KaisouDataField::kaisouKind, -1);
+    }
+    const int32_t ruler = Ruler(player);
+    // Two entries of his reign before the unification (an officer's service, a ruler's deed).
+    ASSERT_GE(RecordRecollection(*db, 10, player, playerCity, ruler, 1, 0, nullptr, nullptr, nullptr), 0);
+    ASSERT_GE(RecordRecollection(*db, 14, player, playerCity, ruler, 1, 0, nullptr, nullptr, nullptr), 0);
+    CVexorDisplayManager* d = GetDisplayManager();
+    ASSERT_NE(d, nullptr);
+    const int screens = d->ScreenCount();
+    int onOwnScreen = 0, textsShown = 0, maxScreens = 0;
+    watch = [&] {
+        maxScreens = std::max(maxScreens, d->ScreenCount());
+        if (d->ScreenCount() > screens) ++onOwnScreen;
+        if (const CMesWin* w = GetMessageWindow(); w && w->IsOpen() && d->ScreenCount() > screens) ++textsShown;
+    };
+    const int read = messagesRead;
+    EXPECT_EQ(ShowPlayerUnification(*db, player), 1);
+    EXPECT_GT(messagesRead, read) << "the ruler's words were shown and clicked away";
+    ASSERT_EQ(GetGame().GetGameState(), static_cast<int32_t>(GameStateCode::Ending));
+    EXPECT_EQ(CountRecollections(*db, 12), 1) << "the unification is an entry of its own";
+    ASSERT_NE(GetGameFlowHooks().ending, nullptr);
+    onOwnScreen = textsShown = 0;
+    const uint32_t start = platform::NowMs();
+    GetGameFlowHooks().ending(GetGame().GetEndingKind(), GetGame().GetEndingOfficer());
+    const uint32_t took = platform::NowMs() - start;
+    watch = nullptr;
+    GetGame().SetGameState(GameStateCode::Play);
+    for (uint32_t i = 0; i < CKaisouDataElement::kCapacity; ++i)
+        std::copy(kept[i].begin(), kept[i].end(), records.GetKaisouData(i)->Record());
+    // Three entries: the second ends at 15 s, the last follows at once and the window closes
+    // 18 s later.
+    EXPECT_GE(took, 30000u);
+    EXPECT_LE(took, 40000u);
+    EXPECT_GT(onOwnScreen, 0) << "the recollection stood on a sprite screen of its own";
+    EXPECT_GT(textsShown, 0) << "its entries' texts were shown";
+    EXPECT_EQ(d->ScreenCount(), screens);
+    EXPECT_FALSE(GetMessageWindow()->IsOpen());
+    std::ifstream in(g_program->Log());
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("no display to show them"), std::string::npos);
+}
+// The player's force falls: the fall's picture stands on the display until it times out,
+// the fall is told once (the game then goes back to the title, so the player is not told
+// again that his force is gone), and the game-state word asks for the title.
+TEST_F(ProgramWalk, ThePlayersFallIsShownOnceAndTheGameGoesBackToTheTitle) {
+    // The event picture is the visible sprite of its priority on the display's screen.
+    const auto pictureShown = [] {
+        CVexorDisplayManager* d = GetDisplayManager();
+        const int32_t priority = kEventPicturePriority + MessagePriorityBase();
+        for (CVexorSprite* s = d ? d->CurrentScreen()->First() : nullptr; s; s = s->NextInScreen())
+            if (s->Priority() == priority && s->IsVisible()) return true;
+        return false;
+    };
+    int pictureFrames = 0;
+    watch = [&] {
+        if (pictureShown()) ++pictureFrames;
+    };
+    const int read = messagesRead;
+    EndForce(*db, player, 0);
+    ASSERT_TRUE(Play());
+    watch = nullptr;
+    const int32_t state = GetGame().GetGameState();
+    GetGame().SetGameState(GameStateCode::Play);
+    EXPECT_FALSE(Force(player)->IsValid());
+    EXPECT_GT(pictureFrames, 0) << "the fall's picture was shown";
+    EXPECT_FALSE(pictureShown()) << "and taken away";
+    EXPECT_EQ(messagesRead - read, 1) << "the fall is told once";
+    EXPECT_EQ(state, static_cast<int32_t>(GameStateCode::ReturnToTitle));
+}
+// ---- end of the ending ----
+
 // ---- the negotiation dialogs ----
 TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
     auto* ui = dynamic_cast<CWindowNegotiationPlayerUi*>(&GetNegotiationPlayerUi());
@@ -819,6 +911,38 @@ TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
     EXPECT_TRUE(ui->Backdrop().IsShown());
     ui->ReleaseBackdrop();
     EXPECT_FALSE(ui->Backdrop().IsShown());
+}
+// The tribe negotiation's chief stands in his portrait with the program's faces: a chief
+// whose face is drawn shows it, and one whose face place is empty (officer 1350, the
+// first tribe's chief, who also speaks the game's announcements) shows the unknown face,
+// never a flat box.
+TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
+    const int32_t envoy = Ruler(player);
+    for (const int32_t tribe : {0, 1}) {
+        SCOPED_TRACE(tribe);
+        CForeignerGaikouKousyouCmdDialog d(*db);
+        CommandDialogShape shape;
+        shape.width = kTribeDialogSize.x;
+        shape.height = kTribeDialogSize.y;
+        shape.screenId = kTribeDialogScreen;
+        shape.helpTopic = kTribeDialogHelp;
+        SetUpCommandDialog(d, shape, nullptr, nullptr, kTribeDialogClientId);
+        d.SetParties(envoy, tribe);
+        d.SetStyle(kDialogCancel);
+        d.Open();
+        StepFrame();
+        const CVexorSurface* plates = d.Plates().OwnSurface();
+        ASSERT_NE(plates, nullptr);
+        // The chief's portrait: 220 x 313 at (804, 39) of the client, inside its frame.
+        std::map<uint32_t, int> colours;
+        int samples = 0;
+        for (int32_t y = 39 + 12; y < 39 + 313 - 12; y += 5)
+            for (int32_t x = 804 + 12; x < 804 + 220 - 12; x += 5, ++samples) ++colours[*plates->PixelAt(x, y)];
+        int most = 0;
+        for (const auto& [c, n] : colours) most = std::max(most, n);
+        EXPECT_LT(most * 10, samples * 9) << "the portrait is one flat box";
+        d.Destroy();
+    }
 }
 // ---- end of the negotiation dialogs ----
 

@@ -37,6 +37,7 @@
 #include "startup/screens/ScenarioSelection.h"
 #include "startup/screens/StartConfirmation.h"
 #include "startup/screens/StartupTitle.h"
+#include "events/flow/EventManager.h"
 #include "frame/MainWindow.h"
 #include "frame/system/Paths.h"
 #include "startup/screens/LoadDialog.h"
@@ -184,6 +185,10 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     }
     EXPECT_EQ(db.GetProgress(ProgressField::gameSalt), kSeed);
     EXPECT_EQ(GetGame().GetScenarioNumber(), scenarioChosen_);
+    // The new game's greeting was played on the screen and asked its question: the person's
+    // answer (the second) is what the game keeps.
+    EXPECT_EQ(GetEventFlag(db, 1), 1) << "the greeting played";
+    EXPECT_EQ(GetEventCounter(db, 0), 2) << "the second answer reached the game";
     std::ifstream log(root_ / "data" / "Vexor.log");
     std::stringstream text;
     text << log.rdbuf();

@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "data/files/ScenarioSections.h"
 #include "events/XorScramble.h"
+#include "tools/resources/SamplePictures.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
@@ -156,6 +157,24 @@ TEST(WorldBuilder, EveryOfficersTroopUnitNamesHim) {
 // tactic at least one and costs no more than a tactic gauge holds, every class
 // has a tactic its user alone may use, and most officers lead troops of a class
 // their own tactic applies to.
+// Every officer of the sample world, the foreign tribes' included, has his face drawn in
+// the sample face banks: none is shown as an empty place. Officer 1350, who speaks the
+// game's announcements, is the one left without a face.
+TEST(WorldBuilder, EveryOfficerOfTheSampleWorldHasADrawnFace) {
+    auto db = std::make_unique<CGameData>();
+    CWorldBuilder(SampleWorldOptions()).Build(*db);
+    const std::vector<int32_t> drawn = restools::SampleWorldFaces();
+    const std::set<int32_t> faces(drawn.begin(), drawn.end());
+    int officers = 0;
+    for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) {
+        const CPerson& p = *db->GetPersonElement().GetPerson(id);
+        if (!p.IsValid() || p.Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Dead) || id == 1350) continue;
+        ++officers;
+        EXPECT_EQ(faces.count(p.Get(PersonField::face)), 1u) << "officer " << id << " face " << p.Get(PersonField::face);
+    }
+    EXPECT_GT(officers, 300);
+}
+
 TEST(WorldBuilder, EveryOfficersTacticAppliesToSomeTroopClass) {
     auto d = std::make_unique<CGameData>();
     WorldOptions o = StandardWorldOptions();

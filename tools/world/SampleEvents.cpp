@@ -22,15 +22,17 @@ EventSource BuildSampleEvents() {
     EventSource src(kSampleEventSource);
     src.SetHighest(0, 63, 0);
 
-    // Kind 0: greeting with a choice; the answer is kept in counter 0.
+    // Kind 0: greeting with a choice; the answer (1 or 2) is kept in counter 0.
     ScriptBlock greeting;
     greeting.Line(18, 0, 0, 0, "\\%001");
-    greeting.Choice({"\\%002", "Yes", "No"});
-    greeting.StoreOperand(Var(0), Counter(0)).SetVariable(30, 15, Var(0), 0);
-    ScriptBlock greetingStore;
-    greetingStore.Condition(5, Lit(1), Lit(1));
+    greeting.Choice({"\\%002", "\\%004", "\\%005"});
+    ScriptBlock firstAnswer, secondAnswer;
+    firstAnswer.StoreOperand(Lit(1), Counter(0));
+    secondAnswer.StoreOperand(Lit(2), Counter(0));
+    greeting.If(1, firstAnswer).Else(2, secondAnswer);
     const uint32_t greetingScene = src.AddScene(greeting);
-    ScriptBlock greetingEffect = Notice("\\%003");
+    // The player's ruler sets out (force code 126, hex 07E in the escape: the player's force).
+    ScriptBlock greetingEffect = Notice("\\U07E\\%003");
     src.AddEvent(0, EventDesc{0, greetingScene, 1, 0}, {}, {}, greetingEffect);
 
     // Kind 3, repeatable: a roll of variable 2 below 60 adds 100 gold to district 0.
@@ -38,7 +40,8 @@ EventSource BuildSampleEvents() {
     roll.Condition(8, Var(2), Lit(60));
     ScriptBlock gold;
     gold.SetVariable(40, 0, Obj(kDistrict, kDistrictGold, 0), Lit(100)).StoreOperand(Var(40), Obj(kDistrict, kDistrictGold, 0));
-    gold.Line(19, 0, 0, 0, "Gold +100");
+    // The result names whose district it is: its viceroy (district code 0).
+    gold.Line(19, 0, 0, 0, "\\M000\\%006");
     const uint32_t emptyScene = src.AddScene(ScriptBlock{});
     src.AddEvent(3, EventDesc{1, emptyScene, 0xFFFFFF, 0}, roll, {}, gold);
 
@@ -58,7 +61,7 @@ EventSource BuildSampleEvents() {
     each.Word(25u | (2u << 8) | (1u << 10));  // drop the first id
     ScriptBlock loyalty;
     loyalty.ListCommand(21, kOfficer, 2, Lit(50), Obj(kOfficer, kOfficerLoyalty, 0)).ListCommand(22, 0, 0, Lit(3), Obj(kOfficer, 41, 0));
-    loyalty.Loop(each).Line(19, 0, 0, 0, "Loyalty");
+    loyalty.Loop(each).Line(19, 0, 0, 0, "\\%007");
     src.AddEvent(3, EventDesc{0, emptyScene, 5, 0}, {}, {}, loyalty);
 
     // Kind 3: a scene that ends early; its alternative block marks counter 3.
@@ -73,7 +76,7 @@ EventSource BuildSampleEvents() {
     ScriptBlock enough;
     enough.SetVariable(108, 15, Var(9), 0).Cmd(84, kFirstVariableForce).Condition(9, Var(12), Lit(2));
     ScriptBlock title;
-    title.SetVariable(108, 15, Var(9), 0).Cmd(82, kFirstVariableForce).Line(19, 0, 0, 0, "Title");
+    title.SetVariable(108, 15, Var(9), 0).Cmd(82, kFirstVariableForce).Line(19, 0, 0, 0, "\\%008");
     src.AddEvent(8, EventDesc{0, emptyScene, 7, 0}, enough, {}, title);
     (void)kForce;
 
@@ -83,7 +86,6 @@ EventSource BuildSampleEvents() {
         .SetVariable(41, 0, Obj(kOfficer, kOfficerWar, kFirstVariableOfficer), Lit(1))
         .StoreOperand(Var(41), Obj(kOfficer, kOfficerWar, kFirstVariableOfficer));
     src.AddEvent(9, EventDesc{1, emptyScene, 0xFFFFFF, 0}, {}, {}, war);
-    (void)greetingStore;
     return src;
 }
 

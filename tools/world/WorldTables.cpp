@@ -461,16 +461,18 @@ void MakeTalentTables(CGameData& data, const WorldOptions& o) {
     constexpr int32_t kFamily = kNamePartFamily | kNamePartMale | kNamePartFemale;
     constexpr int32_t kMale = kNamePartGiven | kNamePartMale;
     constexpr int32_t kFemale = kNamePartGiven | kNamePartFemale;
+    // The invented characters the world's officers are named with (never a real person's
+    // name, whichever two are drawn together).
     const Part parts[] = {
-        {"張", "ﾁｮｳ", kFamily}, {"李", "ﾘ", kFamily},     {"王", "ｵｳ", kFamily},   {"劉", "ﾘｭｳ", kFamily},
-        {"陳", "ﾁﾝ", kFamily},  {"楊", "ﾖｳ", kFamily},    {"趙", "ﾁｮｳ", kFamily},  {"黄", "ｺｳ", kFamily},
-        {"周", "ｼｭｳ", kFamily}, {"呉", "ｺﾞ", kFamily},    {"徐", "ｼﾞｮ", kFamily},  {"孫", "ｿﾝ", kFamily},
-        {"馬", "ﾊﾞ", kFamily},  {"朱", "ｼｭ", kFamily},    {"胡", "ｺ", kFamily},    {"郭", "ｶｸ", kFamily},
-        {"雄", "ﾕｳ", kMale},    {"剛", "ｺﾞｳ", kMale},     {"勇", "ﾕｳ", kMale},     {"武", "ﾌﾞ", kMale},
-        {"達", "ﾀﾂ", kMale},    {"明", "ﾒｲ", kMale},      {"仁", "ｼﾞﾝ", kMale},    {"義", "ｷﾞ", kMale},
-        {"忠", "ﾁｭｳ", kMale},   {"信", "ｼﾝ", kMale},      {"華", "ｶ", kFemale},    {"蘭", "ﾗﾝ", kFemale},
-        {"玉", "ｷﾞｮｸ", kFemale}, {"麗", "ﾚｲ", kFemale},   {"雪", "ｾﾂ", kFemale},   {"鈴", "ﾚｲ", kFemale},
-        {"月", "ｹﾞﾂ", kFemale}, {"香", "ｺｳ", kFemale},    {"梅", "ﾊﾞｲ", kFemale},  {"桃", "ﾄｳ", kFemale},
+        {"蒼", "ｿｳ", kFamily},  {"柏", "ﾊｸ", kFamily},  {"嵐", "ﾗﾝ", kFamily},  {"翠", "ｽｲ", kFamily},
+        {"雁", "ｶﾞﾝ", kFamily}, {"楓", "ﾌｳ", kFamily},  {"霞", "ｶ", kFamily},    {"朧", "ﾛｳ", kFamily},
+        {"鴎", "ｵｳ", kFamily},  {"椿", "ﾁﾝ", kFamily},  {"藍", "ﾗﾝ", kFamily},  {"萩", "ｼｭｳ", kFamily},
+        {"桐", "ﾄｳ", kFamily},  {"檀", "ﾀﾞﾝ", kFamily}, {"芙", "ﾌ", kFamily},    {"菖", "ｼｮｳ", kFamily},
+        {"瑛", "ｴｲ", kMale},    {"翔", "ｼｮｳ", kMale},   {"嵩", "ｽｳ", kMale},    {"彬", "ﾋﾝ", kMale},
+        {"晟", "ｾｲ", kMale},    {"皓", "ｺｳ", kMale},    {"颯", "ｻﾂ", kMale},    {"煌", "ｺｳ", kMale},
+        {"槐", "ｶｲ", kMale},    {"鴻", "ｺｳ", kMale},    {"琳", "ﾘﾝ", kFemale},  {"瑶", "ﾖｳ", kFemale},
+        {"璃", "ﾘ", kFemale},   {"澪", "ﾚｲ", kFemale},  {"渚", "ｼｮ", kFemale},  {"汀", "ﾃｲ", kFemale},
+        {"霖", "ﾘﾝ", kFemale},  {"凜", "ﾘﾝ", kFemale},  {"珀", "ﾊｸ", kFemale},  {"澄", "ﾁｮｳ", kFemale},
     };
     for (uint32_t i = 0; i < std::size(parts); ++i) {
         CMakeName& n = *data.GetMakeNameElement().GetMakeName(i);

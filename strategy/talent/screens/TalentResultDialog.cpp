@@ -338,8 +338,9 @@ void CBattekiResultDialog::BuildPictures() {
                         "talent result");
     }
     const VxRect f = layout.face;
-    // The face first, the frame over it.
-    if (face_.CreateSurface(a, {o.x + f.x + 5, o.y + f.y + 5}, p + 1, {f.w - 10, f.h - 10}, client, true)) {
+    // The frame is the force-coloured ground the face stands on: it lies under the face
+    // and shows as the rim around it.
+    if (face_.CreateSurface(a, {o.x + f.x + 5, o.y + f.y + 5}, p + 2, {f.w - 10, f.h - 10}, client, true)) {
         FacePicture picture;
         const int32_t faceId = officer_ ? officer_->Get(PersonField::face) : -1;
         if (faceId >= 0 && LoadFacePicture(faceId, 0, &picture) && picture.surface) {
@@ -350,7 +351,7 @@ void CBattekiResultDialog::BuildPictures() {
         }
         MarkSurfaceWritten(*face_.OwnSurface());
     }
-    if (faceFrame_.CreateSurface(a, {o.x + f.x, o.y + f.y}, p + 2, {f.w, f.h}, client, true)) {
+    if (faceFrame_.CreateSurface(a, {o.x + f.x, o.y + f.y}, p + 1, {f.w, f.h}, client, true)) {
         if (DrawImageById(kFaceFrameImage, {0, 0, f.w, f.h}, faceFrame_.OwnSurface()) == 0) {
             CVexorSurface& s = *faceFrame_.OwnSurface();
             GetErrLog().Writef("talent result: picture %d missing; a plain stand-in is shown\n", kFaceFrameImage);

@@ -107,6 +107,9 @@ public:
     const std::string& GainText(int i) const { return gainText_[static_cast<std::size_t>(i)]; }
     const CFontSprite& GainSprite(int i) const { return gainSprite_[static_cast<std::size_t>(i)]; }
     const CImageSprite& Highlight(int i) const { return highlights_[static_cast<std::size_t>(i)]; }
+    // The officer's face and the force-coloured frame behind it.
+    const CImageSprite& FaceSprite() const { return face_; }
+    const CImageSprite& FaceFrameSprite() const { return faceFrame_; }
     int32_t HighlightCount() const { return highlightCount_; }
     CPersonParamRadarChart* Radar() { return radarOn_ ? &radar_ : nullptr; }
     CBattekiTrainingResultView* EffectList() { return listOn_ ? &list_ : nullptr; }

@@ -17,6 +17,8 @@
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
+#include "tests/rules/SampleMessages.h"
+#include "tests/ui/MessageStoreScope.h"
 #include "tools/world/SampleEvents.h"
 #include "tools/world/WorldFolders.h"
 
@@ -388,6 +390,74 @@ TEST_F(TriggerFlow, SampleEventsPlayHeadlessForEveryRaisedKind) {
     InitTriggerRecordKind9(r9, 0, 4, 0);
     EXPECT_EQ(TriggerEvents(*db, r9), 1);
     EXPECT_EQ(Person(4).Get(PersonField::war), std::min(war + 1, 100));
+}
+
+// What a person reads of the sample events: every line, question and answer of the
+// greeting, the month-end events and the kingdom title is a text of the sample messages,
+// in the game's own words (no placeholder words in Latin letters).
+TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
+    std::map<uint32_t, std::string> texts;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("events.txt", texts, &why)) << why;
+    const MessageStoreScope store(texts);
+    ASSERT_TRUE(store.Ok());
+    Force(0).Set(ForceField::isPlayer, 1);
+    Load(BuildSampleEvents());
+    scene.answers = {1};
+    EXPECT_EQ(Trigger(0), 1);
+    EXPECT_EQ(Trigger(3), 1);
+    City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
+    db->ResetGameData();
+    int32_t bigForce = -1;
+    for (int f = 0; f < 40 && bigForce < 0; ++f)
+        if (Force(f).IsValid() && CountForceCities(*db, f) >= 2) bigForce = f;
+    ASSERT_GE(bigForce, 0);
+    Force(bigForce).Set(ForceField::kingdom, -1);
+    TriggerRecord r8;
+    InitTriggerRecordKind8(r8, bigForce, 0, 0);
+    EXPECT_EQ(TriggerEvents(*db, r8), 1);
+    int shown = 0;
+    for (const CRecordingEventScene::Call& c : scene.calls) {
+        if (c.name != "ShowLine" && c.name != "AskLine" && c.name != "AskChoice" && c.name != "ShowChoiceText" &&
+            c.name != "ShowResults")
+            continue;
+        ++shown;
+        SCOPED_TRACE(c.name + " " + c.text);
+        EXPECT_FALSE(c.text.empty() || c.text == "|");
+        // A result line starts with a name where it names one (the greeting: the ruler's; the
+        // month's gold: the district's viceroy).
+        if (c.name == "ShowResults") {
+            const std::size_t bar = c.text.find('|');
+            ASSERT_NE(bar, std::string::npos);
+            EXPECT_GT(c.text.size(), bar + 1);
+            for (const uint32_t named : {25003u, 25006u})
+                if (c.text.compare(bar + 1, texts[named].size(), texts[named]) == 0)
+                    ADD_FAILURE() << "the result names nobody: " << c.text;
+        }
+        // A choice's texts are joined with '|'; each must be there.
+        std::size_t from = 0;
+        while (from < c.text.size()) {
+            const std::size_t bar = c.text.find('|', from);
+            const std::string part = c.text.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+            if (c.name == "AskChoice") {
+                EXPECT_FALSE(part.empty());
+            }
+            for (std::size_t i = 0; i < part.size(); ++i) {
+                const auto ch = static_cast<unsigned char>(part[i]);
+                if (ch >= 0x81) {
+                    ++i;  // the trail byte of a double-byte character
+                    continue;
+                }
+                EXPECT_FALSE((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) << "a Latin letter at byte " << i;
+            }
+            if (bar == std::string::npos) break;
+            from = bar + 1;
+        }
+    }
+    // The greeting's narration, question and result, the month-end events' lines and results
+    // and the title's result.
+    EXPECT_GE(shown, 6);
+    EXPECT_GE(scene.Count("ShowResults"), 3);
 }
 
 }  // namespace

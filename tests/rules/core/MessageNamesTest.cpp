@@ -70,6 +70,18 @@ TEST_F(RuleMessageNames, EmptyOrMissingRecordsGiveTheEmptyText) {
     EXPECT_EQ(Text(Person(9), 0), "");
 }
 
+// The game's end is told: every force gone, and the unification naming the force that
+// united the land.
+TEST_F(RuleMessageNames, TheEndOfTheGameIsToldAndNamesTheUnitingForce) {
+    MakeForce(0, 7, 0);
+    Force(0).SetKingdom(-1);
+    EXPECT_FALSE(RuleRequestText(*db, RuleRequest(5072)).empty());
+    RuleRequest unification(5073);
+    unification.Tag(RecordKind::Force, 0, 0);
+    const std::string text = RuleRequestText(*db, unification);
+    EXPECT_EQ(text.rfind(Sj("蒼嶺軍"), 0), 0u) << "the text starts with the uniting force's name";
+}
+
 TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     MakeForce(0, 7, 0);
     Force(0).SetKingdom(-1);  // no kingdom title

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/AdvisorProgress.h"
+#include "tests/rules/SampleMessages.h"
 #include "data/records/Item.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
 #include "rules/diplomacy/NegotiationValues.h"
@@ -386,6 +387,25 @@ TEST_F(DefenceAdvice, AReinforcementAimedAtTheCity) {
     Force(1).SetState(ForceStateField::requestForce, 0);  // force 0 holds no neighbour of its ruler's city
     EXPECT_EQ(IsCityTargetOfReinforcement(*db, home), CityBordersForce(*db, City(home), 0));
     EXPECT_FALSE(IsCityTargetOfReinforcement(*db, -1));
+}
+
+// The advisor's briefing, every piece of his monthly advice and every first-time explanation
+// have a text in the sample messages: none of them is an empty window.
+TEST(AdvisorMessages, TheBriefingAndEveryAdviceHaveASampleText) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    // The sortie's explanation stands with the sortie dialog's texts, and one line of the
+    // turn's start is the city guide's.
+    for (const char* file : {"advisor.txt", "wardialogs.txt", "cityguide.txt"})
+        ASSERT_TRUE(samplemessages::Compile(file, messages, &why)) << file << ": " << why;
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 11042; id <= 11061; ++id) ids.push_back(id);
+    for (uint32_t id : {11064u, 11065u, 11070u, 11076u, 11077u, 11078u, 11079u, 11080u, 11081u, 11082u}) ids.push_back(id);
+    // The first-time explanations: 11514-11563 (but 11547) and the city development's 5164-5169.
+    for (uint32_t id = 11514; id <= 11563; ++id)
+        if (id != 11547) ids.push_back(id);
+    for (uint32_t id = 5164; id <= 5169; ++id) ids.push_back(id);
+    for (uint32_t id : ids) EXPECT_TRUE(messages.count(id) && !messages[id].empty()) << id;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "strategy/diplomacy/NegotiationHelpers.h"
 #include "strategy/turn/NegotiationOperations.h"
 #include "tests/strategy/diplomacy/DiplomacyWorld.h"
+#include "tests/rules/SampleMessages.h"
 
 namespace {
 
@@ -361,6 +362,26 @@ TEST_F(ForceNegotiation, TheSameStateGivesTheSameCourse) {
     EXPECT_EQ(second.goldPaid, first.goldPaid);
     EXPECT_EQ(second.foodBought, first.foodBought);
     EXPECT_EQ(second.transcript, first.transcript);
+}
+
+// Every line a negotiation with a force says (the reception, the scene, the request, the
+// demand, the offer, the refusal and the agreement, and what the agreement carried out) and
+// the end of a force has a text in the sample messages: none is shown as an empty window
+// or an empty question.
+TEST(NegotiationMessages, EveryLineOfANegotiationHasASampleText) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("diplomacy.txt", messages, &why)) << why;
+    std::vector<uint32_t> ids = {10712, 10728, 10729, 10730, 10731, 10732, 10733, 10738, 10739, 10740, 10741,
+                                 10757, 10758, 10759, 10760, 10761, 10762, 10771, 10772, 10773, 10776, 10779,
+                                 10782, 10831, 10857, 10861, 10863, 10864, 10865, 10866, 10869, 10981, 10982,
+                                 10983, 10984, 10985, 10986, 10987, 10995, 10996, 5069,  5070,  5071};
+    // The goods carried out: 10974 + kind - 1 (the other side gives), 10988 + kind - 1 (the proposer).
+    for (uint32_t kind = 1; kind <= 7; ++kind) {
+        ids.push_back(10974 + kind - 1);
+        ids.push_back(10988 + kind - 1);
+    }
+    for (uint32_t id : ids) EXPECT_TRUE(messages.count(id) && !messages[id].empty()) << id;
 }
 
 }  // namespace

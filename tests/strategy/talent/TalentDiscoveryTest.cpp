@@ -1,6 +1,7 @@
 // The monthly talent-discovery event: when it may happen, the candidates it
 // generates, the officer record of the chosen talent and the ways it ends.
 #include "tests/strategy/talent/TalentWorld.h"
+#include "tests/rules/SampleMessages.h"
 
 #include <algorithm>
 #include <set>
@@ -9,6 +10,7 @@
 #include "frame/text/SjisTexts.h"
 #include "strategy/talent/TalentCommon.h"
 #include "strategy/talent/TalentDiscovery.h"
+#include "strategy/talent/TalentExpedition.h"
 
 namespace {
 
@@ -341,6 +343,34 @@ TEST_F(TalentDiscovery, NamesFromTheNamePartsOfTheOfficersSex) {
     EXPECT_EQ(Person(771).GetText(PersonField::givenName), SJ("才人"));
 }
 
+// A new talent's name is drawn from the characters the world's own officers are named
+// with: a family part is the family name of an officer of the world, a given part is a
+// character of one's given name. No two drawn together name a real person.
+TEST_F(TalentDiscovery, TheNamePartsAreTheWorldsInventedNames) {
+    std::string families, givens;
+    for (int32_t id = 0; id < TalentWorldOptions().officerCount; ++id) {
+        const CPerson& p = Person(id);
+        if (!p.IsValid()) continue;
+        families += "|" + std::string(p.GetText(PersonField::familyName)) + "|";
+        givens += std::string(p.GetText(PersonField::givenName)) + "|";
+    }
+    ASSERT_FALSE(families.empty());
+    int parts = 0;
+    for (uint32_t i = 0; i < 400; ++i) {
+        const CMakeName& n = *db->GetMakeNameElement().GetMakeName(i);
+        const std::string part(n.GetText(MakeNameField::namePart));
+        const int32_t flags = n.Get(MakeNameField::nameFlags);
+        if (part.empty() || flags == 0) continue;
+        ++parts;
+        if (flags & kNamePartFamily) {
+            EXPECT_NE(families.find("|" + part + "|"), std::string::npos) << "family part " << i;
+        } else {
+            EXPECT_NE(givens.find(part), std::string::npos) << "given part " << i;
+        }
+    }
+    EXPECT_GE(parts, 30);
+}
+
 TEST_F(TalentDiscovery, HeadlessPlayerDeclines) {
     CHeadlessTalentUi headless;
     SetTalentUi(&headless);
@@ -349,6 +379,22 @@ TEST_F(TalentDiscovery, HeadlessPlayerDeclines) {
     EXPECT_EQ(db->GetBattekiPersonElement().FindSelected(), -1);
     EXPECT_EQ(db->GetProgress(ProgressField::lastPromotionMonth), 20);
     SetTalentUi(&ui);
+}
+
+// Every line a talent's way says, from the discovery to the graduation, and every part of
+// the graduate's biography has a text in the sample messages: none is shown as an empty
+// window or written as an empty part.
+TEST(TalentMessages, EveryLineOfATalentsWayHasASampleText) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("talent.txt", messages, &why)) << why;
+    std::vector<int32_t> ids = {11099, 11106, 11107, 11122, 11123, 11124, 11127, 11128, 11134, 11135, 11136, 11168,
+                                11200, 11201, 11212, 11213, 11242, 11243, 11245, 11246, 11247, 11248, 11274, 11275,
+                                11276, 11277};
+    // Each stage's report.
+    for (int32_t event = 0; event <= 30; ++event) ids.push_back(ExpeditionEventMessage(event));
+    for (int32_t id : ids)
+        EXPECT_TRUE(messages.count(static_cast<uint32_t>(id)) && !messages[static_cast<uint32_t>(id)].empty()) << id;
 }
 
 }  // namespace

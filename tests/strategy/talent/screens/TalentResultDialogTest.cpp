@@ -12,10 +12,17 @@
 #include "lists/columns/OfficerColumns.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/surface/FramedSurface.h"
 #include "tests/rules/SaveBodyBytes.h"
+#include "tests/rules/SampleMessages.h"
 #include "strategy/talent/TalentResults.h"
 #include "strategy/talent/TalentTraining.h"
 #include "strategy/talent/screens/TalentResultDialog.h"
+#include "strategy/talent/screens/BattekiPersonEditDialog.h"
+#include "strategy/talent/screens/ExpeditionStartDialog.h"
+#include "strategy/talent/screens/SelectHouseDialog.h"
+#include "strategy/talent/screens/SelectPersonDialog.h"
+#include "strategy/talent/screens/TrainingDialog.h"
 
 namespace {
 
@@ -277,6 +284,32 @@ TEST_F(TalentResultDialogTest, TheGrowthScreenShowsTheAptitudeWithTheGrowth) {
     d->Destroy();
 }
 
+// Every mode shows the officer's face, standing on the force-coloured frame: the frame
+// shows as the rim round the face, never over it.
+TEST_F(TalentResultDialogTest, TheFaceStandsOnItsFrameInEveryMode) {
+    for (int32_t mode = 0; mode <= 4; ++mode) {
+        SCOPED_TRACE(mode);
+        auto d = Open(View(mode));
+        Step(2);
+        const CImageSprite& face = d->FaceSprite();
+        ASSERT_NE(face.OwnSurface(), nullptr);
+        const VxRect at = face.CoveredRect();
+        const VxRect frame = d->FaceFrameSprite().CoveredRect();
+        ASSERT_GT(at.w, 40);
+        // Points over the face: the presented pixel is the face's own.
+        int shown = 0;
+        for (const VxPoint p : {VxPoint{at.w / 2, at.h / 3}, VxPoint{at.w / 2, at.h / 2}, VxPoint{at.w / 3, at.h / 4}}) {
+            const uint32_t own = *face.OwnSurface()->PixelAt(p.x, p.y);
+            if (ColourNear(Pixel(at.x + p.x, at.y + p.y), own, 24)) ++shown;
+        }
+        EXPECT_EQ(shown, 3);
+        // The rim between the frame's edge and the face is the frame's, not the face's.
+        EXPECT_LT(frame.x, at.x);
+        EXPECT_GT(frame.x + frame.w, at.x + at.w);
+        d->Destroy();
+    }
+}
+
 TEST_F(TalentResultDialogTest, ThePlanViewShowsEachValidPlanOnAPlate) {
     CPerson& p = Person(kOfficer);
     for (int i = 0; i < 5; ++i) p.Set(PersonField::hisaku, -1, i);
@@ -524,6 +557,21 @@ TEST_F(TalentTextButtons, TheGraduationsButtonsWearTheFramedPlate) {
         EXPECT_NE(*s->PixelAt(r.x + 1, r.y + r.h / 2) >> 24, 0u) << "the plate's edge";
     }
     d.Destroy();
+}
+
+// Every talent screen's banner names it: the title of each result mode and of each choice
+// screen stands in the sample messages (a missing one left the banner empty).
+TEST(TalentScreenTitles, EveryTalentScreenHasItsBannerTitle) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("screentitles.txt", messages, &why)) << why;
+    std::vector<int32_t> screens = {kSelectHouseScreen, kPersonEditScreen, kTrainingScreen, kSelectPersonScreen,
+                                    kExpeditionScreen};
+    for (int32_t mode = 0; mode <= 4; ++mode) screens.push_back(GetTalentResultShape(mode).screenId);
+    for (int32_t screen : screens) {
+        const auto it = messages.find(static_cast<uint32_t>(kScreenTitleMessageBase + screen));
+        EXPECT_TRUE(it != messages.end() && !it->second.empty()) << "screen " << screen;
+    }
 }
 
 }  // namespace
