@@ -266,15 +266,18 @@ template <ToneKind Kind, unsigned Stages>
 [[gnu::target("avx512f,avx512bw,avx512vbmi,avx512vnni"), gnu::always_inline]] inline void TonePipeStep(
     TonePipe& t, uint32_t* group, const TonePairConstants& c) {
     if constexpr ((Stages & kStageStore) != 0)
+#pragma GCC unroll 3
         for (int j = 0; j < kTonePipeBlocks; ++j) {
             uint32_t* at = group - 4 * kTonePipePixels + 16 * j;
             _mm512_storeu_si512(at, _mm512_add_epi8(_mm512_loadu_si512(at), t.deltas[j]));
         }
     if constexpr ((Stages & kStageGather) != 0)
+#pragma GCC unroll 3
         for (int j = 0; j < kTonePipeBlocks; ++j)
             t.deltas[j] = _mm512_maskz_permutex2var_epi8(
                 0x7777777777777777ull, _mm512_maddubs_epi16(t.blueGreen[j], c.weights), c.gather, t.red[j]);
     if constexpr ((Stages & kStagePairs) != 0)
+#pragma GCC unroll 3
         for (int j = 0; j < kTonePipeBlocks; ++j) {
             __m512i red = t.sums[j];
             if constexpr (Kind == ToneKind::Sepia) red = _mm512_adds_epu8(red, _mm512_set1_epi32(20 << 16));
@@ -285,9 +288,11 @@ template <ToneKind Kind, unsigned Stages>
             t.blueGreen[j] = blueGreen;
         }
     if constexpr ((Stages & kStageLow) != 0)
+#pragma GCC unroll 3
         for (int j = 0; j < kTonePipeBlocks; ++j)
             t.sums[j] = _mm512_dpbusd_epi32(_mm512_slli_epi32(t.high[j], 8), t.pixels[j], c.low);
     if constexpr ((Stages & kStageLoad) != 0)
+#pragma GCC unroll 3
         for (int j = 0; j < kTonePipeBlocks; ++j) {
             t.pixels[j] = _mm512_loadu_si512(group + 16 * j);
             t.high[j] = _mm512_dpbusd_epi32(_mm512_and_si512(t.pixels[j], c.colourBytes), t.pixels[j], c.high);
