@@ -1034,11 +1034,12 @@ TEST_F(OfficerSorts, HiddenAndUnrevealedOfficersStayLastBothWays) {
 
 TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandardWorld) {
     // The standard world's state as before the larger worlds (with the recollection kinds
-    // 1-25 the world writes: their codes, importance, portraits and pictures).
+    // 1-25 the world writes: their codes, importance, portraits and pictures; and the
+    // battle plans of the plan table and the ones its officers know).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "170dfd166d39306b");
+    EXPECT_STREQ(hash, "105bac5888f8d4cc");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);
