@@ -317,7 +317,8 @@ protected:
     int32_t Ruler(int32_t force) { return Force(force)->Get(ForceField::ruler); }
 
     // The player: the first force with three cities or more in one district and a hostile
-    // neighbour; the neighbour is the first hostile force. Nobody knows a plan yet.
+    // neighbour; the neighbour is the first hostile force. Nobody knows a plan yet, unless
+    // the fixture keeps the plans and plan points the sample world gives.
     void ChoosePlayer() {
         for (int32_t f = 0; f < 40 && player < 0; ++f) {
             CForce* force = Force(f);
@@ -332,11 +333,12 @@ protected:
         for (int32_t f = 0; f < 40; ++f)
             if (CForce* force = Force(f)) {
                 force->Set(ForceField::isPlayer, f == player ? 1 : 0);
+                if (keepWorldPlans) continue;
                 force->Set(ForceField::activeHisaku, -1);
                 force->Set(ForceField::hisakuTurns, 0);
                 force->SetState(ForceStateField::hisakuPoints, 0);
             }
-        for (uint32_t p = 0; p < CPersonElement::kCapacity; ++p)
+        for (uint32_t p = 0; p < CPersonElement::kCapacity && !keepWorldPlans; ++p)
             for (int i = 0; i < PersonField::hisaku.count; ++i) Person(static_cast<int32_t>(p))->Set(PersonField::hisaku, -1, i);
         Plan(kPlan).Set(HisakuField::hisakuCategory, 1);
         Plan(kPlan).Set(HisakuField::counterPlanId, kCounter);
@@ -588,6 +590,9 @@ private:
 
 protected:
     uint32_t idleStepMs = 200;
+    // Set before SetUp: the officers keep the plans they know and the forces their plan
+    // points, as the sample world gives them.
+    bool keepWorldPlans = false;
 };
 
 TEST_F(ProgramWalk, APersonsTurnWithThePlansAndDistricts) {
@@ -2625,7 +2630,7 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
 
 // ---- the council's plan change ----
 // The ruler's army goes with a strategist who knows a battle plan the force can pay for (the
-// walk makes one of the sample plans a battle plan): in the council the person clicks
+// walk gives him one of the sample world's battle plans): in the council the person clicks
 // "変更", the plan list shows that plan, a click on its line takes it and decide starts the
 // battle with it as his side's secret plan.
 TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) {
@@ -2638,10 +2643,9 @@ TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) 
     ASSERT_GE(theirs.size(), 1u);
     const int32_t strategist = staff.back();
     ASSERT_EQ(std::find(own.begin(), own.end(), strategist), own.end());
-    // The sample world's plans are all plans of the strategic map: one of the battle's plan
-    // numbers becomes a battle plan.
+    // Plan 12 is one of the sample world's battle plans.
     const int32_t plan = 12;
-    Plan(plan).Set(HisakuField::hisakuCategory, 2);
+    ASSERT_EQ(Plan(plan).Get(HisakuField::hisakuCategory), 2);
     Person(strategist)->Set(PersonField::hisaku, plan, 0);
     Force(player)->SetState(ForceStateField::hisakuPoints, 2000);
     const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
@@ -2710,6 +2714,97 @@ TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) 
     const WarBattleReport report = LastWarBattleReport();
     EXPECT_EQ(report.secretPlan[0], plan) << "the war reads the plan his side carried";
     EXPECT_EQ(report.planUsed[0], 1) << "and that his leader set it off, for its cost";
+    EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+}
+
+// The sample world as it is: its battle plans are known to officers of the player's force
+// and of the computer forces, and the player's force holds the points for one. His ruler's
+// army goes with such an officer of his city as its strategist: in the council "変更" is
+// on, and its list shows exactly the battle plans the strategist knows.
+class ProgramSampleWar : public ProgramWar {
+protected:
+    void SetUp() override {
+        keepWorldPlans = true;
+        ProgramWar::SetUp();
+    }
+    std::vector<int32_t> BattlePlansOf(int32_t officer) {
+        std::vector<int32_t> out;
+        for (int i = 0; i < PersonField::hisaku.count; ++i) {
+            const int32_t p = Person(officer)->Get(PersonField::hisaku, i);
+            if (p >= 0 && p < 60 && Plan(p).Get(HisakuField::hisakuCategory) == 2) out.push_back(p);
+        }
+        return out;
+    }
+};
+
+TEST_F(ProgramSampleWar, TheSampleWorldsOfficersKnowBattlePlansAndTheCouncilOffersThem) {
+    int32_t battlePlans = 0;
+    for (int32_t p = 0; p < 60; ++p) battlePlans += Plan(p).Get(HisakuField::hisakuCategory) == 2 ? 1 : 0;
+    EXPECT_GE(battlePlans, 10) << "a share of the sample world's plans are battle plans";
+    int32_t playerKnows = 0, othersKnow = 0;
+    for (int32_t id = 0; id < 1500; ++id) {
+        const CPerson* p = Person(id);
+        if (!p || p->Get(PersonField::status) != static_cast<int32_t>(PersonStatus::Serving) || BattlePlansOf(id).empty())
+            continue;
+        (p->GetForceId() == player ? playerKnows : othersKnow) += 1;
+    }
+    EXPECT_GT(playerKnows, 0) << "officers of the player's force know battle plans";
+    EXPECT_GT(othersKnow, 0) << "and officers of the computer forces";
+
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(own.size(), 2u);
+    ASSERT_GE(theirs.size(), 1u);
+    int32_t strategist = -1;
+    for (int32_t o : OfficersIn(playerCity, ruler, 40))
+        if (strategist < 0 && std::find(own.begin(), own.end(), o) == own.end() && !BattlePlansOf(o).empty()) strategist = o;
+    ASSERT_GE(strategist, 0) << "an officer of the player's city knows a battle plan";
+    const std::vector<int32_t> known = BattlePlansOf(strategist);
+    for (int32_t p : known)
+        EXPECT_LE(GetHisakuCost(*db, *Person(strategist), p), Points(player)) << "the force can pay for plan " << p;
+    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+    ASSERT_GE(slots[10], 0);
+    Army(slots[0]).Set(GunzeiField::adjutantId, strategist);
+
+    bool changeOn = false;
+    int32_t listed = -1;
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorStrNarButton* change = council ? council->ControlButton(battle::council::kCouncilChange) : nullptr;
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (!change || !change->IsShown() || !decide || !decide->IsEnabled()) return false;
+        changeOn = change->IsEnabled();
+        return !changeOn || ClickView(change);
+    });
+    Then([&] {
+        if (!changeOn) return true;
+        auto* list = FindKind<CListCtrlWin>();
+        if (!list || list->LineCount() == 0) return false;
+        listed = list->LineCount();
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+        return true;
+    });
+    // Decide, and the rest of the battle goes to the computer.
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        if (FindKind<CListCtrlWin>() || !decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+        return ClickView(decide);
+    });
+    Then([&] {
+        if (!g_shownScreen || FindKind<battle::council::CCouncilSceneManager>()) return false;
+        g_shownBattle->Scene().state.quick = 1;
+        return true;
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_TRUE(changeOn) << "the change button is on for the strategist's battle plans";
+    EXPECT_EQ(listed, static_cast<int32_t>(known.size())) << "the plan list shows the plans he knows";
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
 }
 // ---- end of the council's plan change ----

@@ -177,9 +177,9 @@ TEST_F(WorldCommandRecords, PlansItemsRanksAndPrisoners) {
 }
 
 // The AI's records: the treasures lying in cities move to the stores of
-// forces 0, 1, 2, ... in turn; every force runs the first plan it developed
-// (three turns left) and holds 100 + 50f points; bordering forces keep the same ceasefire counter both
-// ways and others none; the AI option is written. All of it survives the
+// forces 0, 1, 2, ... in turn; every force runs the first plan it developed that is
+// not a battle plan (three turns left) and holds 100 + 50f points; bordering forces
+// keep the same ceasefire counter both ways and others none; the AI option is written. All of it survives the
 // reset a game start makes, and nothing else changes.
 TEST_F(WorldCommandRecords, StoresPlansTreatiesAndTheAiOption) {
     for (const int32_t option : {0, 1, 2}) {
@@ -203,16 +203,31 @@ TEST_F(WorldCommandRecords, StoresPlansTreatiesAndTheAiOption) {
         }
         EXPECT_GE(stored, 2);
         std::set<int32_t> plans;
+        int32_t running = 0;
         for (int32_t f = 0; f < 12; ++f) {
             const CForce& force = *db->GetForceElement().Slot(static_cast<uint32_t>(f));
             ASSERT_GE(force.CountSecretPlans(), 1) << f;
-            EXPECT_EQ(force.GetActiveHisaku(), force.Get(ForceField::secretPlans, 0)) << f;
-            EXPECT_EQ(force.Get(ForceField::hisakuTurns), 3) << f;
             EXPECT_EQ(force.GetState(ForceStateField::hisakuPoints), 100 + 50 * f) << f;
             EXPECT_TRUE(IsFieldNone(ForceField::activeHisaku,
                                     plain->GetForceElement().Slot(static_cast<uint32_t>(f))->Get(ForceField::activeHisaku)));
+            // The first developed plan that is not a battle plan; none when all are.
+            int32_t first = -1;
+            for (int i = 0; i < ForceField::secretPlans.count && first < 0; ++i) {
+                const int32_t p = force.Get(ForceField::secretPlans, i);
+                if (!force.IsNone(ForceField::secretPlans, i) &&
+                    db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(p))->Get(HisakuField::hisakuCategory) != 2)
+                    first = p;
+            }
+            if (first < 0) {
+                EXPECT_TRUE(IsFieldNone(ForceField::activeHisaku, force.Get(ForceField::activeHisaku))) << f;
+                continue;
+            }
+            ++running;
+            EXPECT_EQ(force.GetActiveHisaku(), first) << f;
+            EXPECT_EQ(force.Get(ForceField::hisakuTurns), 3) << f;
             plans.insert(force.GetActiveHisaku());
         }
+        EXPECT_GE(running, 10);
         EXPECT_GE(plans.size(), 2u);
         // Ceasefires exactly between forces that border each other.
         int32_t pairs = 0;

@@ -403,6 +403,7 @@ void CWorldBuilder::Build(CGameData& data) const {
         p.Set(PersonField::honour, rnd.Range(0, 4));
         p.Set(PersonField::grade, rnd.Range(0, 3));
         p.Set(PersonField::hisaku, 0, 0);
+        GiveKnownBattlePlans(p);
 
         // Place: rulers in their capital; the others in a city of their force
         // (serving) or anywhere.

@@ -13,6 +13,7 @@
 #include "data/records/Person.h"
 #include "data/RuleTables.h"
 #include "tools/world/World.h"
+#include "tools/world/WorldTables.h"
 
 namespace {
 
@@ -150,12 +151,18 @@ void FillStores(CGameData& data, const WorldOptions& o) {
     }
 }
 
-// Every force runs the first of the secret plans it has developed, with
-// three turns left, and holds 100 + 50f plan points.
+// Every force runs the first of the secret plans it has developed that is not
+// a battle plan (those are carried into battles), with three turns left, and
+// holds 100 + 50f plan points.
 void FillRunningPlans(CGameData& data, const WorldOptions& o) {
     for (int32_t f = 0; f < o.forceCount; ++f) {
         CForce& force = *data.GetForceElement().Slot(static_cast<uint32_t>(f));
-        const int32_t plan = force.Get(ForceField::secretPlans, 0);
+        int32_t plan = FieldNoneValue(ForceField::secretPlans);
+        for (int i = 0; i < ForceField::secretPlans.count; ++i)
+            if (!force.IsNone(ForceField::secretPlans, i) && !IsWorldBattlePlan(force.Get(ForceField::secretPlans, i))) {
+                plan = force.Get(ForceField::secretPlans, i);
+                break;
+            }
         if (!IsFieldNone(ForceField::secretPlans, plan)) {
             force.Set(ForceField::activeHisaku, plan);
             force.SetPlanTurnsLeft(3);

@@ -259,6 +259,15 @@ void MakePlansSkillsTechniques(CGameData& data) {
         h.Set(baseCost, 20 + (k % 10) * 10);
         h.Set(hisakuCategory, k % 3 == 0 ? 0 : 1);
         h.Set(counterPlanId, k % 5 == 4 ? -1 : (k + 30) % 60);
+        if (IsWorldBattlePlan(k)) {
+            // A battle plan: its duration is the base of its strength in the battle's
+            // clock (a hundred a tick): 30 to 70 ticks before the units add theirs.
+            Text(h, description, "戦場で敵の意表をつく秘策");
+            h.Set(hisakuCategory, kBattlePlanCategory);
+            h.Set(duration, 3000 + (k % 5) * 1000);
+            h.Set(kBattlePlanFieldWeight, 1 + (k * 3) % 10);
+            h.Set(kBattlePlanOtherWeight, 1 + (k * 7) % 10);
+        }
     }
     for (uint32_t i = 0; i < 20; ++i) {
         CSkill& s = *data.GetSkillElement().GetSkill(i);
@@ -498,6 +507,21 @@ void MakeTalentTables(CGameData& data, const WorldOptions& o) {
 }
 
 }  // namespace
+
+void GiveKnownBattlePlans(CPerson& person) {
+    std::vector<int32_t> list;
+    for (int32_t plan = 0; plan < 60; ++plan)
+        if (IsWorldBattlePlan(plan)) list.push_back(plan);
+    const int32_t lead = person.Get(PersonField::leadership);
+    const int picks = lead >= 80 ? 2 : lead >= 60 ? 1 : 0;
+    const int64_t s = std::max(0, person.Get(PersonField::war) + person.Get(PersonField::politics));
+    const int64_t n = static_cast<int64_t>(list.size());
+    for (int j = 0; j < picks; ++j) {
+        const int64_t x = (s + (s % 10 + 1) * j) % n, y = (x + 1) % n;
+        person.Set(PersonField::hisaku, list[static_cast<std::size_t>(x)], 1 + j);
+        list[static_cast<std::size_t>(x)] = list[static_cast<std::size_t>(y)];
+    }
+}
 
 void FillWorldTables(CGameData& data, const WorldOptions& options, const WorldMap& map) {
     (void)map;

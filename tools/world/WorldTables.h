@@ -13,6 +13,7 @@
 #include "data/Field.h"
 
 class CGameData;
+class CPerson;
 struct WorldOptions;
 struct WorldMap;
 
@@ -31,6 +32,19 @@ inline constexpr FieldSpec kTacticClassWords = Word(29).Range(INT32_MIN, INT32_M
 inline constexpr int32_t kRecollectionKindsWritten = 25;
 inline constexpr uint32_t kWorldTacticCount = 252;
 inline constexpr uint32_t kFirstComboTactic = 202;
+
+// The world's battle plans: the plans a battle carries out (10-19 and 30-34),
+// category 2 in the plan table; every other plan belongs to the strategic map.
+inline constexpr int32_t kBattlePlanCategory = 2;
+inline constexpr bool IsWorldBattlePlan(int32_t plan) { return (plan >= 10 && plan <= 19) || (plan >= 30 && plan <= 34); }
+// A battle plan's weights for the AI's choice: for field sorties (byte 110) and
+// for the other sorties (byte 111).
+inline constexpr FieldSpec kBattlePlanFieldWeight = Byte(110).Signed().Range(-128, 127).Name("fieldWeight");
+inline constexpr FieldSpec kBattlePlanOtherWeight = Byte(111).Signed().Range(-128, 127).Name("otherWeight");
+// The battle plans an officer knows besides plan 0, as for a created officer:
+// one from leadership 60, two from 80, picked from the battle plans in id order
+// with his war + politics as the seed. Writes slots 1 and 2 of his plans.
+void GiveKnownBattlePlans(CPerson& person);
 
 // A combo record usable in battle: the pair (a, b), its relation kind (0 one
 // side, 1 rivals), sub-kind 0-2, category 0-4 and picture kind 0-4.
