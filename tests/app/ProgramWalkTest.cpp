@@ -16,8 +16,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <memory>
+#include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -3067,15 +3068,13 @@ constexpr ReportText kReportTexts[] = {
     {11420, "P0 P1"}, {11421, "P0 P1"},
 };
 
-}  // namespace
-
-// Every report and question of a person's months has its text in the program's messages, and
-// the text names only what its call gives it (a record kind's slot, a number, a text).
-TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) {
+// Each message of the table has its text in the program's messages, and the text names only
+// what its call gives it (a record kind's slot, a number, a text).
+void ExpectTextsNamingWhatTheirCallsGive(std::span<const ReportText> table) {
     CVexorMessageManager* messages = GetMessageManager();
     ASSERT_NE(messages, nullptr);
     const std::regex tag(R"(\{([A-Z#$?])([0-8]))");
-    for (const ReportText& r : kReportTexts) {
+    for (const ReportText& r : table) {
         SCOPED_TRACE(r.id);
         const std::string sjis(messages->GetTemplate(r.id));
         if (sjis.empty()) {
@@ -3092,6 +3091,28 @@ TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) {
         }
     }
 }
+
+}  // namespace
+
+// Every report and question of a person's months has its text in the program's messages, and
+// the text names only what its call gives it.
+TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kReportTexts); }
+
+namespace {
+
+// The messages of the wars and battles and the tags their calls fill.
+constexpr ReportText kWarTexts[] = {
+    // the calls for an ally's army, the answers, the defender's sortie, a tribe's raid and spoils
+    {11371, "C0 A0 A1"}, {11372, "P0 P1 C0 C1 A0"}, {11373, "P0 P1 C0 C1 A0"}, {11374, "C0 C1 A0"},
+    {10694, "C0 C1 A0 #0"}, {10695, "P0 P1 C0 C1 A0"}, {10696, "C0 C1 A0"}, {10710, "P0 P1 C0 C1 A0"},
+    {10711, "C0 C1 A0"}, {10700, "P0 P1 C0"}, {10701, "P0 P1 C0"}, {10702, "C0 A0"}, {10703, "C0 A0"},
+    {10709, "C0 A0 A1"}, {10708, "C0 A0 #0"}, {6257, "E0"}, {6258, "D0 J0 #0 #1"},
+};
+
+}  // namespace
+
+// Every message of the war phases and the battles has its text, naming only what its call gives.
+TEST_F(ProgramWalk, TheWarsAndBattlesMessagesHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kWarTexts); }
 // ---- end of the texts of the month's reports and questions ----
 
 // ---- practice battles ----
