@@ -3107,6 +3107,11 @@ constexpr ReportText kWarTexts[] = {
     {10694, "C0 C1 A0 #0"}, {10695, "P0 P1 C0 C1 A0"}, {10696, "C0 C1 A0"}, {10710, "P0 P1 C0 C1 A0"},
     {10711, "C0 C1 A0"}, {10700, "P0 P1 C0"}, {10701, "P0 P1 C0"}, {10702, "C0 A0"}, {10703, "C0 A0"},
     {10709, "C0 A0 A1"}, {10708, "C0 A0 #0"}, {6257, "E0"}, {6258, "D0 J0 #0 #1"},
+    // the outcome: the city, its officers, the officer who grew, the fire, the wounded, the
+    // treasures, a tribe's battle and the first battle's notice
+    {5311, "C0 F0"}, {5363, "F0 C0"}, {5364, "F0 C0"}, {5313, "C0 C1"}, {5314, "C0"}, {5362, "P0"},
+    {5365, "C0"}, {5366, "C0 #0"}, {5367, "C0 #0"}, {5378, "C0 #0"}, {5371, "F0 I0 #0"}, {5372, "F0 I0 #0"},
+    {6440, "F0 E0"}, {6441, "F0 E0"}, {5079, ""},
 };
 
 }  // namespace
