@@ -3112,6 +3112,13 @@ constexpr ReportText kWarTexts[] = {
     {5311, "C0 F0"}, {5363, "F0 C0"}, {5364, "F0 C0"}, {5313, "C0 C1"}, {5314, "C0"}, {5362, "P0"},
     {5365, "C0"}, {5366, "C0 #0"}, {5367, "C0 #0"}, {5378, "C0 #0"}, {5371, "F0 I0 #0"}, {5372, "F0 I0 #0"},
     {6440, "F0 E0"}, {6441, "F0 E0"}, {5079, ""},
+    // the battle's withdrawal questions
+    {5337, ""}, {5339, ""}, {6442, ""}, {5340, ""}, {6532, ""},
+    // the battle's results: the forces, the leaders' fates (by troop kind with the winner), the
+    // beaten force or tribe, the winner's freed armies, a light wound
+    {5345, "F0 F1"}, {5346, "P0"}, {5347, "P0"}, {5348, "P0"}, {5351, "P0 F1"}, {5352, "P0 F1"},
+    {5353, "P0 F1"}, {5354, "P0 F1"}, {5355, "P0 F1"}, {5356, "P0 F1"}, {5357, "P0 F1"}, {5358, "P0 F1"},
+    {5359, "P0 F1"}, {5360, "P0 F1"}, {5349, "F0"}, {6438, "E0"}, {5350, "F0"}, {6439, "E0"}, {6190, "P0"},
 };
 
 }  // namespace
