@@ -3119,6 +3119,10 @@ constexpr ReportText kWarTexts[] = {
     {5345, "F0 F1"}, {5346, "P0"}, {5347, "P0"}, {5348, "P0"}, {5351, "P0 F1"}, {5352, "P0 F1"},
     {5353, "P0 F1"}, {5354, "P0 F1"}, {5355, "P0 F1"}, {5356, "P0 F1"}, {5357, "P0 F1"}, {5358, "P0 F1"},
     {5359, "P0 F1"}, {5360, "P0 F1"}, {5349, "F0"}, {6438, "E0"}, {5350, "F0"}, {6439, "E0"}, {6190, "P0"},
+    // a force falling, the game's end, cities cut off or joined again, a prisoner set free, the
+    // player's own officer in a taken city, an army's reserve troops lost to a secret plan
+    {5069, "F0"}, {5070, "F0"}, {5071, "F0"}, {5072, ""}, {5073, "F0"}, {5074, "C0 C1 #0"}, {5075, "C0 C1"},
+    {5032, "P0 C0"}, {5076, "F0"}, {5077, "F0"}, {5170, "P0 P1 C0 #0 #1"},
 };
 
 }  // namespace
