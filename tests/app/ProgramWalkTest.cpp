@@ -3123,6 +3123,8 @@ constexpr ReportText kWarTexts[] = {
     // player's own officer in a taken city, an army's reserve troops lost to a secret plan
     {5069, "F0"}, {5070, "F0"}, {5071, "F0"}, {5072, ""}, {5073, "F0"}, {5074, "C0 C1 #0"}, {5075, "C0 C1"},
     {5032, "P0 C0"}, {5076, "F0"}, {5077, "F0"}, {5170, "P0 P1 C0 #0 #1"},
+    // a corps' order and a secret plan called off as cities change hands and forces fall
+    {5033, "D0 C0 #0"}, {5034, "D0 C0 #0"}, {5171, "P0 H0"}, {5172, "P0 P1 H0"},
 };
 
 }  // namespace
