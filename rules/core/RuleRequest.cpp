@@ -29,6 +29,15 @@ const IMessageTagObject* FindMessageTagObject(CGameData& db, const RecordTag& ta
         case RecordKind::Technology: object = db.GetTechnologyElement().GetTechnology(id); break;
         case RecordKind::CityTech: object = db.GetCityTechElement().GetCityTech(id); break;
         case RecordKind::Kingdom: object = db.GetKingdomElement().GetKingdom(id); break;
+        case RecordKind::Gunzei: object = db.GetGunzeiElement().GetGunzei(id); break;
+        case RecordKind::ForeignerForce: object = db.GetForeignerForceElement().GetForeignerForce(id); break;
+        case RecordKind::ForeignerDistrict: object = db.GetForeignerDistrictElement().GetForeignerDistrict(id); break;
+        case RecordKind::ForeignerGunzei: object = db.GetForeignerGunzeiElement().GetForeignerGunzei(id); break;
+        case RecordKind::Heika: object = db.GetHeikaElement().GetHeika(id); break;
+        case RecordKind::Tactics: object = db.GetTacticsElement().GetTactics(id); break;
+        case RecordKind::Skill: object = db.GetSkillElement().GetSkill(id); break;
+        case RecordKind::Rank: object = db.GetRankElement().GetRank(id); break;
+        case RecordKind::HouseDesign: object = db.GetHouseDesignElement().GetHouseDesign(id); break;
         default: break;
     }
     return object;

@@ -42,7 +42,8 @@ struct RuleRequest {
 
 // The record a tag names when it is one the message texts can name (officer,
 // city, force, district, secret plan, facility, item, technique, city
-// technology, kingdom title); null otherwise.
+// technology, kingdom title, army, foreign tribe force, corps and army, troop
+// type, tactic, skill, court rank, facility type); null otherwise.
 const IMessageTagObject* FindMessageTagObject(CGameData& db, const RecordTag& tag);
 
 // The text of a request: the message store's text filled from the request,

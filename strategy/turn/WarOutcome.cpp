@@ -488,8 +488,7 @@ void AnnounceForeignOutcome(CGameData& db, int32_t city, int32_t force1, int32_t
     const int32_t volume = GetBgmVolume();
     AnnounceJingle(db, -1, force1, winner == 1);
     RuleRequest r(winner == 0 ? kMsgForeignWon : kMsgForeignLost);
-    r.Tag(RecordKind::Force, force1, 0);
-    r.Number(0, foreignForce);
+    r.Tag(RecordKind::Force, force1, 0).Tag(RecordKind::ForeignerForce, foreignForce, 0);
     ShowRuleRequest(db, r);
     FadeBgmVolume(volume, 500);
 }

@@ -498,7 +498,7 @@ void RemoveCityOfficers(CGameData& db, int32_t foreignForce, int32_t cityId) {
     }
     for (int32_t id : standing) RemoveOfficer(db, id, -1, 1, 0);
     RuleRequest r(kMsgCityOfficersRemoved);
-    r.Number(0, foreignForce);
+    r.Tag(RecordKind::ForeignerForce, foreignForce, 0);
     ShowRuleRequest(db, r);
 }
 
@@ -578,6 +578,7 @@ void ApplyForeignTribeOutcome(CGameData& db, IForceMap* map, const WarSides& sid
             PlaySound(kSoundNotice);
             RuleRequest r(kMsgForeignSpoils);
             r.Tag(RecordKind::District, (first ? district1 : district2)->GetId(), 0);
+            r.Tag(RecordKind::ForeignerGunzei, tribeArmyId, 0);
             r.Number(0, static_cast<int32_t>(same ? gold : first ? gold1 : gold2));
             r.Number(1, static_cast<int32_t>(same ? food : first ? food1 : food2));
             ShowRuleRequest(db, r);

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -3286,15 +3287,13 @@ constexpr ReportText kReportTexts[] = {
     {11420, "P0 P1"}, {11421, "P0 P1"},
 };
 
-}  // namespace
-
-// Every report and question of a person's months has its text in the program's messages, and
-// the text names only what its call gives it (a record kind's slot, a number, a text).
-TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) {
+// Each message of the table has its text in the program's messages, and the text names only
+// what its call gives it (a record kind's slot, a number, a text).
+void ExpectTextsNamingWhatTheirCallsGive(std::span<const ReportText> table) {
     CVexorMessageManager* messages = GetMessageManager();
     ASSERT_NE(messages, nullptr);
     const std::regex tag(R"(\{([A-Z#$?])([0-8]))");
-    for (const ReportText& r : kReportTexts) {
+    for (const ReportText& r : table) {
         SCOPED_TRACE(r.id);
         const std::string sjis(messages->GetTemplate(r.id));
         if (sjis.empty()) {
@@ -3311,6 +3310,46 @@ TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) {
         }
     }
 }
+
+}  // namespace
+
+// Every report and question of a person's months has its text in the program's messages, and
+// the text names only what its call gives it.
+TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kReportTexts); }
+
+namespace {
+
+// The messages of the wars and battles and the tags their calls fill.
+constexpr ReportText kWarTexts[] = {
+    // the calls for an ally's army, the answers, the defender's sortie, a tribe's raid and spoils
+    {11371, "C0 A0 A1"}, {11372, "P0 P1 C0 C1 A0"}, {11373, "P0 P1 C0 C1 A0"}, {11374, "C0 C1 A0"},
+    {10694, "C0 C1 A0 #0"}, {10695, "P0 P1 C0 C1 A0"}, {10696, "C0 C1 A0"}, {10710, "P0 P1 C0 C1 A0"},
+    {10711, "C0 C1 A0"}, {10700, "P0 P1 C0"}, {10701, "P0 P1 C0"}, {10702, "C0 A0"}, {10703, "C0 A0"},
+    {10709, "C0 A0 A1"}, {10708, "C0 A0 #0"}, {6257, "E0"}, {6258, "D0 J0 #0 #1"},
+    // the outcome: the city, its officers, the officer who grew, the fire, the wounded, the
+    // treasures, a tribe's battle and the first battle's notice
+    {5311, "C0 F0"}, {5363, "F0 C0"}, {5364, "F0 C0"}, {5313, "C0 C1"}, {5314, "C0"}, {5362, "P0"},
+    {5365, "C0"}, {5366, "C0 #0"}, {5367, "C0 #0"}, {5378, "C0 #0"}, {5371, "F0 I0 #0"}, {5372, "F0 I0 #0"},
+    {6440, "F0 E0"}, {6441, "F0 E0"}, {5079, ""},
+    // the battle's withdrawal questions
+    {5337, ""}, {5339, ""}, {6442, ""}, {5340, ""}, {6532, ""},
+    // the battle's results: the forces, the leaders' fates (by troop kind with the winner), the
+    // beaten force or tribe, the winner's freed armies, a light wound
+    {5345, "F0 F1"}, {5346, "P0"}, {5347, "P0"}, {5348, "P0"}, {5351, "P0 F1"}, {5352, "P0 F1"},
+    {5353, "P0 F1"}, {5354, "P0 F1"}, {5355, "P0 F1"}, {5356, "P0 F1"}, {5357, "P0 F1"}, {5358, "P0 F1"},
+    {5359, "P0 F1"}, {5360, "P0 F1"}, {5349, "F0"}, {6438, "E0"}, {5350, "F0"}, {6439, "E0"}, {6190, "P0"},
+    // a force falling, the game's end, cities cut off or joined again, a prisoner set free, the
+    // player's own officer in a taken city, an army's reserve troops lost to a secret plan
+    {5069, "F0"}, {5070, "F0"}, {5071, "F0"}, {5072, ""}, {5073, "F0"}, {5074, "C0 C1 #0"}, {5075, "C0 C1"},
+    {5032, "P0 C0"}, {5076, "F0"}, {5077, "F0"}, {5170, "P0 P1 C0 #0 #1"},
+    // a corps' order and a secret plan called off as cities change hands and forces fall
+    {5033, "D0 C0 #0"}, {5034, "D0 C0 #0"}, {5171, "P0 H0"}, {5172, "P0 P1 H0"},
+};
+
+}  // namespace
+
+// Every message of the war phases and the battles has its text, naming only what its call gives.
+TEST_F(ProgramWalk, TheWarsAndBattlesMessagesHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kWarTexts); }
 // ---- end of the texts of the month's reports and questions ----
 
 // ---- practice battles ----

@@ -5,13 +5,19 @@
 // could not be built, and the one Apply every fate ends with.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "DirectionKit.h"
 #include "battle/directions/RecordingDirectionPresentation.h"
 #include "battle/directions/StepTimelines.h"
+#include "frame/system/Log.h"
 
 namespace {
 
@@ -616,6 +622,31 @@ TEST_F(FateStepsTest, ARoutPlayedInFullMarksTheUnitThenRoutsOnlyTheRoutableKinds
 }
 
 // --- the gate movie -------------------------------------------------------------------------
+
+// A battle fought without a screen (the rules' own run of a war) breaks a gate: the step
+// passes without a movie and the program log stays free of it.
+TEST_F(FateStepsTest, AGateBreachInABattleWithoutAScreenPassesWithoutALoggedFault) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("vexor-gate-step-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    GetErrLog().Close();
+    ASSERT_TRUE(GetErrLog().Open(root.string(), root.string()));
+    q.ReleaseBtlDirectionSteps();
+    q.Connect(&target, nullptr);
+    ASSERT_EQ(q.InitBtlDirectionSteps(), 1);
+    q.PostBtlDirection(11, 0, 0, 0);
+    Run(16);
+    Run(16);
+    EXPECT_FALSE(q.IsRunning()) << "the step ended";
+    const std::string path = GetErrLog().GetPath();
+    GetErrLog().Close();
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream log;
+    log << in.rdbuf();
+    EXPECT_EQ(log.str().find("movie"), std::string::npos) << log.str();
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
 
 TEST_F(FateStepsTest, TheGateMoviePlaysModallyWithItsFlagsAndTheStepEndsAtTheNextTick) {
     struct Row { int32_t battleKind, side; bool opens; const char* movie; };

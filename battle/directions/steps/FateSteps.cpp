@@ -507,7 +507,8 @@ int32_t CBtlDirectionGateBroken::Update(int32_t* elapsed) {
         m.playerSide = Target().IsPlayerSide(side);
         const int32_t battleKind = Target().BattleKind();
         m.ordinaryBattle = battleKind != 1 && battleKind != 2;
-        if (!s.PlayStepMovie(m)) GetErrLog().Write("the gate-breach movie could not be played\n");
+        // A battle without a screen has no movie to play; a screen logs a movie it could not open.
+        s.PlayStepMovie(m);
         s.ShowBattleWindows(true);
         state = kStepClosingState;
         return 1;

@@ -126,6 +126,43 @@ TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     EXPECT_EQ(std::string(small), Sj("蒼"));
 }
 
+// The war's messages name armies, foreign tribes and the records of the battle: a tag
+// of each such kind finds its record, and an army's tag reads as its leader's army.
+TEST_F(RuleMessageNames, AnArmyATribeAndTheBattlesRecordsAreNamedByTheirTags) {
+    struct Case {
+        RecordKind kind;
+        int32_t id;
+        const CObject* record;
+    };
+    const Case cases[] = {
+        {RecordKind::Gunzei, 3, db->GetGunzeiElement().GetGunzei(3)},
+        {RecordKind::ForeignerForce, 1, db->GetForeignerForceElement().GetForeignerForce(1)},
+        {RecordKind::ForeignerDistrict, 1, db->GetForeignerDistrictElement().GetForeignerDistrict(1)},
+        {RecordKind::ForeignerGunzei, 1, db->GetForeignerGunzeiElement().GetForeignerGunzei(1)},
+        {RecordKind::Heika, 3, db->GetHeikaElement().GetHeika(3)},
+        {RecordKind::Tactics, 3, db->GetTacticsElement().GetTactics(3)},
+        {RecordKind::Skill, 3, db->GetSkillElement().GetSkill(3)},
+        {RecordKind::Rank, 3, db->GetRankElement().GetRank(3)},
+        {RecordKind::HouseDesign, 3, db->GetHouseDesignElement().GetHouseDesign(3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        ASSERT_NE(c.record, nullptr);
+        EXPECT_EQ(FindMessageTagObject(*db, RecordTag{c.kind, c.id, 0}),
+                  static_cast<const IMessageTagObject*>(c.record));
+    }
+    // The war phases' notice of an attack, through the sample texts of the war dialogs.
+    ShutdownMessageStore();
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("wardialogs.txt", messages, &why)) << why;
+    ASSERT_TRUE(samplemessages::Install(messages));
+    db->GetGunzeiElement().GetGunzei(3)->Set(GunzeiField::leaderId, 7);
+    RuleRequest attack(10693);
+    attack.Tag(RecordKind::Gunzei, 3, 0).Tag(RecordKind::City, 2, 0);
+    EXPECT_EQ(RuleRequestText(*db, attack), Sj("蒼嶺勢が成都に攻め込んだ。"));
+}
+
 }  // namespace
 
 namespace {

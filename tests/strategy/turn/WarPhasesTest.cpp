@@ -66,6 +66,15 @@
 namespace {
 
 std::string MessageIdOnly(const RuleRequest& r) { return std::to_string(r.messageId); }
+// The message id and the foreign tribe forces it names ("6440 E0=2").
+std::string MessageIdAndTribes(const RuleRequest& r) {
+    std::string text = std::to_string(r.messageId);
+    for (int i = 0; i < r.tagCount; ++i)
+        if (r.tags[static_cast<std::size_t>(i)].kind == RecordKind::ForeignerForce)
+            text += " E" + std::to_string(r.tags[static_cast<std::size_t>(i)].slot) + "=" +
+                    std::to_string(r.tags[static_cast<std::size_t>(i)].id);
+    return text;
+}
 
 const std::map<int32_t, std::vector<uint8_t>>& SampleBattleData() {
     static const std::map<int32_t, std::vector<uint8_t>> data = world::MakeBattleResources();
@@ -1452,15 +1461,37 @@ TEST_F(WarPhasesTest, TheFirstPhaseFightsTheTribesArmyAtTheCityThroughTheBattleD
 
     CHeadlessMonthScreenProvider provider;
     MonthScreen screen(provider);
+    const RuleRequestFormatter old = SetRuleRequestFormatter(&MessageIdAndTribes);
     RunFirstWarPhase(*db, war.defenderForce, screen);
+    SetRuleRequestFormatter(old);
 
     const battle::WarBattleResults& r = battle::GetWarBattleResults();
     ASSERT_EQ(r.fought, 1) << "the defender met the tribe's army";
     EXPECT_TRUE(Shown(11371));
-    EXPECT_TRUE(Shown(r.winner[0] != 0 ? 6440 : 6441));
+    // The outcome names the tribe that fought.
+    const std::string outcome = std::to_string(r.winner[0] != 0 ? 6440 : 6441) + " E0=0";
+    EXPECT_TRUE(std::any_of(messages.entries.begin(), messages.entries.end(),
+                            [&](const auto& e) { return e.text == outcome; }))
+        << outcome;
     EXPECT_TRUE(Army(defender).IsFree()) << "the force's army dissolved after the battle";
     for (int a = 0; a < 42; ++a)
         EXPECT_TRUE(Army(a).IsFree() || Army(a).IsNone(GunzeiField::foreignDistrictId)) << "no converted army is left";
+}
+
+}  // namespace
+
+namespace {
+
+// A tribe that won at a city carries off the officers standing there; the notice names
+// the tribe.
+TEST_F(WarPhasesTest, TheOfficersATribeCarriesOffAreToldWithTheTribesName) {
+    ASSERT_GT(City(war.targetCity).GetOfficerCount(CityOfficerList::Serving), 0);
+    const RuleRequestFormatter old = SetRuleRequestFormatter(&MessageIdAndTribes);
+    RemoveCityOfficers(*db, 0, war.targetCity);
+    SetRuleRequestFormatter(old);
+    EXPECT_EQ(City(war.targetCity).GetOfficerCount(CityOfficerList::Serving), 0);
+    EXPECT_TRUE(std::any_of(messages.entries.begin(), messages.entries.end(),
+                            [](const auto& e) { return e.text == "6257 E0=0"; }));
 }
 
 }  // namespace
