@@ -166,13 +166,7 @@ void BM_OpenTribeDialog(benchmark::State& state) {
         state,
         [&] {
             CForeignerGaikouKousyouCmdDialog d(*Data().world);
-            CommandDialogShape shape;
-            shape.width = kTribeDialogSize.x;
-            shape.height = kTribeDialogSize.y;
-            shape.screenId = kTribeDialogScreen;
-            shape.helpTopic = kTribeDialogHelp;
-            SetUpCommandDialog(d, shape, nullptr, nullptr, kTribeDialogClientId);
-            d.SetParties(Data().envoy, kTribe);
+            PrepareForeignTribeDialog(d, Data().envoy, kTribe);
             d.SetStyle(kDialogCancel | kDialogNoDimming);
             d.Open();
             s.display.DrawFrame();

@@ -927,14 +927,7 @@ TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
     for (const int32_t tribe : {0, 1}) {
         SCOPED_TRACE(tribe);
         CForeignerGaikouKousyouCmdDialog d(*db);
-        CommandDialogShape shape;
-        shape.width = kTribeDialogSize.x;
-        shape.height = kTribeDialogSize.y;
-        shape.screenId = kTribeDialogScreen;
-        shape.helpTopic = kTribeDialogHelp;
-        SetUpCommandDialog(d, shape, nullptr, nullptr, kTribeDialogClientId);
-        d.SetParties(envoy, tribe);
-        d.SetStyle(kDialogCancel);
+        PrepareForeignTribeDialog(d, envoy, tribe);
         d.Open();
         StepFrame();
         const CVexorSurface* plates = d.Plates().OwnSurface();
@@ -2027,6 +2020,27 @@ std::unique_ptr<battle::IBattleScreenSession> WatchedBattleScreen(CGameData& db,
 
 class ProgramWar : public ProgramWalk {
 protected:
+    // The council's "変更" once its buttons stand: whether it is on, and when it is, the plan
+    // list's first row clicked (listed: the list's rows).
+    void ChooseTheFirstCouncilPlan(bool& changeOn, int32_t& listed) {
+        Then([&] {
+            auto* council = FindKind<battle::council::CCouncilSceneManager>();
+            CVexorStrNarButton* change = council ? council->ControlButton(battle::council::kCouncilChange) : nullptr;
+            CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!change || !change->IsShown() || !decide || !decide->IsEnabled()) return false;
+            changeOn = change->IsEnabled();
+            return !changeOn || ClickView(change);
+        });
+        Then([&] {
+            if (!changeOn) return true;
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            listed = list->LineCount();
+            const VxRect r = list->ListRectOnScreen();
+            ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+            return true;
+        });
+    }
     void SetUp() override {
         idleStepMs = 0;  // the battle runs at the frames' own pace while the person waits
         ProgramWalk::SetUp();
@@ -2655,23 +2669,7 @@ TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) 
 
     bool changeOn = false;
     int32_t listed = -1, shownPlan = -2;
-    Then([&] {
-        auto* council = FindKind<battle::council::CCouncilSceneManager>();
-        CVexorStrNarButton* change = council ? council->ControlButton(battle::council::kCouncilChange) : nullptr;
-        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
-        if (!change || !change->IsShown() || !decide || !decide->IsEnabled()) return false;
-        changeOn = change->IsEnabled();
-        return !changeOn || ClickView(change);
-    });
-    Then([&] {
-        if (!changeOn) return true;
-        auto* list = FindKind<CListCtrlWin>();
-        if (!list || list->LineCount() == 0) return false;
-        listed = list->LineCount();
-        const VxRect r = list->ListRectOnScreen();
-        ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
-        return true;
-    });
+    ChooseTheFirstCouncilPlan(changeOn, listed);
     Then([&] {
         auto* council = FindKind<battle::council::CCouncilSceneManager>();
         CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
@@ -2770,23 +2768,7 @@ TEST_F(ProgramSampleWar, TheSampleWorldsOfficersKnowBattlePlansAndTheCouncilOffe
 
     bool changeOn = false;
     int32_t listed = -1;
-    Then([&] {
-        auto* council = FindKind<battle::council::CCouncilSceneManager>();
-        CVexorStrNarButton* change = council ? council->ControlButton(battle::council::kCouncilChange) : nullptr;
-        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
-        if (!change || !change->IsShown() || !decide || !decide->IsEnabled()) return false;
-        changeOn = change->IsEnabled();
-        return !changeOn || ClickView(change);
-    });
-    Then([&] {
-        if (!changeOn) return true;
-        auto* list = FindKind<CListCtrlWin>();
-        if (!list || list->LineCount() == 0) return false;
-        listed = list->LineCount();
-        const VxRect r = list->ListRectOnScreen();
-        ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
-        return true;
-    });
+    ChooseTheFirstCouncilPlan(changeOn, listed);
     // Decide, and the rest of the battle goes to the computer.
     Then([&] {
         auto* council = FindKind<battle::council::CCouncilSceneManager>();

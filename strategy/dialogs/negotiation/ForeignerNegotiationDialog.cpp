@@ -274,8 +274,7 @@ void CForeignerGaikouKousyouCmdDialog::DestroyStandardButtons() {
     CStrategyBaseCmdDialog2::DestroyStandardButtons();
 }
 
-int32_t RunForeignTribeDialog(CGameData& db, int32_t envoy, int32_t foreignForce, ForeignTribeDeal& deal) {
-    CForeignerGaikouKousyouCmdDialog dialog(db);
+void PrepareForeignTribeDialog(CForeignerGaikouKousyouCmdDialog& dialog, int32_t envoy, int32_t foreignForce) {
     CommandDialogShape shape;
     shape.width = kTribeDialogSize.x;
     shape.height = kTribeDialogSize.y;
@@ -285,6 +284,11 @@ int32_t RunForeignTribeDialog(CGameData& db, int32_t envoy, int32_t foreignForce
     dialog.SetParties(envoy, foreignForce);
     dialog.SetStyle(kDialogCancel);
     dialog.SetHelpTopic(kTribeDialogHelp);
+}
+
+int32_t RunForeignTribeDialog(CGameData& db, int32_t envoy, int32_t foreignForce, ForeignTribeDeal& deal) {
+    CForeignerGaikouKousyouCmdDialog dialog(db);
+    PrepareForeignTribeDialog(dialog, envoy, foreignForce);
     const int32_t result = dialog.DoModal(nullptr);
     if (result != 0) dialog.GetChoice(deal);
     dialog.Destroy();

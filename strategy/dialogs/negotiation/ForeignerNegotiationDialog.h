@@ -102,4 +102,7 @@ private:
 // The player's deal with the tribe: the dialog (1024 x 424, screen 147, help 15, cancel
 // only) over the parties. 1 with the deal filled; 0 when cancelled (the deal's cancelled
 // flag set) or when the program closes.
+// Sets the dialog up as the runner shows it (its shape, the parties, the cancel style and
+// the help topic), not yet opened.
+void PrepareForeignTribeDialog(CForeignerGaikouKousyouCmdDialog& dialog, int32_t envoy, int32_t foreignForce);
 int32_t RunForeignTribeDialog(CGameData& db, int32_t envoy, int32_t foreignForce, ForeignTribeDeal& deal);

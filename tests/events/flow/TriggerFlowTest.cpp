@@ -26,6 +26,12 @@ namespace {
 
 class TriggerFlow : public EventWorld {
 protected:
+    // The first force holding two cities or more; -1 when none.
+    int32_t ForceWithTwoCities() {
+        for (int32_t f = 0; f < 40; ++f)
+            if (Force(f).IsValid() && CountForceCities(*db, f) >= 2) return f;
+        return -1;
+    }
     void SetUp() override {
         EventWorld::SetUp();
         db->ResetGameData();  // relinks districts and cities
@@ -377,9 +383,7 @@ TEST_F(TriggerFlow, SampleEventsPlayHeadlessForEveryRaisedKind) {
     // Force 0 takes the free city 1 beside its capital.
     City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
     db->ResetGameData();
-    int32_t bigForce = -1;
-    for (int f = 0; f < 40 && bigForce < 0; ++f)
-        if (Force(f).IsValid() && CountForceCities(*db, f) >= 2) bigForce = f;
+    const int32_t bigForce = ForceWithTwoCities();
     ASSERT_GE(bigForce, 0);
     Force(bigForce).Set(ForceField::kingdom, -1);
     InitTriggerRecordKind8(r8, bigForce, 0, 0);
@@ -408,9 +412,7 @@ TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
     EXPECT_EQ(Trigger(3), 1);
     City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
     db->ResetGameData();
-    int32_t bigForce = -1;
-    for (int f = 0; f < 40 && bigForce < 0; ++f)
-        if (Force(f).IsValid() && CountForceCities(*db, f) >= 2) bigForce = f;
+    const int32_t bigForce = ForceWithTwoCities();
     ASSERT_GE(bigForce, 0);
     Force(bigForce).Set(ForceField::kingdom, -1);
     TriggerRecord r8;

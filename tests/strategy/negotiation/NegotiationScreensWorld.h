@@ -116,14 +116,7 @@ protected:
     }
     // Opens the tribe dialog as its runner does, without the modal wait.
     void OpenTribeDialog(CForeignerGaikouKousyouCmdDialog& d) {
-        CommandDialogShape shape;
-        shape.width = kTribeDialogSize.x;
-        shape.height = kTribeDialogSize.y;
-        shape.screenId = kTribeDialogScreen;
-        shape.helpTopic = kTribeDialogHelp;
-        SetUpCommandDialog(d, shape, nullptr, nullptr, kTribeDialogClientId);
-        d.SetParties(envoy, kTribe);
-        d.SetStyle(kDialogCancel);
+        PrepareForeignTribeDialog(d, envoy, kTribe);
         d.Open();
         widgets->Step(2);
     }
