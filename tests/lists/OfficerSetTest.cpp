@@ -1035,11 +1035,12 @@ TEST_F(OfficerSorts, HiddenAndUnrevealedOfficersStayLastBothWays) {
 TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandardWorld) {
     // The standard world's state as before the larger worlds (with the recollection kinds
     // 1-25 the world writes: their codes, importance, portraits and pictures, and the name
-    // parts of new talents drawn from the world's invented characters).
+    // parts of new talents drawn from the world's invented characters, and the skills',
+    // secret plans' and city types' own names).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "1479c745fc5afed2");
+    EXPECT_STREQ(hash, "c9ccd43a911fb433");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);
