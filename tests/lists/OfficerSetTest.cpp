@@ -1035,12 +1035,13 @@ TEST_F(OfficerSorts, HiddenAndUnrevealedOfficersStayLastBothWays) {
 TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandardWorld) {
     // The standard world's state as before the larger worlds (with the recollection kinds
     // 1-25 the world writes: their codes, importance, portraits and pictures, the name parts
-    // of new talents drawn from the world's invented characters, and the battle plans of the
-    // plan table and the ones its officers know).
+    // of new talents drawn from the world's invented characters, the battle plans of the
+    // plan table and the ones its officers know, and the skills', secret plans' and city
+    // types' own names).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "a379bcdc467c4875");
+    EXPECT_STREQ(hash, "4a1c3364c3d4d06c");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

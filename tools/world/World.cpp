@@ -79,6 +79,23 @@ constexpr const char* kTreasureNames[] = {"青釭剣", "倚天剣", "赤兎馬",
 constexpr const char* kTroopTypeNames[] = {"歩兵", "騎兵", "弓兵", "弩兵", "槍兵", "戟兵", "重歩兵", "軽騎兵", "弓騎兵",
                                            "象兵", "藤甲兵", "水軍", "工兵", "近衛兵", "山岳兵", "義勇兵", "精鋭兵", "親衛隊"};
 
+// Officer skills 0-19 by id.
+constexpr const char* kSkillNames[20] = {"商才", "耕作", "名士", "兵心", "練兵", "収集", "人脈", "監視", "補修", "弁舌",
+                                         "豪傑", "一騎", "神速", "水練", "遠射", "攻城", "兵器", "冷静", "軍師", "鬼謀"};
+
+// Secret plans by id; the ids left empty keep a numbered name.
+constexpr const char* kPlanNames[60] = {
+    "求賢", "離間", "収奪", "用衆", "縮地", "占糧", "絶道", "折衝", "封印", "求財",  // 0-9
+    "無策", "遠望", "伏兵", "空城", "援兵", "帰陣", "禁出", "鼓舞", "連環", "禁帰",  // 10-19
+    "毒泉", "名工", "烏合", "忘技", "封都", nullptr, nullptr, nullptr, nullptr, nullptr,  // 20-29
+    "偽報", "穴攻", "采配", "治癒", "捕縛", nullptr, nullptr, nullptr, nullptr, nullptr,  // 30-39
+    "求賢", "離間", "収奪", "用衆", "縮地", "占糧", "絶道", "折衝", "封印", "求財",  // 40-49
+    "毒泉", "名工", "烏合", "忘技", "封都", nullptr, nullptr, nullptr, nullptr, nullptr,  // 50-59
+};
+
+// City types 0-5 by id.
+constexpr const char* kCityTypeNames[6] = {"大都市", "農業都市", "商業都市", "学術都市", "通常都市", "医療都市"};
+
 std::string Sjis(const char* utf8) { return world::SampleSjis(utf8); }
 
 void SetSjisText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, Sjis(utf8.c_str())); }
@@ -657,11 +674,13 @@ void CWorldBuilder::Build(CGameData& data) const {
         SetRecordName(r, 26, numbered("連携")(i - kFirstComboTactic));
     }
     data.GetHisakuElement().SetCount(60);
-    nameTable(data.GetHisakuElement(), 60, 11, numbered("秘策"));
-    nameTable(data.GetSkillElement(), 20, 9, numbered("特技"));
+    nameTable(data.GetHisakuElement(), 60, 11, [numbered](uint32_t i) {
+        return kPlanNames[i] ? std::string(kPlanNames[i]) : numbered("秘策")(i);
+    });
+    nameTable(data.GetSkillElement(), 20, 9, [](uint32_t i) { return std::string(kSkillNames[i]); });
     nameTable(data.GetTechnologyElement(), 22, 9, numbered("技法"));
     nameTable(data.GetRankElement(), 82, 9, numbered("官位"));
-    nameTable(data.GetCityTypeElement(), 6, 9, numbered("特徴"));
+    nameTable(data.GetCityTypeElement(), 6, 9, [](uint32_t i) { return std::string(kCityTypeNames[i]); });
     nameTable(data.GetKingdomElement(), 43, 5, numbered("国"));
     // Every officer's own troop unit record carries his id (the special
     // visitors' too; the tribes' officers get theirs with the tribes).
