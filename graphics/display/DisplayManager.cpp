@@ -1081,6 +1081,13 @@ bool CVexorDisplayManager::ComposeOverKept(CVexorSurface& target, const VxRect& 
     if (keptIndex_ < 0 || !keptValid_ || keptFrameTouchedAll_ || !kept_ || !kept_->pixels) return false;
     // Where (nearly) everything under the layer changed this frame the picture would serve this
     // frame only.
+    // The work lists take the room of the list they are made from whenever it grows, so that a
+    // frame whose rectangle meets more of its parts than an earlier one allocates nothing.
+    if (const std::size_t room = keptFrameTouched_.capacity(); coverIn_.capacity() < room) {
+        coverIn_.reserve(room);
+        coverXs_.reserve(2 * room);
+        coverRows_.reserve(room);
+    }
     if (AreaCovered(r, keptFrameTouched_, coverIn_, coverXs_, coverRows_) * 4 >= RectArea(r) * 3) return false;
     const auto from = std::lower_bound(picks.begin(), picks.end(), static_cast<uint32_t>(keptIndex_));
     const auto end = static_cast<std::size_t>(from - picks.begin());

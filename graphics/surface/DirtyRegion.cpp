@@ -16,8 +16,18 @@ inline bool Meet(const VxRect& a, const VxRect& b) {
 // as gauges side by side in a row, stay apart, so what lies between them is not drawn again.
 inline int64_t MergeLimit(int64_t a, int64_t b) { return (a + b) * 5 / 4 + 1024; }
 
-bool WorthMerging(const VxRect& a, const VxRect& b) {
-    return RectArea(UnionRect(a, b)) <= MergeLimit(RectArea(a), RectArea(b));
+// A merged rectangle is weighed by the changes it holds, not by its own area: were the union
+// weighed whole, each merge could add its quarter to the next, and a chain of changes, each
+// near the next (a flyer, its shadow and the birds between them), would grow into the box
+// of them all. The changes two rectangles hold together: both, less what the rectangles
+// share (which the two may both hold), never less than either nor more than the union.
+int64_t MergedParts(const VxRect& a, int64_t aParts, const VxRect& b, int64_t bParts) {
+    const int64_t shared = RectArea(IntersectRect(a, b));
+    return std::clamp(aParts + bParts - shared, std::max(aParts, bParts), RectArea(UnionRect(a, b)));
+}
+
+bool WorthMerging(const VxRect& a, int64_t aParts, const VxRect& b, int64_t bParts) {
+    return RectArea(UnionRect(a, b)) <= MergeLimit(aParts, bParts);
 }
 }  // namespace
 
@@ -28,19 +38,23 @@ void CDirtyRegion::Add(const VxRect& rect) {
     // Cheap early merge with an existing rectangle that r overlaps or touches keeps the list
     // short when many small changes fall together (a moving sprite adds its old and new place,
     // a row of digits one place each).
-    for (VxRect& e : rects_) {
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+        VxRect& e = rects_[i];
         if (!Meet(e, r)) continue;  // a rectangle apart is left to Resolve (the list holds no empty one)
         if (SameRect(IntersectRect(e, r), r)) return;
-        if (WorthMerging(e, r)) {
+        if (WorthMerging(e, parts_[i], r, RectArea(r))) {
+            parts_[i] = MergedParts(e, parts_[i], r, RectArea(r));
             e = UnionRect(e, r);
             return;
         }
     }
     rects_.push_back(r);
+    parts_.push_back(RectArea(r));
 }
 
 void CDirtyRegion::Clear() {
     rects_.clear();
+    parts_.clear();
     full_ = false;
 }
 
@@ -62,7 +76,7 @@ void CDirtyRegion::ResolveInto(std::vector<VxRect>& out, double fullShare) const
     // none of which is empty.)
     std::vector<int64_t>& areas = areas_;
     areas.resize(out.size());
-    for (size_t i = 0; i < out.size(); ++i) areas[i] = RectArea(out[i]);
+    for (size_t i = 0; i < out.size(); ++i) areas[i] = parts_[i];
     const auto worth = [&](size_t i, size_t j) {
         const VxRect& a = out[i];
         const VxRect& b = out[j];
@@ -77,8 +91,8 @@ void CDirtyRegion::ResolveInto(std::vector<VxRect>& out, double fullShare) const
         for (size_t i = 0; i < out.size(); ++i) {
             for (size_t j = i + 1; j < out.size();) {
                 if (worth(i, j)) {
+                    areas[i] = MergedParts(out[i], areas[i], out[j], areas[j]);
                     out[i] = UnionRect(out[i], out[j]);
-                    areas[i] = RectArea(out[i]);
                     out[j] = out.back();
                     areas[j] = areas.back();
                     out.pop_back();

@@ -31,6 +31,7 @@ public:
 private:
     VxRect bounds_{};
     std::vector<VxRect> rects_;
+    std::vector<int64_t> parts_;  // beside each rectangle, the area of the changes it holds
     bool full_ = false;
     // Work lists of ResolveInto, kept from call to call.
     mutable std::vector<int64_t> areas_, bestWaste_;

@@ -570,6 +570,56 @@ TEST(DirtyRegionTest, ChangesAFewHundredPixelsApartInARowStayApart) {
     EXPECT_EQ(area, 4 * 140 * 12);
 }
 
+// However the changes fall, what is presented stays within a quarter more than the changes
+// themselves and 1024 pixels a rectangle: merges do not build on the room earlier merges
+// took. A city view's frame: a cloud and its shadow each moved a pixel, with a flock of
+// birds and facility markers between them, each near the next (this chain once became one
+// rectangle of 1013 x 455 over changes of a third of that), then seeded random scatters.
+TEST(DirtyRegionTest, MergesNeverGrowPastAQuarterMoreThanTheChanges) {
+    const auto check = [](const std::vector<VxRect>& changes, const char* what) {
+        CDirtyRegion d;
+        d.SetBounds({0, 0, 1920, 1200});
+        int64_t changed = 0;
+        for (const VxRect& r : changes) {
+            d.Add(r);
+            changed += RectArea(IntersectRect(r, {0, 0, 1920, 1200}));
+        }
+        const std::vector<VxRect> out = d.Resolve();
+        if (out.size() == 1 && SameRect(out[0], {0, 0, 1920, 1200})) return;  // most of the screen: drawn whole
+        int64_t presented = 0;
+        for (const VxRect& r : out) presented += RectArea(r);
+        EXPECT_LE(presented, changed * 5 / 4 + 1024 * static_cast<int64_t>(out.size())) << what;
+        // Every change is presented (as far as it lies on the screen).
+        for (const VxRect& change : changes) {
+            const VxRect c = IntersectRect(change, {0, 0, 1920, 1200});
+            for (int32_t y = c.y; y < c.y + c.h; y += 7)
+                for (int32_t x = c.x; x < c.x + c.w; x += 7)
+                    EXPECT_TRUE(std::any_of(out.begin(), out.end(), [&](const VxRect& r) { return RectHoldsPixel(r, {x, y}); }))
+                        << what << " " << x << "," << y;
+        }
+    };
+    std::vector<VxRect> city{{514, 120, 513, 161}, {515, 120, 513, 161}, {314, 270, 513, 161}, {315, 270, 513, 161}};
+    for (const VxPoint bird : {VxPoint{589, 140}, {1613, 208}, {1101, 279}, {1069, 242}, {1033, 211}, {1067, 312}, {1036, 349}})
+        city.push_back({bird.x, bird.y, 37, 36});
+    for (const VxPoint marker : {VxPoint{417, 184}, {1092, 184}, {1422, 184}, {372, 443}, {1377, 443}, {402, 701}})
+        city.push_back({marker.x, marker.y, 96, 96});
+    check(city, "city view");
+    uint32_t state = 12345;
+    const auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<VxRect> scatter;
+        const uint32_t count = 2 + next(40);
+        const int32_t cx = static_cast<int32_t>(next(1800)), cy = static_cast<int32_t>(next(1100));
+        for (uint32_t i = 0; i < count; ++i)
+            scatter.push_back({cx + static_cast<int32_t>(next(500)) - 250, cy + static_cast<int32_t>(next(400)) - 200,
+                               1 + static_cast<int32_t>(next(160)), 1 + static_cast<int32_t>(next(120))});
+        check(scatter, ("scatter " + std::to_string(round)).c_str());
+    }
+}
+
 // A full-screen plain copy hides the background, so the display writes no background
 // under it; every other backdrop lets the background show where it does not overwrite,
 // and the window must then still show the background there.
