@@ -29,7 +29,9 @@ constexpr int32_t kFacilityTalkParam = 434;
 constexpr int32_t kSecondFacilityTalkParam = 435;
 constexpr int32_t kNoTalk = 3;
 constexpr int32_t kCandidateCapacity = 1300;
-constexpr int32_t kThreatenedNotice = 11520;
+// The advisor's warning of an army at the city's gates: an id of this project's own, in a range
+// the game's messages leave free (11520 is a line of the advisor's explanation of a turn's start).
+constexpr int32_t kThreatenedNotice = 11570;
 
 // The special officers of the officer talk, and the three whose unlocking ends
 // the special-officer talk.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "data/AdvisorProgress.h"
+#include "platform/TextCodec.h"
 #include "tests/rules/SampleMessages.h"
 #include "data/records/Item.h"
 #include "rules/diplomacy/DiplomacyChecks.h"
@@ -394,9 +395,8 @@ TEST_F(DefenceAdvice, AReinforcementAimedAtTheCity) {
 TEST(AdvisorMessages, TheBriefingAndEveryAdviceHaveASampleText) {
     std::map<uint32_t, std::string> messages;
     std::string why;
-    // The sortie's explanation stands with the sortie dialog's texts, and one line of the
-    // turn's start is the city guide's.
-    for (const char* file : {"advisor.txt", "wardialogs.txt", "cityguide.txt"})
+    // The sortie's explanation stands with the sortie dialog's texts.
+    for (const char* file : {"advisor.txt", "wardialogs.txt"})
         ASSERT_TRUE(samplemessages::Compile(file, messages, &why)) << file << ": " << why;
     std::vector<uint32_t> ids;
     for (uint32_t id = 11042; id <= 11061; ++id) ids.push_back(id);
@@ -406,6 +406,17 @@ TEST(AdvisorMessages, TheBriefingAndEveryAdviceHaveASampleText) {
         if (id != 11547) ids.push_back(id);
     for (uint32_t id = 5164; id <= 5169; ++id) ids.push_back(id);
     for (uint32_t id : ids) EXPECT_TRUE(messages.count(id) && !messages[id].empty()) << id;
+    // An explanation names only the advisor and the ruler ({P0}, {P1}); one line of the turn's
+    // start also a balance value ({#0}). A text of another caller under one of their ids (the
+    // city guide's warning, which names a city and a force) would show with its names empty.
+    for (uint32_t id = 11514; id <= 11563; ++id) {
+        std::string text;
+        ASSERT_TRUE(platform::TrySjisToUtf8(messages[id], text)) << id;
+        for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+            const std::string tag = text.substr(at, 4);
+            EXPECT_TRUE(tag == "{P0}" || tag == "{P1}" || (id == 11563 && tag == "{#0}")) << id << ": " << tag;
+        }
+    }
 }
 
 }  // namespace

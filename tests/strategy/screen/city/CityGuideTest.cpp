@@ -184,7 +184,7 @@ TEST_F(CityGuideTest, AThreatenedCityGivesTheNoticeAndKeepsItsStage) {
     ClickGuide();
     const std::vector<std::string> spoken = Spoken();
     ASSERT_EQ(spoken.size(), 1u);
-    EXPECT_EQ(spoken[0], "m11520 C" + std::to_string(city) + "@0 F" + std::to_string(army->GetForceId()) + "@1 n0=1");
+    EXPECT_EQ(spoken[0], "m11570 C" + std::to_string(city) + "@0 F" + std::to_string(army->GetForceId()) + "@1 n0=1");
     EXPECT_EQ(CityGuideStage(city), 0);
 }
 
@@ -206,7 +206,7 @@ TEST(CityGuideMessages, EveryTextTheGuideSaysIsInTheSampleMessages) {
     std::string why;
     ASSERT_TRUE(samplemessages::Compile("cityguide.txt", messages, &why)) << why;
     for (uint32_t id : {11426u, 11429u, 11433u, 11434u, 11435u, 11441u, 11447u, 11452u, 11457u, 11462u,
-                        11467u, 11481u, 11487u, 11492u, 11493u, 11500u, 11501u, 11507u, 11513u, 11520u})
+                        11467u, 11481u, 11487u, 11492u, 11493u, 11500u, 11501u, 11507u, 11513u, 11570u})
         EXPECT_TRUE(messages.count(id) && !messages[id].empty()) << id;
 }
 
