@@ -171,3 +171,32 @@ TEST_F(ScrollBarTest, HorizontalBarsAndDisabledBars) {
 }
 
 }  // namespace
+
+// A bar made larger when its allocator has no room for the parts' new pictures: the track and
+// the thumb show nothing until there is room, never the pictures they had at the old size
+// (those are deleted when the size changes, and a frame drawn from them read freed memory).
+TEST_F(ScrollBarTest, APartWithoutRoomForItsNewSizeShowsNothingRatherThanItsDeletedPicture) {
+    std::size_t used = 0;
+    {
+        zngl::CHeapAllocator measure;
+        CVScrollBar bar;
+        ASSERT_TRUE(bar.Create(1, {500, 100, 16, 200}, &owner, &measure));
+        bar.SetRange(10, 4, 0);
+        Step(2);
+        used = measure.GetUsedSize();
+        bar.Release();
+    }
+    zngl::CHeapAllocator tight(used + 1024);
+    CVScrollBar bar;
+    ASSERT_TRUE(bar.Create(1, {500, 100, 16, 200}, &owner, &tight));
+    bar.SetRange(10, 4, 0);
+    Step(2);
+    ASSERT_NE(bar.Track().Sprite(), nullptr);
+    ASSERT_NE(bar.Track().Sprite()->Surface(), nullptr) << "room at the first size";
+    bar.SetRect({500, 100, 16, 1000});
+    bar.Layout();
+    EXPECT_EQ(bar.Track().Sprite()->Surface(), nullptr) << "no room for the track at 1000";
+    Step(2);  // draws the bar as it stands
+    bar.Release();
+    EXPECT_EQ(tight.GetUsedSize(), 0u);
+}

@@ -50,6 +50,14 @@ void ComposeThreePart(CVexorSurface*& holder, VxPoint& composed, zngl::IMemoryAl
     composed = {w, h};
 }
 
+// The part's sprite shows the surface composed now, or nothing where none could be made (the
+// allocator full): never the one the composition has just deleted at a new size.
+void ShowComposed(CVexorSprite* sprite, CVexorSurface* surface, const VxRect& rect) {
+    if (!sprite) return;
+    sprite->SetSurface(surface);
+    if (surface) sprite->SetSourceRect({0, 0, rect.w, rect.h});
+}
+
 }  // namespace
 
 // ---- parts ----------------------------------------------------------------------
@@ -70,10 +78,7 @@ void CMovButton::Setup(CScroller* owner, int32_t firstImage, bool vertical) {
 
 void CMovButton::Compose() {
     ComposeThreePart(surface_, composed_, allocator_, firstImage_, vertical_, rect_.w, rect_.h);
-    if (sprite_ && surface_) {
-        sprite_->SetSurface(surface_);
-        sprite_->SetSourceRect({0, 0, rect_.w, rect_.h});
-    }
+    ShowComposed(sprite_, surface_, rect_);
 }
 
 void CMovButton::SetRect(const VxRect& rect) {
@@ -108,10 +113,7 @@ void CTmbButton::Setup(CScroller* owner, int32_t firstImage, bool vertical) {
 
 void CTmbButton::Compose() {
     ComposeThreePart(surface_, composed_, allocator_, firstImage_, vertical_, rect_.w, rect_.h);
-    if (sprite_ && surface_) {
-        sprite_->SetSurface(surface_);
-        sprite_->SetSourceRect({0, 0, rect_.w, rect_.h});
-    }
+    ShowComposed(sprite_, surface_, rect_);
 }
 
 void CTmbButton::SetRect(const VxRect& rect) {
