@@ -163,6 +163,7 @@
 // ---- the details panels ----
 #include "data/records/Foreigner.h"
 #include "lists/selection/ListViews.h"
+#include "strategy/dialogs/mapcommands/CityTechMapDialog.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
 #include "ui/details/forces/DetailsInfoForce.h"
@@ -1372,6 +1373,83 @@ TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAList
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
 }
 
+// The information window's "都市技術" opens the city technology map; at both display sizes
+// the person's click on the list's second technology shows that technology on the map, and
+// his click on the return button takes him to the technology list window, each where it
+// stands on the display under nothing else; right clicks take him back to the main window.
+TEST_F(ProgramWalk, TheCityTechnologyMapTakesTheClicksOnItsListAndItsReturnButton) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    std::vector<int32_t> techs;
+    for (uint32_t t = 0; t < 37; ++t)
+        if (const CCityTech* tech = db->GetCityTechElement().GetCityTech(t); tech && tech->IsValid()) techs.push_back(tech->Record()[0]);
+    ASSERT_GE(techs.size(), 2u);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        OpenMainScreen();
+        CView* const modalBefore = GetDisplayManager()->ModalView();
+        std::vector<std::string> unreachable;
+        // A click on a point of the view when it lies on the display and the view there is
+        // the view (or one of its parts); else the view is noted as out of reach.
+        const auto reach = [&](CView* v, VxPoint p, const char* name) {
+            CView* modal = GetDisplayManager()->ModalView();
+            CView* at = modal ? modal->FindViewAt(p) : nullptr;
+            while (at && at != v) at = at->Parent();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
+            ClickAt(p);
+        };
+        const auto mapDialog = [] { return dynamic_cast<CCityTechMapDialog*>(GetDisplayManager()->ModalView()); };
+        int32_t opened = -1, chosen = -1, listLines = -1;
+        ClickButton(0);
+        Then([this] {
+            auto* w = FindKind<CInfoWin>();
+            if (!w || !w->Tab(2)) return false;
+            if (w->CurrentPage() != 2) return ClickView(w->Tab(2)) && false;
+            return w->Button(18)->IsShown() && ClickView(w->Button(18));
+        });
+        Then([&] {
+            CCityTechMapDialog* d = mapDialog();
+            if (!d || !d->TechList()) return false;
+            opened = d->ShownTechnology();
+            const VxRect r = d->TechList()->GetAbsoluteRect();
+            reach(d->TechList(), {r.x + 40, r.y + 32 + 16}, "the technology list's second line");
+            return true;
+        });
+        Then([&] {
+            CCityTechMapDialog* d = mapDialog();
+            CView* back = d ? FindView(kMapReturnButtonId) : nullptr;
+            if (!d || !back || !back->IsShown()) return false;
+            chosen = d->ShownTechnology();
+            reach(back, programwalk::PointTakingClicks(back), "the return button");
+            return true;
+        });
+        // The technology list window: a right click closes it, then the window. A map
+        // that did not go back is closed by a right click.
+        int32_t waited = 0;
+        Then([&] {
+            if (CCityTechMapDialog* d = mapDialog(); d && ++waited % 120 == 0) RightClickOn(d);
+            auto* list = FindKind<CListBase>();
+            if (!list || GetDisplayManager()->ModalView() != list) return waited > 600;
+            listLines = static_cast<int32_t>(list->LineCount());
+            RightClickOn(list);
+            return true;
+        });
+        CloseInfoWindow();
+        ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+        script.clear();
+        EXPECT_EQ(opened, techs[0]) << "the map opens on the first technology";
+        EXPECT_EQ(chosen, techs[1]) << "the clicked line's technology is on the map";
+        EXPECT_EQ(listLines, static_cast<int32_t>(techs.size())) << "the return button opened the technology list";
+        EXPECT_EQ(unreachable, std::vector<std::string>{});
+        EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "back at the main window";
+        EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+
 // ---- the details panels ----
 // In the information window's force list (which opens on the regional map, the forces'
 // cities marked) the person opens his force's details with a click on one of its cities,
@@ -1712,6 +1790,8 @@ TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) 
     EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
 }
 // ---- end of the system-function window ----
+
+
 
 TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
     ListSelectionContext* ctx = InfoListContext(3);
