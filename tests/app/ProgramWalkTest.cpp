@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -175,6 +176,7 @@
 // ---- end of the texts of the month's reports and questions ----
 // ---- the officer panel's walk ----
 #include "data/records/Item.h"
+#include "ui/details/ItemDetails.h"
 #include "ui/details/PersonDetails.h"
 #include "ui/encyclopedia/PersonDictionary.h"
 #include "ui/help/HelpDialog.h"
@@ -1448,6 +1450,67 @@ TEST_F(ProgramWalk, TheCityTechnologyMapTakesTheClicksOnItsListAndItsReturnButto
         screen.reset();
     }
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+
+// In the sample game the treasures the officers carry are in play: the information window's
+// "名品" is on from the first month and lists exactly those treasures; a click on a line
+// opens the item panel on that treasure.
+TEST_F(ProgramWalk, TheInformationWindowListsTheTreasuresTheOfficersCarry) {
+    OpenMainScreen();
+    std::set<const void*> carried;
+    for (uint32_t i = 0; i < 300; ++i) {
+        const CItem* item = db->GetItemElement().GetItem(i);
+        if (!item || !item->IsValid() || item->IsNone(ItemField::ownerPersonId)) continue;
+        const CPerson* owner = Person(item->GetOwnerId());
+        if (owner && owner->Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Serving)) carried.insert(item);
+    }
+    ASSERT_FALSE(carried.empty());
+    bool enabled = false;
+    std::set<const void*> rows;
+    const void* clicked = nullptr;
+    int32_t shown = -1;
+    ClickButton(0);
+    Then([this, &enabled] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || !w->Tab(0)) return false;
+        if (w->CurrentPage() != 0) return ClickView(w->Tab(0)) && false;
+        enabled = w->Button(4)->IsEnabled();
+        if (!enabled) RightClickOn(w);
+        return !enabled || ClickView(w->Button(4));
+    });
+    Then([this, &enabled, &rows, &clicked] {
+        if (!enabled) return true;
+        auto* list = FindKind<CListBase>();
+        if (!list || !list->Data() || GetDisplayManager()->ModalView() != list) return false;
+        for (uint32_t i = 0; i < list->Data()->count; ++i) rows.insert(list->Data()->items[i].record);
+        if (list->Data()->count == 0) return RightClickOn(list), true;
+        clicked = list->Data()->items[0].record;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+        return true;
+    });
+    Then([this, &enabled, &shown] {
+        if (!enabled) return true;
+        auto* panel = dynamic_cast<CDetailsInfoItem*>(GetDisplayManager()->ModalView());
+        if (!panel || !panel->IsOpen()) return false;
+        shown = panel->ItemId();
+        RightClickOn(panel);
+        return true;
+    });
+    Then([this, &enabled] {
+        if (!enabled) return true;
+        auto* list = FindKind<CListBase>();
+        if (!list || GetDisplayManager()->ModalView() != list) return false;
+        RightClickOn(list);
+        return true;
+    });
+    CloseInfoWindow();
+    ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+    EXPECT_TRUE(enabled) << "\"名品\" is on in the first month";
+    EXPECT_EQ(rows, carried) << "the treasures the officers carry, and only those";
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(shown, static_cast<const CItem*>(clicked)->GetId()) << "the panel shows the clicked treasure";
+    EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "back at the main window";
 }
 
 // ---- the details panels ----
