@@ -1758,6 +1758,100 @@ TEST_F(ProgramWalk, TheFourCodesReachTheirPanelsInTheWindowedProgram) {
         EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore) << "the panel closed";
     }
 }
+// The foreign force panel's help button, at both display sizes: the help opens on the
+// panel's topic, a click on the link in its text opens the linked topic, "←" goes back to
+// the panel's topic, and a right click closes the help; the panel is shown again, and a
+// right click closes it. Every button is clicked where it stands, under nothing else.
+TEST_F(ProgramWalk, TheForeignPanelsHelpFollowsItsLinkAndGoesBack) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const CForeignerForce* tribe = db->GetForeignerForceElement().GetForeignerForce(0);
+    ASSERT_NE(tribe, nullptr);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        OpenMainScreen();
+        CView* const modalBefore = GetDisplayManager()->ModalView();
+        std::vector<std::string> unreachable;
+        const auto reach = [&](CView* v, VxPoint p, const char* name) {
+            CView* modal = GetDisplayManager()->ModalView();
+            CView* at = modal ? modal->FindViewAt(p) : nullptr;
+            while (at && at != v) at = at->Parent();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
+            ClickAt(p);
+        };
+        const auto help = [] { return dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView()); };
+        std::vector<int32_t> topics;
+        bool panelAgain = false;
+        Then([&] {
+            auto* panel = dynamic_cast<CDetailsInfoForeignerForce*>(GetDisplayManager()->ModalView());
+            CView* b = panel && panel->IsOpen() ? panel->StandardButton(CVexorDialog::kHelp) : nullptr;
+            if (!b || !b->IsShown()) return false;
+            reach(b, programwalk::PointTakingClicks(b), "the panel's help button");
+            return true;
+        });
+        // The help on the panel's topic: the pointer rests on its first link, then clicks it.
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || !d->IsOpen() || !d->ExplanationList()) return false;
+            topics.push_back(d->Topic());
+            for (int32_t i = 0; i < d->LinkText().SegmentCount(); ++i)
+                if (const LinkSegment& s = d->LinkText().Segment(i); s.kind == LinkSegment::kLink) {
+                    const VxRect e = d->ExplanationList()->GetAbsoluteRect();
+                    MoveTo({e.x + s.rect.x + 5, e.y + s.rect.y + 5});
+                    return true;
+                }
+            return true;
+        });
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || !d->HoveredSegment()) return false;
+            const VxRect e = d->ExplanationList()->GetAbsoluteRect();
+            reach(d->ExplanationList(), {e.x + d->HoveredSegment()->rect.x + 5, e.y + d->HoveredSegment()->rect.y + 5}, "the link");
+            return true;
+        });
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || d->Topic() == topics.front() || !d->Button(1)->IsEnabled()) return false;
+            topics.push_back(d->Topic());
+            reach(d->Button(1), programwalk::PointTakingClicks(d->Button(1)), "\"←\"");
+            return true;
+        });
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || d->Topic() != topics.front()) return false;
+            topics.push_back(d->Topic());
+            RightClickOn(d);
+            return true;
+        });
+        Then([&] {
+            auto* panel = dynamic_cast<CDetailsInfoForeignerForce*>(GetDisplayManager()->ModalView());
+            if (!panel || help()) return false;
+            panelAgain = panel->IsShown();
+            RightClickOn(panel);
+            return true;
+        });
+        std::vector<ListItem> rows(1);
+        rows[0].record = tribe;
+        ListSelectionContext ctx;
+        ListDetailsArgs a;
+        a.ctx = &ctx;
+        a.code = 186;
+        a.record = tribe;
+        a.rows = rows;
+        OpenDetailsForCode(a);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions left";
+        script.clear();
+        // Topic 14 (the tribes) links to topic 15 (the negotiation with a tribe).
+        EXPECT_EQ(topics, (std::vector<int32_t>{kForeignerHelpTopic, 15, kForeignerHelpTopic}));
+        EXPECT_TRUE(panelAgain) << "the panel is shown again after the help";
+        EXPECT_EQ(unreachable, std::vector<std::string>{});
+        EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore) << "the panel closed";
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
 // ---- end of the details panels ----
 // ---- the system-function window ----
 TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTheProgram) {
@@ -1853,6 +1947,7 @@ TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) 
     EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
 }
 // ---- end of the system-function window ----
+
 
 
 
