@@ -1217,6 +1217,12 @@ void CMiddleMap::OnTimer(uint32_t timerId, uint32_t /*count*/) {
 
 // ---- activity and release -------------------------------------------------------------------------------
 
+bool CMiddleMap::TakesPressAt(VxPoint p) const {
+    if (setup_.rect.w <= 0 || setup_.rect.h <= 0) return true;
+    const VxPoint o = AbsoluteOrigin();
+    return p.x >= o.x && p.y >= o.y && p.x < o.x + setup_.rect.w && p.y < o.y + setup_.rect.h;
+}
+
 void CMiddleMap::SetActive(bool on) {
     SetFlags(kViewInput, on);
     if (Sprite()) Sprite()->SetVisible(on);

@@ -96,6 +96,9 @@ public:
     // allocator: the system allocator.
     void Setup(zngl::IMemoryAllocator* allocator, const MiddleMapSetup& setup);
     void SetActive(bool on) override;
+    // The widget's view spans the whole map picture; it takes a press only over the widget's
+    // own area, so that what stands beside the map in its dialog takes the pointer there.
+    bool TakesPressAt(VxPoint rootPoint) const override;
     void Release() override;
     void OnEvent(const ViewNotification& n) override;
     void OnTimer(uint32_t timerId, uint32_t count) override;

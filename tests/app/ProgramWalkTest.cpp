@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -163,6 +164,7 @@
 // ---- the details panels ----
 #include "data/records/Foreigner.h"
 #include "lists/selection/ListViews.h"
+#include "strategy/dialogs/mapcommands/CityTechMapDialog.h"
 #include "ui/details/CityDetails.h"
 #include "ui/details/DistrictDetails.h"
 #include "ui/details/forces/DetailsInfoForce.h"
@@ -174,6 +176,7 @@
 // ---- end of the texts of the month's reports and questions ----
 // ---- the officer panel's walk ----
 #include "data/records/Item.h"
+#include "ui/details/ItemDetails.h"
 #include "ui/details/PersonDetails.h"
 #include "ui/encyclopedia/PersonDictionary.h"
 #include "ui/help/HelpDialog.h"
@@ -1372,6 +1375,144 @@ TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAList
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
 }
 
+// The information window's "都市技術" opens the city technology map; at both display sizes
+// the person's click on the list's second technology shows that technology on the map, and
+// his click on the return button takes him to the technology list window, each where it
+// stands on the display under nothing else; right clicks take him back to the main window.
+TEST_F(ProgramWalk, TheCityTechnologyMapTakesTheClicksOnItsListAndItsReturnButton) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    std::vector<int32_t> techs;
+    for (uint32_t t = 0; t < 37; ++t)
+        if (const CCityTech* tech = db->GetCityTechElement().GetCityTech(t); tech && tech->IsValid()) techs.push_back(tech->Record()[0]);
+    ASSERT_GE(techs.size(), 2u);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        OpenMainScreen();
+        CView* const modalBefore = GetDisplayManager()->ModalView();
+        std::vector<std::string> unreachable;
+        // A click on a point of the view when it lies on the display and the view there is
+        // the view (or one of its parts); else the view is noted as out of reach.
+        const auto reach = [&](CView* v, VxPoint p, const char* name) {
+            CView* modal = GetDisplayManager()->ModalView();
+            CView* at = modal ? modal->FindViewAt(p) : nullptr;
+            while (at && at != v) at = at->Parent();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
+            ClickAt(p);
+        };
+        const auto mapDialog = [] { return dynamic_cast<CCityTechMapDialog*>(GetDisplayManager()->ModalView()); };
+        int32_t opened = -1, chosen = -1, listLines = -1;
+        ClickButton(0);
+        Then([this] {
+            auto* w = FindKind<CInfoWin>();
+            if (!w || !w->Tab(2)) return false;
+            if (w->CurrentPage() != 2) return ClickView(w->Tab(2)) && false;
+            return w->Button(18)->IsShown() && ClickView(w->Button(18));
+        });
+        Then([&] {
+            CCityTechMapDialog* d = mapDialog();
+            if (!d || !d->TechList()) return false;
+            opened = d->ShownTechnology();
+            const VxRect r = d->TechList()->GetAbsoluteRect();
+            reach(d->TechList(), {r.x + 40, r.y + 32 + 16}, "the technology list's second line");
+            return true;
+        });
+        Then([&] {
+            CCityTechMapDialog* d = mapDialog();
+            CView* back = d ? FindView(kMapReturnButtonId) : nullptr;
+            if (!d || !back || !back->IsShown()) return false;
+            chosen = d->ShownTechnology();
+            reach(back, programwalk::PointTakingClicks(back), "the return button");
+            return true;
+        });
+        // The technology list window: a right click closes it, then the window. A map
+        // that did not go back is closed by a right click.
+        int32_t waited = 0;
+        Then([&] {
+            if (CCityTechMapDialog* d = mapDialog(); d && ++waited % 120 == 0) RightClickOn(d);
+            auto* list = FindKind<CListBase>();
+            if (!list || GetDisplayManager()->ModalView() != list) return waited > 600;
+            listLines = static_cast<int32_t>(list->LineCount());
+            RightClickOn(list);
+            return true;
+        });
+        CloseInfoWindow();
+        ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+        script.clear();
+        EXPECT_EQ(opened, techs[0]) << "the map opens on the first technology";
+        EXPECT_EQ(chosen, techs[1]) << "the clicked line's technology is on the map";
+        EXPECT_EQ(listLines, static_cast<int32_t>(techs.size())) << "the return button opened the technology list";
+        EXPECT_EQ(unreachable, std::vector<std::string>{});
+        EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "back at the main window";
+        EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+
+// In the sample game the treasures the officers carry are in play: the information window's
+// "名品" is on from the first month and lists exactly those treasures; a click on a line
+// opens the item panel on that treasure.
+TEST_F(ProgramWalk, TheInformationWindowListsTheTreasuresTheOfficersCarry) {
+    OpenMainScreen();
+    std::set<const void*> carried;
+    for (uint32_t i = 0; i < 300; ++i) {
+        const CItem* item = db->GetItemElement().GetItem(i);
+        if (!item || !item->IsValid() || item->IsNone(ItemField::ownerPersonId)) continue;
+        const CPerson* owner = Person(item->GetOwnerId());
+        if (owner && owner->Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Serving)) carried.insert(item);
+    }
+    ASSERT_FALSE(carried.empty());
+    bool enabled = false;
+    std::set<const void*> rows;
+    const void* clicked = nullptr;
+    int32_t shown = -1;
+    ClickButton(0);
+    Then([this, &enabled] {
+        auto* w = FindKind<CInfoWin>();
+        if (!w || !w->Tab(0)) return false;
+        if (w->CurrentPage() != 0) return ClickView(w->Tab(0)) && false;
+        enabled = w->Button(4)->IsEnabled();
+        if (!enabled) RightClickOn(w);
+        return !enabled || ClickView(w->Button(4));
+    });
+    Then([this, &enabled, &rows, &clicked] {
+        if (!enabled) return true;
+        auto* list = FindKind<CListBase>();
+        if (!list || !list->Data() || GetDisplayManager()->ModalView() != list) return false;
+        for (uint32_t i = 0; i < list->Data()->count; ++i) rows.insert(list->Data()->items[i].record);
+        if (list->Data()->count == 0) return RightClickOn(list), true;
+        clicked = list->Data()->items[0].record;
+        const VxRect r = list->ListRectOnScreen();
+        ClickAt({r.x + 40, r.y + list->LineHeight() / 2});
+        return true;
+    });
+    Then([this, &enabled, &shown] {
+        if (!enabled) return true;
+        auto* panel = dynamic_cast<CDetailsInfoItem*>(GetDisplayManager()->ModalView());
+        if (!panel || !panel->IsOpen()) return false;
+        shown = panel->ItemId();
+        RightClickOn(panel);
+        return true;
+    });
+    Then([this, &enabled] {
+        if (!enabled) return true;
+        auto* list = FindKind<CListBase>();
+        if (!list || GetDisplayManager()->ModalView() != list) return false;
+        RightClickOn(list);
+        return true;
+    });
+    CloseInfoWindow();
+    ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+    EXPECT_TRUE(enabled) << "\"名品\" is on in the first month";
+    EXPECT_EQ(rows, carried) << "the treasures the officers carry, and only those";
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_EQ(shown, static_cast<const CItem*>(clicked)->GetId()) << "the panel shows the clicked treasure";
+    EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "back at the main window";
+}
+
 // ---- the details panels ----
 // In the information window's force list (which opens on the regional map, the forces'
 // cities marked) the person opens his force's details with a click on one of its cities,
@@ -1617,6 +1758,100 @@ TEST_F(ProgramWalk, TheFourCodesReachTheirPanelsInTheWindowedProgram) {
         EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore) << "the panel closed";
     }
 }
+// The foreign force panel's help button, at both display sizes: the help opens on the
+// panel's topic, a click on the link in its text opens the linked topic, "←" goes back to
+// the panel's topic, and a right click closes the help; the panel is shown again, and a
+// right click closes it. Every button is clicked where it stands, under nothing else.
+TEST_F(ProgramWalk, TheForeignPanelsHelpFollowsItsLinkAndGoesBack) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const CForeignerForce* tribe = db->GetForeignerForceElement().GetForeignerForce(0);
+    ASSERT_NE(tribe, nullptr);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        OpenMainScreen();
+        CView* const modalBefore = GetDisplayManager()->ModalView();
+        std::vector<std::string> unreachable;
+        const auto reach = [&](CView* v, VxPoint p, const char* name) {
+            CView* modal = GetDisplayManager()->ModalView();
+            CView* at = modal ? modal->FindViewAt(p) : nullptr;
+            while (at && at != v) at = at->Parent();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
+            ClickAt(p);
+        };
+        const auto help = [] { return dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView()); };
+        std::vector<int32_t> topics;
+        bool panelAgain = false;
+        Then([&] {
+            auto* panel = dynamic_cast<CDetailsInfoForeignerForce*>(GetDisplayManager()->ModalView());
+            CView* b = panel && panel->IsOpen() ? panel->StandardButton(CVexorDialog::kHelp) : nullptr;
+            if (!b || !b->IsShown()) return false;
+            reach(b, programwalk::PointTakingClicks(b), "the panel's help button");
+            return true;
+        });
+        // The help on the panel's topic: the pointer rests on its first link, then clicks it.
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || !d->IsOpen() || !d->ExplanationList()) return false;
+            topics.push_back(d->Topic());
+            for (int32_t i = 0; i < d->LinkText().SegmentCount(); ++i)
+                if (const LinkSegment& s = d->LinkText().Segment(i); s.kind == LinkSegment::kLink) {
+                    const VxRect e = d->ExplanationList()->GetAbsoluteRect();
+                    MoveTo({e.x + s.rect.x + 5, e.y + s.rect.y + 5});
+                    return true;
+                }
+            return true;
+        });
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || !d->HoveredSegment()) return false;
+            const VxRect e = d->ExplanationList()->GetAbsoluteRect();
+            reach(d->ExplanationList(), {e.x + d->HoveredSegment()->rect.x + 5, e.y + d->HoveredSegment()->rect.y + 5}, "the link");
+            return true;
+        });
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || d->Topic() == topics.front() || !d->Button(1)->IsEnabled()) return false;
+            topics.push_back(d->Topic());
+            reach(d->Button(1), programwalk::PointTakingClicks(d->Button(1)), "\"←\"");
+            return true;
+        });
+        Then([&] {
+            CHelpDlg* d = help();
+            if (!d || d->Topic() != topics.front()) return false;
+            topics.push_back(d->Topic());
+            RightClickOn(d);
+            return true;
+        });
+        Then([&] {
+            auto* panel = dynamic_cast<CDetailsInfoForeignerForce*>(GetDisplayManager()->ModalView());
+            if (!panel || help()) return false;
+            panelAgain = panel->IsShown();
+            RightClickOn(panel);
+            return true;
+        });
+        std::vector<ListItem> rows(1);
+        rows[0].record = tribe;
+        ListSelectionContext ctx;
+        ListDetailsArgs a;
+        a.ctx = &ctx;
+        a.code = 186;
+        a.record = tribe;
+        a.rows = rows;
+        OpenDetailsForCode(a);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions left";
+        script.clear();
+        // Topic 14 (the tribes) links to topic 15 (the negotiation with a tribe).
+        EXPECT_EQ(topics, (std::vector<int32_t>{kForeignerHelpTopic, 15, kForeignerHelpTopic}));
+        EXPECT_TRUE(panelAgain) << "the panel is shown again after the help";
+        EXPECT_EQ(unreachable, std::vector<std::string>{});
+        EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore) << "the panel closed";
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
 // ---- end of the details panels ----
 // ---- the system-function window ----
 TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTheProgram) {
@@ -1712,6 +1947,9 @@ TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) 
     EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
 }
 // ---- end of the system-function window ----
+
+
+
 
 TEST_F(ProgramWalk, ANewGameForgetsTheInformationWindowsRememberedRows) {
     ListSelectionContext* ctx = InfoListContext(3);

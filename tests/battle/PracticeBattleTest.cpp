@@ -229,9 +229,12 @@ TEST_F(PracticeBattleTest, TheSampleWorldHoldsEveryOfficerTheCoursesName) {
         EXPECT_GT(p->GetLeadership(), 0);
     }
     // Off, the world is as it was: those rows are empty, and the option changes nothing
-    // but the officers' and their troop units' records.
+    // but the officers' and their troop units' records (the sample world's other option,
+    // its treasures in play, is on in both).
+    WorldOptions plainOptions = MapWorldOptions();
+    plainOptions.treasuresInPlay = true;
     auto plain = std::make_unique<CGameData>();
-    CWorldBuilder(MapWorldOptions()).Build(*plain);
+    CWorldBuilder(plainOptions).Build(*plain);
     plain->ResetGameData();
     for (const int32_t id : {1379, 1385, 1391, 1397, 1403, 1409}) EXPECT_EQ(FindPerson(*plain, id), nullptr) << id;
     const std::vector<StateBlockHash> with = StateBlockHashes(*db), without = StateBlockHashes(*plain);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/records/Army.h"
+#include "data/records/Item.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
 #include "data/GameData.h"
@@ -173,6 +174,25 @@ TEST(WorldBuilder, EveryOfficerOfTheSampleWorldHasADrawnFace) {
         EXPECT_EQ(faces.count(p.Get(PersonField::face)), 1u) << "officer " << id << " face " << p.Get(PersonField::face);
     }
     EXPECT_GT(officers, 300);
+}
+
+// The sample world's treasures that its serving officers carry are in play, as the game keeps
+// them (the information window lists and counts only those); the ones lying in cities are
+// hidden until found.
+TEST(WorldBuilder, TheSampleWorldsCarriedTreasuresAreInPlayAndTheHiddenOnesNot) {
+    auto db = std::make_unique<CGameData>();
+    CWorldBuilder(SampleWorldOptions()).Build(*db);
+    int carried = 0, lying = 0;
+    for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
+        const CItem& item = *db->GetItemElement().GetItem(i);
+        if (!item.IsValid()) continue;
+        const bool owned = !item.IsNone(ItemField::ownerPersonId);
+        carried += owned ? 1 : 0;
+        lying += !owned && !item.IsNone(ItemField::cityId) ? 1 : 0;
+        EXPECT_EQ(item.Get(ItemField::state), owned ? 1 : 0) << "treasure " << i;
+    }
+    EXPECT_GT(carried, 0);
+    EXPECT_GT(lying, 0);
 }
 
 TEST(WorldBuilder, EveryOfficersTacticAppliesToSomeTroopClass) {

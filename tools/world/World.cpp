@@ -135,6 +135,7 @@ WorldOptions MapWorldOptions() {
 WorldOptions SampleWorldOptions() {
     WorldOptions o = MapWorldOptions();
     o.practiceOfficers = true;
+    o.treasuresInPlay = true;
     return o;
 }
 

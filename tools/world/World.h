@@ -41,6 +41,9 @@ struct WorldOptions {
     bool prisonersInCities = false;       // an officer of the next force held in each capital
     // Records the strategic AI's decisions read (filled last as well, no draws):
     bool treasuresInStores = false;   // the treasures lying in cities go to the forces' stores in turn
+    // The treasures that officers in play carry or that lie in a force's store are in play
+    // (state 1), as the game keeps them; those lying in cities stay hidden (state 0).
+    bool treasuresInPlay = false;
     bool runningPlansWithPoints = false;  // every force runs a plan it developed and holds plan points
     bool bordersWithTreaties = false; // forces whose cities border keep ceasefire counters with each other
     int32_t aiOption = -1;            // the AI option 0-2 of the progress record (-1: as built)

@@ -151,6 +151,23 @@ void FillStores(CGameData& data, const WorldOptions& o) {
     }
 }
 
+// A treasure an officer in play carries, or one in a force's store, is in play; the others
+// (lying in a city, or with an owner who is not in play) stay hidden.
+void PutTreasuresInPlay(CGameData& data) {
+    constexpr int32_t kHidden = 0, kInPlay = 1;
+    for (uint32_t i = 0; i < CItemElement::kCapacity; ++i) {
+        CItem& item = *data.GetItemElement().Slot(i);
+        if (!item.IsValid()) continue;
+        bool inPlay = !item.IsNone(ItemField::ownerForceId);
+        if (!item.IsNone(ItemField::ownerPersonId)) {
+            const CPerson* owner = data.GetPersonElement().GetPerson(static_cast<uint32_t>(item.Get(ItemField::ownerPersonId)));
+            inPlay = owner && (Is(*owner, PersonStatus::Serving) || Is(*owner, PersonStatus::Free) ||
+                               Is(*owner, PersonStatus::Prisoner));
+        }
+        item.Set(ItemField::state, inPlay ? kInPlay : kHidden);
+    }
+}
+
 // Every force runs the first of the secret plans it has developed that is not
 // a battle plan (those are carried into battles), with three turns left, and
 // holds 100 + 50f plan points.
@@ -197,6 +214,7 @@ void FillWorldCommandRecords(CGameData& data, const WorldOptions& o) {
     if (o.officerRanks) FillOfficerRanks(data, o);
     if (o.prisonersInCities) FillPrisoners(data, o);
     if (o.treasuresInStores) FillStores(data, o);
+    if (o.treasuresInPlay) PutTreasuresInPlay(data);
     if (o.runningPlansWithPoints) FillRunningPlans(data, o);
     if (o.bordersWithTreaties) FillBorderTreaties(data, o);
     if (o.aiOption >= 0 && o.aiOption <= 2) data.SetProgress(ProgressField::aiOption, o.aiOption);

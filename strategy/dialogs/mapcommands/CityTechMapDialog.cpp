@@ -177,6 +177,9 @@ void CCityTechMapDialog::Open() {
         return;
     }
     Create();
+    // The dialog ignores show and hide requests from outside; its own creation shows it
+    // (and its close hides it), so that it takes the pointer over its list and buttons.
+    CVexorDialog::SetVisible(true);
     CreateCaption();
     CreateStandardButtons();
     SetupMap();
@@ -197,6 +200,7 @@ void CCityTechMapDialog::Close() {
     caption_.ReleaseSurface();
     plate_.ReleaseSurface();
     CVexorDialog::Close();
+    CVexorDialog::SetVisible(false);
 }
 
 void CCityTechMapDialog::OnEvent(const ViewNotification& n) {
