@@ -2641,6 +2641,132 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
     }
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
+
+// The council's "確認" in the windowed program at both display sizes: the council hides and
+// the battle's mini map opens as the check's pop-up; its zoom button draws the battlefield at
+// the other scale, a right click on the map ends the check without reaching the battle (no
+// command logged, the battle's state as before), the second check ends on "戻る", and the
+// council decided then starts the battle.
+TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattleAsItWas) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        const int32_t ruler = Ruler(player);
+        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(own.size(), 2u);
+        ASSERT_GE(theirs.size(), 1u);
+        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        std::vector<std::string> unreachable;
+        const auto reach = [&](CView* v, const char* name) {
+            const VxPoint p = programwalk::PointTakingClicks(v);
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+                unreachable.push_back(name);
+                return false;
+            }
+            ClickAt(p);
+            return true;
+        };
+        const auto windows = []() -> battle::screen::BattleWindowSet* {
+            return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+        };
+        const auto council = [this] { return FindKind<battle::council::CCouncilSceneManager>(); };
+        const auto checkButton = [&]() -> CView* {
+            battle::council::CCouncilSceneManager* c = council();
+            return c && c->IsShown() ? c->ControlButton(battle::council::kCouncilView) : nullptr;
+        };
+        const auto popupButton = [&](int b) -> battle::screen::CBtlButton* {
+            battle::screen::CBtlMiniMapWindow* mini = windows() ? windows()->MiniMapWindow() : nullptr;
+            battle::screen::CBtlButton* button = mini && mini->Popup() ? mini->ButtonAt(b) : nullptr;
+            return button && button->IsShown() ? button : nullptr;
+        };
+        struct Battle {
+            uint64_t hash = 0;
+            size_t commands = 0;
+            bool operator==(const Battle&) const = default;
+        };
+        const auto battleNow = [] {
+            const battle::CommandRecording r = g_shownBattle->Record();
+            Battle b{g_shownBattle->Scene().StateHash(), 0};
+            for (const auto& logs : r.logs)
+                for (const auto& row : logs) b.commands += row.size();
+            return b;
+        };
+        Battle atCouncil, afterMapClick;
+        const battle::council::CCouncilSceneManager* councilSeen = nullptr;
+        int32_t zoomBefore = -1, zoomAfter = -1;
+        bool councilHidden = false, popupOnDisplay = false, endedByMap = false, endedByBack = false;
+        Then([&] {
+            CView* view = checkButton();
+            if (!view || !windows() || !g_shownBattle) return false;
+            councilSeen = council();
+            atCouncil = battleNow();
+            return reach(view, "the council's check button");
+        });
+        Then([&] {
+            battle::screen::CBtlMiniMapWindow* mini = windows()->MiniMapWindow();
+            if (!mini || !windows()->IsBattlefieldViewRunning()) return false;
+            councilHidden = councilSeen && !councilSeen->IsShown() && GetDisplayManager()->ModalView() == windows()->SceneView();
+            const VxRect r = mini->GetAbsoluteRect();
+            popupOnDisplay = r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y;
+            zoomBefore = g_shownBattle->View().zoom;
+            for (int b : {battle::screen::kMiniPopupZoomIn, battle::screen::kMiniPopupZoomOut})
+                if (battle::screen::CBtlButton* zoom = popupButton(b)) return reach(zoom, "the pop-up's zoom button");
+            unreachable.push_back("no zoom button on the pop-up");
+            return true;
+        });
+        Then([&] {
+            if (g_shownBattle->View().zoom == zoomBefore) return false;
+            zoomAfter = g_shownBattle->View().zoom;
+            // A right click on the map, well off the pop-up.
+            ClickAt({size.x / 3, size.y / 2}, platform::MouseButton::Right);
+            return true;
+        });
+        Then([&] {
+            if (!checkButton()) return false;
+            endedByMap = true;
+            afterMapClick = battleNow();
+            return reach(checkButton(), "the council's check button again");
+        });
+        Then([&] {
+            battle::screen::CBtlButton* back = popupButton(battle::screen::kMiniBack);
+            return back && windows()->IsBattlefieldViewRunning() && reach(back, "the pop-up's back button");
+        });
+        Then([&] {
+            if (!checkButton()) return false;
+            endedByBack = true;
+            CVexorNarButton* decide = council()->StandardButton(CVexorDialog::kDecide);
+            return decide && decide->IsShown() && decide->IsEnabled() && reach(decide, "the council's decide button");
+        });
+        Then([&] {
+            if (!g_shownScreen || council()) return false;
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(councilHidden) << "the council hides for the check, the battle's view takes its input";
+        EXPECT_TRUE(popupOnDisplay) << "the pop-up stands on the display";
+        EXPECT_NE(zoomAfter, zoomBefore) << "the pop-up's zoom button changed the battlefield's scale";
+        EXPECT_TRUE(endedByMap) << "a right click on the map ended the check";
+        EXPECT_TRUE(afterMapClick == atCouncil) << "the click reached nothing of the battle";
+        EXPECT_TRUE(endedByBack) << "the back button ended the check";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
 // ---- end of the battle windows' buttons ----
 
 // ---- the council's plan change ----
