@@ -349,6 +349,12 @@ void CBattleScreen::CreateOverlay() {
 
 void CBattleScreen::UpdateOverlay() {
     if (!overlay_.IsCreated()) return;
+    // The sight overlay stands aside while the battlefield is looked over, and comes back
+    // with the first frame after the look.
+    if (const bool check = InBattlefieldCheck(); check != overlayHeldForCheck_) {
+        overlay_.SetEnabled(!check);
+        overlayHeldForCheck_ = check;
+    }
     const MapView& view = harness_.View();
     if (overlayZoom_ != view.zoom) {
         groundLayer_ = std::make_unique<MapGroundLayer>(view, view.zoom);

@@ -281,6 +281,7 @@ private:
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;
     int32_t overlayZoom_ = -1;
+    bool overlayHeldForCheck_ = false;  // the battlefield check has the overlay off
     GroundFigureProjection projection_;
     BattleFigures figures_;
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below

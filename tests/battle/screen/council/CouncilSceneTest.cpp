@@ -408,13 +408,16 @@ TEST_F(CouncilSceneTest, TheCheckLooksThroughTheMiniMapPopupWhoseZoomAndBackWork
         screen::CBtlMiniMapWindow* mini = windows->MiniMapWindow();
         ASSERT_NE(mini, nullptr);
         const bool dockedBefore = mini->HasFlag(kViewShown);
+        ASSERT_TRUE(screen->Overlay().IsCreated());
+        harness->Frame();
+        const bool overlayBefore = screen->Overlay().IsVisible();
         const int32_t zoom = harness->View().zoom;
         const VxRect view = Probe(kCouncilView);
         const VxRect decide = Probe(-1);
         widgets->ClickIn(200, Centre(view).x, Centre(view).y);
         int phase = 0;
         bool popup = false, modal = false, controls = false, battleButtons = true, zoomed = false, otherZoom = false;
-        bool back = false, councilBack = false;
+        bool back = false, councilBack = false, overlayInCheck = true;
         const FrameScript script([&] {
             const CView* zoomIn = mini->ButtonAt(screen::kMiniPopupZoomIn);
             const CView* zoomOut = mini->ButtonAt(screen::kMiniPopupZoomOut);
@@ -429,6 +432,7 @@ TEST_F(CouncilSceneTest, TheCheckLooksThroughTheMiniMapPopupWhoseZoomAndBackWork
                 phase = 1;
             } else if (phase == 1 && harness->View().zoom != zoom) {
                 zoomed = windows->IsBattlefieldViewRunning();
+                overlayInCheck = screen->Overlay().IsVisible();
                 otherZoom = ShownWithInput(zoom == 0 ? zoomIn : zoomOut);
                 widgets->ClickIn(16, Centre(backButton->GetAbsoluteRect()).x, Centre(backButton->GetAbsoluteRect()).y);
                 phase = 2;
@@ -453,6 +457,10 @@ TEST_F(CouncilSceneTest, TheCheckLooksThroughTheMiniMapPopupWhoseZoomAndBackWork
         EXPECT_NE(harness->View().zoom, zoom) << "the battle map stays zoomed as the player left it";
         EXPECT_FALSE(mini->Popup());
         EXPECT_EQ(mini->HasFlag(kViewShown), dockedBefore) << "the docked mini map as before the check";
+        EXPECT_TRUE(overlayBefore) << "the sight overlay over the map";
+        EXPECT_FALSE(overlayInCheck) << "the field is looked over without it";
+        harness->Frame();
+        EXPECT_TRUE(screen->Overlay().IsVisible()) << "it comes back with the battle's next frame";
         Close();
     }
 }
