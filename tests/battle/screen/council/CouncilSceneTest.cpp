@@ -475,8 +475,9 @@ struct BattleAfterCouncil {
     bool operator==(const BattleAfterCouncil&) const = default;
 };
 
-// Presses, keys and the wheel on the map during the check reach nothing of the battle: the
-// battle after a council with a check is the battle after one without.
+// Presses, keys and the wheel on the map, and clicks on the other battle windows, during the
+// check reach nothing of the battle: the battle after a council with a check is the battle
+// after one without.
 TEST_F(CouncilSceneTest, NothingOnTheMapDuringTheCheckReachesTheBattle) {
     Show();
     screen::BattleWindowSet* windows = screen->InstalledWindows();
@@ -531,6 +532,10 @@ TEST_F(CouncilSceneTest, NothingOnTheMapDuringTheCheckReachesTheBattle) {
         } else if (phase == 1) {
             keptRunning = windows->IsBattlefieldViewRunning();
             const VxPoint a = own.front(), b = own.back();
+            // The totals window's faster and pause buttons.
+            for (const int b : {screen::CBtlTotalInfoWindow::kFaster, screen::CBtlTotalInfoWindow::kPause})
+                if (const CView* button = windows->Totals().ButtonAt(b); button && button->IsShown())
+                    widgets->ClickIn(16, Centre(button->GetAbsoluteRect()).x, Centre(button->GetAbsoluteRect()).y);
             widgets->ClickIn(16, a.x, a.y);
             widgets->MoveIn(16, a.x - 20, a.y - 20);
             widgets->InjectIn(16, CouncilWidgets::MouseEvent(platform::EventType::MouseDown, a.x - 20, a.y - 20));
