@@ -949,8 +949,9 @@ TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
 // ---- end of the negotiation dialogs ----
 
 // ---- the war screens ----
-// At both display sizes the post-battle dialog shows the war's totals; its two list buttons
-// and decide take the person's click where they stand: the fallen list lists the fallen
+// At both display sizes the post-battle dialog shows the war's totals; its help, its two list
+// buttons and decide take the person's click where they stand: the help opens the battle
+// result's help, the fallen list lists the fallen
 // ruler, the prisoners list the captured officer, a right click brings the dialog back, and
 // decide ends it with nothing of the game changed.
 TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
@@ -984,6 +985,20 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
         std::string shown;
         bool fallenOn = false, prisonersOn = false;
         std::array<int32_t, 2> lines{-1, -1};
+        int32_t helpTopic = -1;
+        // Its help first: the battle result's help, a right click back.
+        Then([&] {
+            auto* d = FindKind<CAfterBattleDialog>();
+            CVexorNarButton* help = d ? d->StandardButton(CVexorDialog::kHelp) : nullptr;
+            return help && help->IsShown() && reach(help, "the help button");
+        });
+        Then([&] {
+            auto* help = dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView());
+            if (!help || !help->IsOpen()) return false;
+            helpTopic = help->Topic();
+            RightClickOn(help);
+            return true;
+        });
         // Each list in turn: its window lists its officer, and a right click brings the
         // dialog back.
         for (int list : {1, 0}) {
@@ -1018,6 +1033,7 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
         EXPECT_TRUE(prisonersOn);
         EXPECT_EQ(lines[1], 1) << "the fallen ruler in the list window";
         EXPECT_EQ(lines[0], 1) << "the captured officer in the list window";
+        EXPECT_EQ(helpTopic, 297) << "the help of the battle's result";
         EXPECT_EQ(SaveBodyBytes(*db), before);
     }
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
