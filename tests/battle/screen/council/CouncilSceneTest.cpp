@@ -5,6 +5,7 @@
 // and the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -48,6 +49,7 @@
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
 #include "ui/widgets/ModalWait.h"
+#include "ui/widgets/WidgetSounds.h"
 
 using namespace battle;
 using namespace battle::council;
@@ -58,6 +60,7 @@ class CouncilWidgets final : public WidgetHarness {
 public:
     CouncilWidgets(int32_t w, int32_t h) : WidgetHarness(w, h) {}
     void TestBody() override {}
+    using WidgetHarness::ClearSounds;
     using WidgetHarness::ClickIn;
     using WidgetHarness::InjectIn;
     using WidgetHarness::KeyIn;
@@ -66,6 +69,7 @@ public:
     using WidgetHarness::Step;
     using WidgetHarness::SetFrameBudget;
     using WidgetHarness::Pixel;
+    using WidgetHarness::Sounds;
 };
 
 // The sample data's pictures (the dialogs' frames and buttons, the battle's sets), made once.
@@ -360,19 +364,29 @@ TEST_F(CouncilSceneTest, AnAttackersCouncilLeavesTheScreenClear) {
     EXPECT_EQ(Effect(kCouncilFadeEffect).Level(), 0);
 }
 
+// A right click or a press on the map, or Escape, ends the look with the cancel sound; the
+// council is back and is decided, and the battle's clock has not moved.
 TEST_F(CouncilSceneTest, LookingOverTheBattlefieldLeavesTheBattleWhereItWas) {
     Show();
     const int32_t ticks = S().tickCount;
     const VxRect view = Probe(kCouncilView);
     const VxRect decide = Probe(-1);
-    widgets->ClickIn(200, Centre(view).x, Centre(view).y);
-    // A right click ends the look; the council is back and is decided.
-    widgets->ClickIn(1500, 500, 300, 0, platform::MouseButton::Right);
-    widgets->ClickIn(2000, Centre(decide).x, Centre(decide).y);
-    int32_t flag = -1, commentary = -1;
-    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
-    EXPECT_EQ(S().tickCount, ticks);
-    EXPECT_GE(platform::NowMs(), 2000u) << "the look ran its frames";
+    enum class End { RightClick, Press, Escape };
+    for (const End end : {End::RightClick, End::Press, End::Escape}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const uint32_t start = platform::NowMs();
+        widgets->ClearSounds();
+        widgets->ClickIn(200, Centre(view).x, Centre(view).y);
+        if (end == End::Escape) widgets->KeyIn(1500, platform::vk::Escape);
+        else widgets->ClickIn(1500, 500, 300, 0, end == End::Press ? platform::MouseButton::Left : platform::MouseButton::Right);
+        widgets->ClickIn(2000, Centre(decide).x, Centre(decide).y);
+        int32_t flag = -1, commentary = -1;
+        EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+        EXPECT_EQ(S().tickCount, ticks);
+        EXPECT_GE(platform::NowMs() - start, 2000u) << "the look ran its frames";
+        const std::vector<int> sounds = widgets->Sounds();
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), kSoundCancel), sounds.end()) << "the look closed with the cancel sound";
+    }
 }
 
 // A function run once every frame (the frame step's peer slot, free here): the test's part
