@@ -32,6 +32,7 @@
 #include "graphics/view/Window.h"
 #include "platform/KeyCodes.h"
 #include "platform/Window.h"
+#include "ui/widgets/WidgetSounds.h"
 
 namespace battle::screen {
 
@@ -66,6 +67,7 @@ public:
     void OnLButtonUp(VxPoint p) override { Send(kNotifyLeftUp, p); }
     void OnRButtonUp(VxPoint p) override { Send(kNotifyRight, p); }
     void OnMouseWheel(VxPoint p, int32_t steps) override {
+        if (s_.HoldForCheck(kNotifyWheel, 0)) return;
         BattleNotify n;
         n.type = kNotifyWheel;
         n.point = {p.x, p.y};
@@ -75,6 +77,7 @@ public:
     // The platform's pan gestures over the battlefield are the scene's.
     bool WantsPanGesture(VxPoint) override { return true; }
     void OnGesture(VxPoint p, int32_t dx, int32_t dy, uint32_t flags) override {
+        if (s_.HoldForCheck(kNotifyPan, 0)) return;
         BattleNotify n;
         n.type = kNotifyPan;
         n.point = {p.x, p.y};
@@ -87,6 +90,7 @@ public:
     // The platform's gestures of two fingers or more select the units in the box they
     // span, as a box drawn with the button does.
     bool OnAreaGesture(const VxRect& box, uint32_t flags) override {
+        if (s_.HoldForCheck(kNotifyArea, 0)) return true;
         BattleNotify n;
         n.type = kNotifyArea;
         n.point = {box.x + box.w / 2, box.y + box.h / 2};
@@ -97,6 +101,7 @@ public:
     }
     void OnKeyDown(int32_t key, uint32_t modifiers) override {
         if (modifiers & kKeyRepeatModifier) return;
+        if (s_.HoldForCheck(kNotifyKey, static_cast<uint32_t>(key))) return;
         BattleNotify n;
         n.type = kNotifyKey;
         n.key = static_cast<uint32_t>(key);
@@ -105,6 +110,7 @@ public:
 
 private:
     void Send(int32_t type, VxPoint p) {
+        if (s_.HoldForCheck(type, 0)) return;
         BattleNotify n;
         n.type = type;
         n.point = {p.x, p.y};
@@ -343,6 +349,12 @@ void CBattleScreen::CreateOverlay() {
 
 void CBattleScreen::UpdateOverlay() {
     if (!overlay_.IsCreated()) return;
+    // The sight overlay stands aside while the battlefield is looked over, and comes back
+    // with the first frame after the look.
+    if (const bool check = InBattlefieldCheck(); check != overlayHeldForCheck_) {
+        overlay_.SetEnabled(!check);
+        overlayHeldForCheck_ = check;
+    }
     const MapView& view = harness_.View();
     if (overlayZoom_ != view.zoom) {
         groundLayer_ = std::make_unique<MapGroundLayer>(view, view.zoom);
@@ -694,6 +706,23 @@ void CBattleScreen::CancelPointerAndPopups() {
     w.CloseMiniMapMenu();
 }
 // ---- end of step presentation ----
+
+// ---- battlefield check ----
+bool CBattleScreen::InBattlefieldCheck() const { return windowSet_ && windowSet_->Created() && windowSet_->InBattlefieldCheck(); }
+
+bool CBattleScreen::HoldForCheck(int32_t type, uint32_t key) {
+    if (!InBattlefieldCheck()) return false;
+    // Nothing on the map reaches the battle while it is looked over: a press or a right
+    // click on the map, or Escape, ends the look; the rest is dropped.
+    const bool ends = type == kNotifyLeftDown || type == kNotifyRight || (type == kNotifyKey && key == platform::vk::Escape);
+    CBtlMiniMapWindow* mini = windowSet_->MiniMapWindow();
+    if (ends && mini && mini->Popup()) {
+        mini->ClosePopup();
+        PlayWidgetSound(kSoundCancel);
+    }
+    return true;
+}
+// ---- end of battlefield check ----
 
 // ---- battle windows ----
 void CBattleScreen::SetBattleWindowsInput(bool on) {

@@ -207,8 +207,17 @@ public:
     SideGauges& Gauges() { return gauges_; }
     // ---- end of battle panels ----
 
+    // ---- battlefield check ----
+    // The battlefield is being looked over (the installed windows' check runs): the
+    // scene's map and keys give the battle nothing.
+    bool InBattlefieldCheck() const;
+    // ---- end of battlefield check ----
+
 private:
     class SceneWindow;
+    // True when the scene's input is taken by the check (a press or right click on
+    // the map, or Escape, ends it with the cancel sound).
+    bool HoldForCheck(int32_t type, uint32_t key);
     SelectionContext SelectionParts() const;
     // ---- battle windows ----
     // The parts' windows, else the installed totals and focus windows over the card windows.
@@ -272,6 +281,7 @@ private:
     CVexorViewSprite overlay_;
     std::unique_ptr<MapGroundLayer> groundLayer_;
     int32_t overlayZoom_ = -1;
+    bool overlayHeldForCheck_ = false;  // the battlefield check has the overlay off
     GroundFigureProjection projection_;
     BattleFigures figures_;
     CVexorSpriteScreen* sprites_ = nullptr;              // the display's, or the own one below

@@ -120,6 +120,8 @@ struct OutcomeState {
     std::array<Row, 20> rows{};
     std::array<int64_t, 20> survivors{};
     int64_t survivorTotal = 0;
+    // By side: the leading army's accompanying officer taken in the battle (-1 none).
+    std::array<int32_t, 2> takenAdjutant{-1, -1};
 };
 
 void GiveUnitEquipment(CGameData& db, int32_t armyId, CButai& unit, int64_t startCount) {
@@ -245,6 +247,7 @@ void CaptureBattleLeaders(CGameData& db, OutcomeState& s) {
         const int32_t lent[1] = {officer};
         ReleaseSuspendedUnitsOf(db, lent, -1);
         TakePrisoner(db, officer, holdCity);
+        s.takenAdjutant[static_cast<std::size_t>(side)] = officer;
         if (ruler && winnerLead) {
             s.captured.ruler[static_cast<std::size_t>(slot)] = officer;
             s.captured.captor[static_cast<std::size_t>(slot)] = winnerLead->Get(GunzeiField::leaderId);
@@ -294,11 +297,10 @@ void FillAfterBattleRecord(CGameData& db, const OutcomeState& s, const std::vect
             if (state == kUnitFallen) AddListed(r.officers[static_cast<std::size_t>(SideOf(i) * 2 + 1)], officer);
         }
     }
+    // The accompanying officer taken with a side's leading army, ruler or not.
     for (int side = 0; side < 2; ++side)
-        if (s.report.strategistCaptured[static_cast<std::size_t>(side)] != 0 &&
-            s.captured.ruler[static_cast<std::size_t>(side * kWarSideSlots)] >= 0)
-            AddListed(r.officers[static_cast<std::size_t>(side * 2)],
-                      s.captured.ruler[static_cast<std::size_t>(side * kWarSideSlots)]);
+        if (const int32_t taken = s.takenAdjutant[static_cast<std::size_t>(side)]; taken >= 0)
+            AddListed(r.officers[static_cast<std::size_t>(side * 2)], taken);
     if (s.winner == 0)
         for (int32_t id : prisoners) AddListed(r.officers[2], id);
 }
@@ -904,7 +906,7 @@ void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32
     const bool noticeDue = IsOnceNoticeShown(kFirstBattleNotice) == 0 && deciding && deciding->IsRulerDistrict() &&
                            scenario >= 1 && scenario <= 7;
     // 3.
-    OutcomeState s{sides, cityId, winner, PickEscapeCity(db, cityId), report, {}, {}, {}, 0};
+    OutcomeState s{sides, cityId, winner, PickEscapeCity(db, cityId), report, {}, {}, {}, 0, {-1, -1}};
     const WarOfficerCopy copy = CopyWarOfficers(db, sides);
     // 4.
     ReturnUnitEquipment(db, s);

@@ -104,6 +104,9 @@
 #include "strategy/diplomacy/AdvisorExplanations.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
+#include "strategy/dialogs/war/RecruitmentDialog.h"
+#include "strategy/turn/WarPhases.h"
+#include "rules/diplomacy/Negotiation.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MiddleMapWidget.h"
 #include "strategy/screen/city/CityFacilityWindows.h"
@@ -949,45 +952,94 @@ TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
 // ---- end of the negotiation dialogs ----
 
 // ---- the war screens ----
+// At both display sizes the post-battle dialog shows the war's totals; its help, its two list
+// buttons and decide take the person's click where they stand: the help opens the battle
+// result's help, the fallen list lists the fallen
+// ruler, the prisoners list the captured officer, a right click brings the dialog back, and
+// decide ends it with nothing of the game changed.
 TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
     ASSERT_NE(dynamic_cast<CProgramWarScreens*>(&GetWarScreens()), nullptr);
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    std::vector<int32_t> theirs;
+    for (int32_t id = 0; id < 1500 && theirs.empty(); ++id)
+        if (const CPerson* p = FindPerson(*db, id); p && id != Ruler(neighbour) && p->GetForceId() == neighbour) theirs.push_back(id);
+    ASSERT_FALSE(theirs.empty()) << "an officer of the neighbour to be taken";
     AfterBattleRecord r;
     r.totals[0] = {20000, 18000, 1200, 300, 400, 50, 2000};
     r.totals[2] = {15000, 9000, 2500, 0, 0, 0, 6000};
+    r.officers[2] = {theirs.front()};
     r.officers[3] = {Ruler(neighbour)};
-    const std::vector<uint8_t> before = SaveBodyBytes(*db);
-    std::string shown;
-    bool fallenOn = false, prisonersOn = true;
-    int32_t fallenLines = -1;
-    // The fallen list first: its window lists the fallen ruler, and a right click brings
-    // the dialog back.
-    Then([&] {
-        auto* d = FindKind<CAfterBattleDialog>();
-        if (!d || !d->StandardButton(CVexorDialog::kDecide)) return false;
-        shown = d->ValueText(0, 0);
-        fallenOn = d->ListButton(1).IsEnabled();
-        prisonersOn = d->ListButton(0).IsEnabled();
-        return ClickView(&d->ListButton(1));
-    });
-    Then([&] {
-        auto* list = FindKind<CListCtrlWin>();
-        if (!list || list->LineCount() == 0) return false;
-        fallenLines = list->LineCount();
-        RightClickOn(list);
-        return true;
-    });
-    Then([&] {
-        auto* d = FindKind<CAfterBattleDialog>();
-        if (FindKind<CListCtrlWin>() || !d || !d->StandardButton(CVexorDialog::kDecide)) return false;
-        return ClickView(d->StandardButton(CVexorDialog::kDecide));
-    });
-    GetWarScreens().ShowAfterBattle(r);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions left: the dialog opened, its list and decide closed it";
-    EXPECT_EQ(shown, "18000/20000");
-    EXPECT_TRUE(fallenOn);
-    EXPECT_FALSE(prisonersOn) << "nobody was taken prisoner";
-    EXPECT_EQ(fallenLines, 1) << "the fallen ruler in the list window";
-    EXPECT_EQ(SaveBodyBytes(*db), before);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        const std::vector<uint8_t> before = SaveBodyBytes(*db);
+        std::vector<std::string> unreachable;
+        const auto reach = [&](CView* v, const char* name) {
+            const VxPoint p = programwalk::PointTakingClicks(v);
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+                unreachable.push_back(name);
+                return false;
+            }
+            ClickAt(p);
+            return true;
+        };
+        std::string shown;
+        bool fallenOn = false, prisonersOn = false;
+        std::array<int32_t, 2> lines{-1, -1};
+        int32_t helpTopic = -1;
+        // Its help first: the battle result's help, a right click back.
+        Then([&] {
+            auto* d = FindKind<CAfterBattleDialog>();
+            CVexorNarButton* help = d ? d->StandardButton(CVexorDialog::kHelp) : nullptr;
+            return help && help->IsShown() && reach(help, "the help button");
+        });
+        Then([&] {
+            auto* help = dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView());
+            if (!help || !help->IsOpen()) return false;
+            helpTopic = help->Topic();
+            RightClickOn(help);
+            return true;
+        });
+        // Each list in turn: its window lists its officer, and a right click brings the
+        // dialog back.
+        for (int list : {1, 0}) {
+            Then([&, list] {
+                auto* d = FindKind<CAfterBattleDialog>();
+                if (FindKind<CListCtrlWin>() || !d || !d->StandardButton(CVexorDialog::kDecide)) return false;
+                shown = d->ValueText(0, 0);
+                fallenOn = d->ListButton(1).IsEnabled();
+                prisonersOn = d->ListButton(0).IsEnabled();
+                return reach(&d->ListButton(list), list == 1 ? "the fallen button" : "the prisoners button");
+            });
+            Then([&, list] {
+                auto* w = FindKind<CListCtrlWin>();
+                if (!w || w->LineCount() == 0) return false;
+                lines[static_cast<std::size_t>(list)] = w->LineCount();
+                RightClickOn(w);
+                return true;
+            });
+        }
+        Then([&] {
+            auto* d = FindKind<CAfterBattleDialog>();
+            if (FindKind<CListCtrlWin>() || !d || !d->StandardButton(CVexorDialog::kDecide)) return false;
+            return reach(d->StandardButton(CVexorDialog::kDecide), "the decide button");
+        });
+        GetWarScreens().ShowAfterBattle(r);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions left: the dialog opened, its lists and decide closed it";
+        script.clear();
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_EQ(shown, "18000/20000");
+        EXPECT_TRUE(fallenOn);
+        EXPECT_TRUE(prisonersOn);
+        EXPECT_EQ(lines[1], 1) << "the fallen ruler in the list window";
+        EXPECT_EQ(lines[0], 1) << "the captured officer in the list window";
+        EXPECT_EQ(helpTopic, 297) << "the help of the battle's result";
+        EXPECT_EQ(SaveBodyBytes(*db), before);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
 // ---- end of the war screens ----
 // ---- the duel window ----
@@ -2620,89 +2672,178 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
 // ---- end of a battle of scripted orders ----
 
 // ---- the deployment scene ----
-// A war on the ruler's city that he defends in person: after the council the
-// deployment opens; he sends his first two units to a stronghold, ends the scene,
-// and the battle starts with those units on the stronghold.
+// A war on the ruler's city that he defends in person, at both display sizes: after the
+// council the deployment opens; every button he clicks takes the click where it stands (on
+// the display, under nothing else). He opens a stronghold's chooser and leaves it with a
+// right click (nothing moves), checks the battlefield ("戦場確認": the mini map's pop-up,
+// left on "戻る"), lists the attackers' units, finds a right click on the idle scene ends
+// nothing, sends his first two units to the stronghold, ends the scene, and the battle
+// starts with those units on the stronghold.
 TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
-    const int32_t ruler = Ruler(player);
-    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
-    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-    ASSERT_GE(own.size(), 2u);
-    ASSERT_GE(theirs.size(), 1u);
-    const std::array<int32_t, 20> slots = WarArmies(theirs, neighbourCity, 300, own, playerCity, 2000);
-    ASSERT_GE(slots[10], 0);
-    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
-    ASSERT_GE(choice.mapCode, 0) << "the player's city has a battlefield";
-    ASSERT_EQ(choice.firstRulerSlot, 10) << "the ruler leads the defending army";
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
+        const int32_t ruler = Ruler(player);
+        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(own.size(), 2u);
+        ASSERT_GE(theirs.size(), 1u);
+        const std::array<int32_t, 20> slots = WarArmies(theirs, neighbourCity, 300, own, playerCity, 2000);
+        ASSERT_GE(slots[10], 0);
+        const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+        ASSERT_GE(choice.mapCode, 0) << "the player's city has a battlefield";
+        ASSERT_EQ(choice.firstRulerSlot, 10) << "the ruler leads the defending army";
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        std::vector<std::string> unreachable;
+        const auto reach = [&](CView* v, const char* name) {
+            const VxPoint p = programwalk::PointTakingClicks(v);
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+                unreachable.push_back(name);
+                return false;
+            }
+            ClickAt(p);
+            return true;
+        };
+        const auto scene = [this] { return FindKind<battle::deploy::CUnitLocateSceneManager>(); };
 
-    bool councilDecided = false, deploymentOpened = false, deploymentDecided = false;
-    int32_t onStronghold = 0;  // of his first two units
-    int32_t position = -1;
-    Then([&] {
-        auto* council = FindKind<battle::council::CCouncilSceneManager>();
-        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
-        if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
-        councilDecided = true;
-        return ClickView(decide);
-    });
-    // The deployment: the first stronghold that can take his units.
-    Then([&] {
-        auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
-        if (!scene || !scene->IsOpen() || scene->Opening()) return false;
-        deploymentOpened = true;
-        for (int32_t p = 2; p < battle::deploy::kDeployPositions && position < 0; ++p)
-            if (scene->Marker(p) && scene->Marker(p)->IsEnabled() && scene->MarkerOverlay(p)) position = p;
-        return position < 0 || ClickView(scene->MarkerOverlay(position));
-    });
-    // His first two units, one picture each.
-    for (int picture : {0, 1})
-        Then([&, picture] {
-            auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
-            if (position < 0) return true;
-            CImageListBtn* b = scene && scene->Chooser() ? scene->Chooser()->Button(picture) : nullptr;
-            return b && b->IsShown() && ClickView(b);
+        bool councilDecided = false, deploymentOpened = false, deploymentDecided = false;
+        bool chooserLeft = false, checkShown = false, checkLeft = false, idleRightClickKept = false;
+        int32_t attackersListed = -1;
+        int32_t onStronghold = 0;  // of his first two units
+        int32_t position = -1;
+        Then([&] {
+            auto* council = FindKind<battle::council::CCouncilSceneManager>();
+            CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!decide || !decide->IsShown() || !decide->IsEnabled()) return false;
+            councilDecided = true;
+            return reach(decide, "the council's decide button");
         });
-    Then([&] {
-        auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
-        CVexorButton* confirm = scene ? scene->ChooserButton(0) : nullptr;
-        if (position < 0) return true;
-        return confirm && confirm->IsEnabled() && ClickView(confirm);
-    });
-    Then([&] {
-        auto* scene = FindKind<battle::deploy::CUnitLocateSceneManager>();
-        CVexorNarButton* end = scene ? scene->StandardButton(CVexorDialog::kDecide) : nullptr;
-        if (!end || scene->Mode() != 0 || !end->IsEnabled()) return false;
-        deploymentDecided = true;
-        return ClickView(end);
-    });
-    // The battle starts with the first unit on the stronghold; the computer fights it.
-    Then([&] {
-        if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked()) return false;
-        const battle::CBtlObjFort* fort =
-            position >= 2 ? g_shownBattle->Objects().forts[static_cast<std::size_t>(position - 2)] : nullptr;
-        for (BtlNode* n = g_shownBattle->Units().GetUnitList(1)->Head(); n && fort; n = n->next) {
-            const auto* u = static_cast<const battle::CUnitFormation*>(n->item);
-            if (u->entryIndex != 60 && u->entryIndex != 61) continue;
-            const battle::Vec2 at = u->placementPoint;
-            bool here = at.x == fort->position.x && at.y == fort->position.y;
-            for (const battle::Vec2& ring : fort->ring) here = here || (ring.x == at.x && ring.y == at.y);
-            onStronghold += here ? 1 : 0;
-        }
-        g_shownBattle->Scene().state.quick = 1;
-        return true;
-    });
+        // The deployment: the first stronghold that can take his units; its chooser opens and a
+        // right click leaves it.
+        Then([&] {
+            auto* s = scene();
+            if (!s || !s->IsOpen() || s->Opening()) return false;
+            deploymentOpened = true;
+            for (int32_t p = 2; p < battle::deploy::kDeployPositions && position < 0; ++p)
+                if (s->Marker(p) && s->Marker(p)->IsEnabled() && s->MarkerOverlay(p)) position = p;
+            return position < 0 || reach(s->MarkerOverlay(position), "the stronghold's marker");
+        });
+        Then([&] {
+            auto* s = scene();
+            if (position < 0) return true;
+            if (!s || s->Mode() != 1) return false;
+            RightClickOn(s->Chooser());
+            return true;
+        });
+        // The battlefield check from the scene: the mini map's pop-up, left on its back button.
+        Then([&] {
+            auto* s = scene();
+            if (!s || s->Mode() != 0) return false;
+            chooserLeft = true;
+            CVexorStrNarButton* check = s->ActionButton(3);
+            return check && check->IsEnabled() && reach(check, "the scene's check button");
+        });
+        Then([&] {
+            battle::screen::BattleWindowSet* w = g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+            battle::screen::CBtlMiniMapWindow* mini = w ? w->MiniMapWindow() : nullptr;
+            battle::screen::CBtlButton* back = mini && mini->Popup() ? mini->ButtonAt(battle::screen::kMiniBack) : nullptr;
+            if (!back || !back->IsShown() || !w->IsBattlefieldViewRunning()) return false;
+            checkShown = true;
+            return reach(back, "the check's back button");
+        });
+        // The attackers' list: its window lists their units; a right click closes it, and a
+        // right click on the idle scene ends nothing.
+        Then([&] {
+            auto* s = scene();
+            if (!s || !s->IsShown() || GetDisplayManager()->ModalView() != s) return false;
+            checkLeft = true;
+            CVexorStrNarButton* list = s->ActionButton(1);
+            return list && list->IsEnabled() && reach(list, "the attackers' list button");
+        });
+        Then([&] {
+            auto* w = FindKind<CListCtrlWin>();
+            if (!w || w->LineCount() == 0) return false;
+            attackersListed = w->LineCount();
+            RightClickOn(w);
+            return true;
+        });
+        Then([&] {
+            auto* s = scene();
+            if (FindKind<CListCtrlWin>() || !s || GetDisplayManager()->ModalView() != s) return false;
+            RightClickOn(s);
+            return true;
+        });
+        Then([&] {
+            auto* s = scene();
+            if (!s) return false;
+            idleRightClickKept = s->IsOpen() && s->Mode() == 0;
+            return position < 0 || reach(s->MarkerOverlay(position), "the stronghold's marker again");
+        });
+        // His first two units, one picture each.
+        for (int picture : {0, 1})
+            Then([&, picture] {
+                auto* s = scene();
+                if (position < 0) return true;
+                CImageListBtn* b = s && s->Mode() == 1 && s->Chooser() ? s->Chooser()->Button(picture) : nullptr;
+                return b && b->IsShown() && reach(b, "a unit's picture in the chooser");
+            });
+        Then([&] {
+            auto* s = scene();
+            CVexorButton* confirm = s ? s->ChooserButton(0) : nullptr;
+            if (position < 0) return true;
+            return confirm && confirm->IsEnabled() && reach(confirm, "the chooser's decide button");
+        });
+        Then([&] {
+            auto* s = scene();
+            CVexorNarButton* end = s ? s->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!end || s->Mode() != 0 || !end->IsEnabled()) return false;
+            deploymentDecided = true;
+            return reach(end, "the scene's end button");
+        });
+        // The battle starts with the first unit on the stronghold; the computer fights it.
+        Then([&] {
+            if (!g_shownScreen || g_shownBattle->Scene().IsBattleInputBlocked()) return false;
+            const battle::CBtlObjFort* fort =
+                position >= 2 ? g_shownBattle->Objects().forts[static_cast<std::size_t>(position - 2)] : nullptr;
+            for (BtlNode* n = g_shownBattle->Units().GetUnitList(1)->Head(); n && fort; n = n->next) {
+                const auto* u = static_cast<const battle::CUnitFormation*>(n->item);
+                if (u->entryIndex != 60 && u->entryIndex != 61) continue;
+                const battle::Vec2 at = u->placementPoint;
+                bool here = at.x == fort->position.x && at.y == fort->position.y;
+                for (const battle::Vec2& ring : fort->ring) here = here || (ring.x == at.x && ring.y == at.y);
+                onStronghold += here ? 1 : 0;
+            }
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
 
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
 
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    EXPECT_TRUE(councilDecided);
-    EXPECT_TRUE(deploymentOpened) << "the deployment opened after the council";
-    ASSERT_GE(position, 2) << "a stronghold could take his units";
-    EXPECT_TRUE(deploymentDecided);
-    EXPECT_EQ(onStronghold, 2) << "the two units sent to the stronghold start there";
-    EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(councilDecided);
+        EXPECT_TRUE(deploymentOpened) << "the deployment opened after the council";
+        ASSERT_GE(position, 2) << "a stronghold could take his units";
+        EXPECT_TRUE(chooserLeft) << "a right click left the chooser";
+        EXPECT_TRUE(checkShown) << "the check showed the mini map's pop-up";
+        EXPECT_TRUE(checkLeft) << "its back button brought the scene back";
+        EXPECT_EQ(attackersListed, static_cast<int32_t>(theirs.size())) << "the attackers' list holds their units";
+        EXPECT_TRUE(idleRightClickKept) << "a right click on the idle scene ends nothing";
+        EXPECT_TRUE(deploymentDecided);
+        EXPECT_EQ(onStronghold, 2) << "the two units sent to the stronghold start there";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
 // ---- end of the deployment scene ----
 
@@ -2875,6 +3016,132 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
         EXPECT_TRUE(functionMenu) << "the function button opened the function menu";
         EXPECT_EQ(helpTopic, 295) << "its help button opened the battle's help";
         EXPECT_TRUE(backInBattle) << "its back button went back to the battle";
+        EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+
+// The council's "確認" in the windowed program at both display sizes: the council hides and
+// the battle's mini map opens as the check's pop-up; its zoom button draws the battlefield at
+// the other scale, a right click on the map ends the check without reaching the battle (no
+// command logged, the battle's state as before), the second check ends on "戻る", and the
+// council decided then starts the battle.
+TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattleAsItWas) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        const int32_t ruler = Ruler(player);
+        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(own.size(), 2u);
+        ASSERT_GE(theirs.size(), 1u);
+        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+        g_shownScreen = nullptr;
+        g_shownBattle = nullptr;
+        std::vector<std::string> unreachable;
+        const auto reach = [&](CView* v, const char* name) {
+            const VxPoint p = programwalk::PointTakingClicks(v);
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+                unreachable.push_back(name);
+                return false;
+            }
+            ClickAt(p);
+            return true;
+        };
+        const auto windows = []() -> battle::screen::BattleWindowSet* {
+            return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+        };
+        const auto council = [this] { return FindKind<battle::council::CCouncilSceneManager>(); };
+        const auto checkButton = [&]() -> CView* {
+            battle::council::CCouncilSceneManager* c = council();
+            return c && c->IsShown() ? c->ControlButton(battle::council::kCouncilView) : nullptr;
+        };
+        const auto popupButton = [&](int b) -> battle::screen::CBtlButton* {
+            battle::screen::CBtlMiniMapWindow* mini = windows() ? windows()->MiniMapWindow() : nullptr;
+            battle::screen::CBtlButton* button = mini && mini->Popup() ? mini->ButtonAt(b) : nullptr;
+            return button && button->IsShown() ? button : nullptr;
+        };
+        struct Battle {
+            uint64_t hash = 0;
+            size_t commands = 0;
+            bool operator==(const Battle&) const = default;
+        };
+        const auto battleNow = [] {
+            const battle::CommandRecording r = g_shownBattle->Record();
+            Battle b{g_shownBattle->Scene().StateHash(), 0};
+            for (const auto& logs : r.logs)
+                for (const auto& row : logs) b.commands += row.size();
+            return b;
+        };
+        Battle atCouncil, afterMapClick;
+        const battle::council::CCouncilSceneManager* councilSeen = nullptr;
+        int32_t zoomBefore = -1, zoomAfter = -1;
+        bool councilHidden = false, popupOnDisplay = false, endedByMap = false, endedByBack = false;
+        Then([&] {
+            CView* view = checkButton();
+            if (!view || !windows() || !g_shownBattle) return false;
+            councilSeen = council();
+            atCouncil = battleNow();
+            return reach(view, "the council's check button");
+        });
+        Then([&] {
+            battle::screen::CBtlMiniMapWindow* mini = windows()->MiniMapWindow();
+            if (!mini || !windows()->IsBattlefieldViewRunning()) return false;
+            councilHidden = councilSeen && !councilSeen->IsShown() && GetDisplayManager()->ModalView() == windows()->SceneView();
+            const VxRect r = mini->GetAbsoluteRect();
+            popupOnDisplay = r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y;
+            zoomBefore = g_shownBattle->View().zoom;
+            for (int b : {battle::screen::kMiniPopupZoomIn, battle::screen::kMiniPopupZoomOut})
+                if (battle::screen::CBtlButton* zoom = popupButton(b)) return reach(zoom, "the pop-up's zoom button");
+            unreachable.push_back("no zoom button on the pop-up");
+            return true;
+        });
+        Then([&] {
+            if (g_shownBattle->View().zoom == zoomBefore) return false;
+            zoomAfter = g_shownBattle->View().zoom;
+            // A right click on the map, well off the pop-up.
+            ClickAt({size.x / 3, size.y / 2}, platform::MouseButton::Right);
+            return true;
+        });
+        Then([&] {
+            if (!checkButton()) return false;
+            endedByMap = true;
+            afterMapClick = battleNow();
+            return reach(checkButton(), "the council's check button again");
+        });
+        Then([&] {
+            battle::screen::CBtlButton* back = popupButton(battle::screen::kMiniBack);
+            return back && windows()->IsBattlefieldViewRunning() && reach(back, "the pop-up's back button");
+        });
+        Then([&] {
+            if (!checkButton()) return false;
+            endedByBack = true;
+            CVexorNarButton* decide = council()->StandardButton(CVexorDialog::kDecide);
+            return decide && decide->IsShown() && decide->IsEnabled() && reach(decide, "the council's decide button");
+        });
+        Then([&] {
+            if (!g_shownScreen || council()) return false;
+            g_shownBattle->Scene().state.quick = 1;
+            return true;
+        });
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(councilHidden) << "the council hides for the check, the battle's view takes its input";
+        EXPECT_TRUE(popupOnDisplay) << "the pop-up stands on the display";
+        EXPECT_NE(zoomAfter, zoomBefore) << "the pop-up's zoom button changed the battlefield's scale";
+        EXPECT_TRUE(endedByMap) << "a right click on the map ended the check";
+        EXPECT_TRUE(afterMapClick == atCouncil) << "the click reached nothing of the battle";
+        EXPECT_TRUE(endedByBack) << "the back button ended the check";
         EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
     }
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
@@ -3310,6 +3577,64 @@ TEST_F(ProgramWar, TheWarPhaseFightsTheRulersAttackOnTheScreensAndTheCityGoesToT
     if (r.winner[0]) EXPECT_EQ(holder, player) << "the won city is his";
     else EXPECT_EQ(holder, neighbour) << "the held city stays the neighbour's";
     EXPECT_EQ(GetGame().GetGameState(), 0) << "the game goes on";
+}
+
+// The neighbour's ruler taken by one of the player's officers, at both display sizes: the
+// captured-ruler dialog opens on the program's display after his plea, its buttons take the
+// person's click where they stand, "戻る" has him executed (he leaves the game, his treasure
+// goes to the captor's force) and "決定" releases him (he stays in the game).
+TEST_F(ProgramWar, TheCapturedRulersFateIsThePersonsChoiceInTheDialog) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    struct Case {
+        VxPoint size;
+        CVexorDialog::Button button;
+        bool executed;
+    };
+    for (const Case c : {Case{{1024, 576}, CVexorDialog::kCancel, true}, Case{{1920, 1200}, CVexorDialog::kDecide, false},
+                         Case{{1024, 576}, CVexorDialog::kDecide, false}, Case{{1920, 1200}, CVexorDialog::kCancel, true}}) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + (c.executed ? " execute" : " release"));
+        ASSERT_TRUE(ChangeDisplayMode(c.size.x, c.size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        const int32_t taken = Ruler(neighbour);
+        const std::vector<int32_t> own = OfficersIn(playerCity, Ruler(player), 1);
+        ASSERT_TRUE(FindPerson(*db, taken));
+        ASSERT_FALSE(own.empty());
+        const int32_t captor = own.front();
+        int32_t item = -1;
+        for (int32_t i = 0; i < 300 && item < 0; ++i)
+            if (db->GetItemElement().GetItem(static_cast<uint32_t>(i))) item = i;
+        ASSERT_GE(item, 0);
+        ResetItemOwner(*db, taken, -1, item, 0);
+        bool reachable = false, named = false;
+        const int32_t readBefore = messagesRead;
+        Then([&] {
+            auto* d = FindKind<CTouyouCmdDialog>();
+            CVexorNarButton* b = d ? d->StandardButton(c.button) : nullptr;
+            if (!b || !b->IsShown() || !b->IsEnabled()) return false;
+            const VxPoint p = programwalk::PointTakingClicks(b);
+            reachable = p.x >= 0 && p.y >= 0 && p.x < c.size.x && p.y < c.size.y && d->FindViewAt(p) == b;
+            named = true;
+            ClickAt(p);
+            return true;
+        });
+        CapturedRulers captured;
+        captured.ruler[10] = taken;
+        captured.captor[10] = captor;
+        SettleCapturedRulers(*db, captured, WarOfficerCopy{});
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        EXPECT_TRUE(named) << "the dialog opened with its button";
+        EXPECT_TRUE(reachable) << "its button takes the click where it stands";
+        EXPECT_GT(messagesRead, readBefore) << "the capture and his plea were said first";
+        const CPerson* r = FindPerson(*db, taken);
+        EXPECT_EQ(r == nullptr || r->IsDead() || !r->IsValid(), c.executed);
+        const int32_t owner = db->GetItemElement().GetItem(static_cast<uint32_t>(item))->GetOwnerId();
+        if (c.executed) EXPECT_NE(owner, taken) << "his treasure went to the captor's force";
+        else EXPECT_EQ(owner, taken) << "a released ruler keeps his treasure";
+        EXPECT_EQ(GetGame().GetGameState(), 0) << "the game goes on";
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
 // ---- end of a war phase on the screens ----
 

@@ -1,7 +1,10 @@
 // The battle council's pages over the war fixture's battle on its castle
 // field: "battle-council" the attacker's council, "battle-council-defender"
-// the defender's with his reinforcements shown on the cards ("援軍" on).
+// the defender's with his reinforcements shown on the cards ("援軍" on),
+// "battle-council-check" the attacker's council looking over the battlefield
+// ("確認": the council hidden, the mini map open as the check's pop-up).
 #include <memory>
+#include <utility>
 
 #include "battle/core/BattleResources.h"
 #include "battle/scene/BattleHarness.h"
@@ -9,6 +12,10 @@
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/council/CouncilScene.h"
+#include "battle/screen/windows/BattleWindowSet.h"
+#include "battle/screen/windows/MiniMapWindow.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/WarSetup.h"
 #include "data/GameData.h"
@@ -32,7 +39,7 @@ using namespace battle::screen;
 
 class CouncilPage final : public IGalleryPage {
 public:
-    explicit CouncilPage(bool defender) : defender_(defender) {}
+    explicit CouncilPage(bool defender, bool check = false) : defender_(defender), check_(check) {}
     ~CouncilPage() override {
         council_.reset();
         if (harness_) harness_->Release();
@@ -66,7 +73,7 @@ public:
             for (int e = 0; e < 3; ++e) setup_.entries[11 * kEntriesPerArmySlot + e] = first;
         }
         harness_ = std::make_unique<BattleHarness>(db_, resources_, 3u << 20);
-        const BattleScreenParts parts = GalleryScreenParts(db_, input_, outputs_, width, height, false);
+        const BattleScreenParts parts = GalleryScreenParts(db_, input_, outputs_, width, height, check_);
         screen_ = std::make_unique<CBattleScreen>(*harness_, parts);
         harness_->SetPresentation(screen_.get());
         HarnessOptions o;
@@ -77,12 +84,29 @@ public:
         council_ = std::make_unique<council::CCouncilSceneManager>(db_, harness_->Scene(), setup_);
         council_->Open();
         if (defender_) council_->SetReinforcementToggle(0, 1);
-        return council_->IsOpen();
+        if (!council_->IsOpen()) return false;
+        if (check_) {
+            // As "確認" leaves it: the council and its dimming gone, the battle's windows
+            // standing for the look with the mini map as its pop-up.
+            council_->Show(false);
+            if (CVexorDisplayManager* d = GetDisplayManager(); d && d->CurrentScreen()) d->CurrentScreen()->Effect(0).Stop(false, 0);
+            IBtlWindowScene* windows = GetBtlWindowScene();
+            if (!windows || !windows->ShowBattleHud()) return false;
+            if (BattleWindowSet* set = screen_->InstalledWindows()) mini_ = set->MiniMapWindow();
+        }
+        return true;
     }
 
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
         if (!council_) return out;
+        if (check_) {
+            if (!mini_) return out;
+            out.push_back({"mini map pop-up", mini_->GetAbsoluteRect()});
+            for (const auto& [name, b] : {std::pair{"zoom", kMiniPopupZoomOut}, std::pair{"zoom", kMiniPopupZoomIn}, std::pair{"back", kMiniBack}})
+                if (const CBtlButton* button = mini_->ButtonAt(b); button && button->IsShown()) out.push_back({name, button->GetAbsoluteRect()});
+            return out;
+        }
         out.push_back({"player side", council_->Panel(0).GetAbsoluteRect()});
         out.push_back({"other side", council_->Panel(4).GetAbsoluteRect()});
         out.push_back({"plan", council_->Panel(9).GetAbsoluteRect()});
@@ -102,6 +126,8 @@ public:
 
 private:
     bool defender_;
+    bool check_;
+    CBtlMiniMapWindow* mini_ = nullptr;
     CGameData db_;
     std::unique_ptr<CWorldBuilder> builder_;
     MemoryBattleResources resources_;
@@ -121,4 +147,7 @@ private:
 std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator*) { return std::make_unique<CouncilPage>(false); }
 std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator*) {
     return std::make_unique<CouncilPage>(true);
+}
+std::unique_ptr<IGalleryPage> MakeCouncilCheckPage(zngl::IMemoryAllocator*) {
+    return std::make_unique<CouncilPage>(false, true);
 }

@@ -84,6 +84,7 @@ constexpr NamedPage kPages[] = {
     // ---- battle council ----
     {"battle-council", &MakeCouncilPage},
     {"battle-council-defender", &MakeDefenderCouncilPage},
+    {"battle-council-check", &MakeCouncilCheckPage},
     // ---- end of battle council ----
     // ---- deployment scene ----
     {"deploy-idle", &MakeDeployIdlePage},

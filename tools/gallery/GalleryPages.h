@@ -157,9 +157,10 @@ std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* alloc
 // ---- battle council ----
 // The first map code drawn as a castle (the battle pages' field; tools/gallery/BattlePages.cpp).
 int32_t GalleryCastleMap();
-// "battle-council" and "battle-council-defender" (tools/gallery/CouncilPages.cpp).
+// "battle-council", "battle-council-defender" and "battle-council-check" (tools/gallery/CouncilPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCouncilCheckPage(zngl::IMemoryAllocator* allocator);
 // ---- practice hints ----
 std::unique_ptr<IGalleryPage> MakePracticeHintPage(zngl::IMemoryAllocator* allocator);
 // ---- end of practice hints ----

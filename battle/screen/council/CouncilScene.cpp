@@ -844,8 +844,8 @@ void CCouncilSceneManager::RunCouncilBattlefieldView() {
 // ---- the battlefield view -------------------------------------------------------------------
 
 namespace {
-// Takes the whole display while the battlefield is looked over; a right click
-// or Escape ends the look.
+// Without the battle's installed windows (no mini map pop-up to look through), a
+// view over the whole display takes the look's input; a right click or Escape ends it.
 class CFieldViewEnd final : public CView {
 public:
     void OnRButtonUp(VxPoint) override { done = true; }
@@ -858,6 +858,25 @@ public:
 
 void RunBattlefieldView(CBtlSceneManager& scene) {
     CVexorDisplayManager* d = GetDisplayManager();
+    // The battle's own view looks over the field, with the mini map's pop-up as its
+    // controls: zoom, and "戻る" (or a press on the map, or a right click) to end it.
+    // Until the windows end the check the scene's map gives the battle nothing.
+    screen::IBtlWindowScene* windows = screen::GetBtlWindowScene();
+    CView* sceneView = windows ? windows->SceneView() : nullptr;
+    if (d && sceneView && windows->Battle() == &scene && windows->ShowBattleHud()) {
+        CView* previous = d->ModalView();
+        d->SetModalView(sceneView);
+        if (StepFrame() == 0) {
+            scene.ResetTickBase();
+            while (windows->IsBattlefieldViewRunning()) {
+                scene.StepBattleFrame(1);
+                if (StepFrame() != 0) break;
+            }
+        }
+        windows->HideBattleHud();
+        d->SetModalView(previous);
+        return;
+    }
     CFieldViewEnd end;
     end.Setup(nullptr, 0, 0x7ffff, {0, 0, d ? d->Width() : 1024, d ? d->Height() : 576}, nullptr);
     CView* previous = d ? d->ModalView() : nullptr;

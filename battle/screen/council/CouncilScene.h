@@ -285,8 +285,11 @@ bool UndoCouncilFade(uint32_t fadeBackMs = 300);
 // One side's battle units in the battle-unit list, to look at (nothing changes).
 void RunBattleUnitList(const UnitManager* units, int32_t side, int32_t priority);
 
-// Looks over the battlefield: the battle windows for viewing, battle frames
-// that do not advance the battle, until a right click or Escape ends it.
+// Looks over the battlefield: the battle's own view with the mini map open as
+// its pop-up (zoom and "戻る"), battle frames that do not advance the battle,
+// until "戻る", a press or right click on the map, or Escape ends it. Nothing on
+// the map reaches the battle meanwhile. Without the battle's installed windows a
+// right click or Escape ends a plain look.
 void RunBattlefieldView(CBtlSceneManager& scene);
 
 }  // namespace battle::council

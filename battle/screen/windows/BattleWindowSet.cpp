@@ -283,6 +283,8 @@ int32_t DelegationMenuUnit(const BattleState& s) {
 void BattleWindowSet::Release() {
     if (!created_) return;
     created_ = false;
+    checkRunning_ = false;
+    checkInputOff_.clear();
     // ---- command windows ----
     for (std::size_t i = 0; i < 2; ++i)
         if (commandMade_[i]) command_[i].Close();
@@ -453,12 +455,46 @@ void BattleWindowSet::CancelBattlePointer(VxPoint p) {
     if (parts_.input) parts_.input->ClearDragState();
 }
 
-bool BattleWindowSet::IsBattlefieldViewRunning() const { return parts_.sceneView && parts_.sceneView->HasFlag(kViewShown); }
+bool BattleWindowSet::ShowBattleHud() {
+    if (!created_ || !miniMapMade_ || !parts_.sceneView) return false;
+    if (!checkRunning_) {
+        // Only the pop-up takes input while the battlefield is looked over: the other views
+        // of the scene stand still (a press on them falls through to the scene's map), and
+        // those that took input take it again when the look ends.
+        checkInputOff_.clear();
+        for (CView* v = parts_.sceneView->FirstChild(); v; v = v->NextSibling())
+            if (v != &miniMapWindow_ && v->HasFlag(kViewInput)) {
+                v->SetInputEnabled(false);
+                checkInputOff_.push_back(v);
+            }
+        miniMapShownBeforeCheck_ = miniMapWindow_.HasFlag(kViewShown);
+        miniMapInputBeforeCheck_ = miniMapWindow_.HasFlag(kViewInput);
+        checkRunning_ = true;
+    }
+    others_.CloseMiniMapMenu();
+    HideFocusWindow();
+    miniMapWindow_.SetInputEnabled(true);
+    miniMapWindow_.OpenPopup();
+    return true;
+}
+
+bool BattleWindowSet::IsBattlefieldViewRunning() const { return checkRunning_ && miniMapMade_ && miniMapWindow_.Popup(); }
 
 void BattleWindowSet::HideBattleHud() {
     others_.CloseMiniMapMenu();
     if (miniMapMade_ && miniMapWindow_.Popup()) miniMapWindow_.ClosePopup();  // installed mini map window
     HideFocusWindow();
+    EndBattlefieldCheck();
+}
+
+void BattleWindowSet::EndBattlefieldCheck() {
+    if (!checkRunning_) return;
+    checkRunning_ = false;
+    for (CView* v : checkInputOff_) v->SetInputEnabled(true);
+    checkInputOff_.clear();
+    // The docked mini map comes back as it stood before the look.
+    if (miniMapMade_ && miniMapShownBeforeCheck_) miniMapWindow_.SetVisible(true);
+    if (miniMapMade_) miniMapWindow_.SetInputEnabled(miniMapInputBeforeCheck_);
 }
 
 }  // namespace battle::screen

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "battle/screen/BattleScreenSeams.h"
 #include "battle/screen/menus/DelegationMenu.h"
@@ -145,8 +146,12 @@ public:
     void BeginRowDrag(CView* button, VxPoint p) override;
     void MoveDragPicture(VxPoint p) override;
     void CancelBattlePointer(VxPoint p) override;
+    bool ShowBattleHud() override;
     bool IsBattlefieldViewRunning() const override;
     void HideBattleHud() override;
+    // From the start of a battlefield check to its HideBattleHud, even after the
+    // pop-up has closed: the scene's own input stays off until then.
+    bool InBattlefieldCheck() const { return checkRunning_; }
 
 private:
     IBattleWindows& others_;
@@ -183,6 +188,13 @@ private:
     CBtlMiniMapWindow miniMapWindow_;
     MiniMapWindowPicture miniMapPicture_;
     bool miniMapMade_ = false;
+    // The battlefield check: the scene's views whose input it turned off, and whether
+    // the docked mini map was shown and took input before it.
+    bool checkRunning_ = false;
+    bool miniMapShownBeforeCheck_ = false;
+    bool miniMapInputBeforeCheck_ = false;
+    std::vector<CView*> checkInputOff_;
+    void EndBattlefieldCheck();
     // ---- end of installed mini map window ----
 };
 

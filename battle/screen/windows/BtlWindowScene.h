@@ -66,8 +66,14 @@ public:
     virtual void MoveDragPicture(VxPoint p) = 0;
     // The dragged row is dropped at the point; the pointer and drag state reset.
     virtual void CancelBattlePointer(VxPoint p) = 0;
+    // The battlefield check: the windows shown for viewing, the mini map as its
+    // pop-up with its zoom and back buttons, and no other window taking input.
+    // False when there is no pop-up to show (nothing changed then).
+    virtual bool ShowBattleHud() = 0;
+    // True until the player leaves the check (the pop-up closed).
     virtual bool IsBattlefieldViewRunning() const = 0;
-    // The mini map's pop-up and the other pop-up windows hidden.
+    // The mini map's pop-up and the other pop-up windows hidden; after a check the
+    // windows take input again as before it.
     virtual void HideBattleHud() = 0;
 };
 

@@ -225,9 +225,12 @@ void CBtlMiniMapWindow::OnLButtonUp(VxPoint p) {
 }
 
 void CBtlMiniMapWindow::OnRButtonUp(VxPoint p) {
+    // The pop-up stands for the battlefield check, before the battle: a right click
+    // only closes it and sends nobody anywhere.
     if (popup_) {
         ClosePopup();
         PlayWidgetSound(kSoundCancel);
+        return;
     }
     const CBtlSceneManager* battle = SceneBattle();
     if (!InPicture(p) || !hooks_.picture || !battle || InputBlocked()) return;

@@ -1276,6 +1276,36 @@ TEST_F(WarPhasesTest, TheAfterBattleRecordIsFilledInSpectatorModeWithoutTheDialo
     SetWarScreens(nullptr);
 }
 
+// The beaten defender's strategist, taken with its leading army, is a prisoner of the
+// winner and stands in the post-battle dialog's prisoners as side 1's captured officer.
+TEST_F(WarPhasesTest, TheBeatenSidesTakenStrategistIsListedAmongThePrisoners) {
+    CountingScreens screens;
+    SetWarScreens(&screens);
+    SetSpectatorMode(false);
+    const WarSides sides = war.armySlots;
+    const int32_t strategist = war.defenderStrategist;
+    ASSERT_GE(strategist, 0);
+    ASSERT_EQ(Army(sides[10]).Get(GunzeiField::adjutantId), strategist);
+    ASSERT_FALSE(Person(strategist).IsRuler());
+    Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
+    Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
+    WarBattleReport report;
+    report.time = 450000;
+    report.timeLimit = 900000;
+    report.strategistCaptured[1] = 1;
+    GetLastAfterBattleRecord() = AfterBattleRecord{};
+    ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 2, 0, report);
+    const AfterBattleRecord& r = GetLastAfterBattleRecord();
+    EXPECT_EQ(screens.shown, 1);
+    const std::vector<int32_t>& taken = r.officers[2];
+    EXPECT_NE(std::find(taken.begin(), taken.end(), strategist), taken.end()) << "side 1's captured list names him";
+    EXPECT_TRUE(r.officers[0].empty()) << "nobody of the winner was taken";
+    const CPerson& p = Person(strategist);
+    EXPECT_TRUE(p.IsPrisoner() || (p.IsServing() && p.GetForceId() == war.attackerForce))
+        << "held by the winner, unless he took service in the taken city";
+    SetWarScreens(nullptr);
+}
+
 TEST_F(WarPhasesTest, TheInstalledStepsRunBothPhases) {
     const MonthTurnSteps before = GetMonthTurnSteps();
     InstallWarPhases();

@@ -5,13 +5,19 @@
 // and the scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "battle/scene/BattleHarness.h"
 #include "battle/scene/BattleScene.h"
 #include "battle/screen/BattleLayout.h"
 #include "battle/screen/BattleScreen.h"
 #include "battle/screen/cards/BattleUnitCards.h"
+#include "battle/screen/windows/BattleWindowSet.h"
+#include "battle/screen/windows/MiniMapWindow.h"
 #include "battle/screen/council/CouncilPlates.h"
 #include "battle/screen/council/CouncilRules.h"
 #include "battle/screen/council/CouncilScene.h"
@@ -28,6 +34,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "ui/widgets/Balloon.h"
 #include "ui/widgets/pictures/FaceCache.h"
+#include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "frame/text/FormatText.h"
 #include "frame/text/SjisTexts.h"
@@ -42,6 +49,7 @@
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
 #include "ui/widgets/ModalWait.h"
+#include "ui/widgets/WidgetSounds.h"
 
 using namespace battle;
 using namespace battle::council;
@@ -52,12 +60,16 @@ class CouncilWidgets final : public WidgetHarness {
 public:
     CouncilWidgets(int32_t w, int32_t h) : WidgetHarness(w, h) {}
     void TestBody() override {}
+    using WidgetHarness::ClearSounds;
     using WidgetHarness::ClickIn;
+    using WidgetHarness::InjectIn;
     using WidgetHarness::KeyIn;
+    using WidgetHarness::MouseEvent;
     using WidgetHarness::MoveIn;
     using WidgetHarness::Step;
     using WidgetHarness::SetFrameBudget;
     using WidgetHarness::Pixel;
+    using WidgetHarness::Sounds;
 };
 
 // The sample data's pictures (the dialogs' frames and buttons, the battle's sets), made once.
@@ -106,7 +118,7 @@ protected:
     // The shown battle, set up without its council (the tests run it themselves).
     // The display, the sample pictures and the battle screen over the harness.
     void MakeScreen() {
-        widgets = std::make_unique<CouncilWidgets>(1024, 576);
+        widgets = std::make_unique<CouncilWidgets>(screenW, screenH);
         images = std::make_unique<ResourceFolder>();
         ASSERT_TRUE(images->Start(SampleResources()));
         // The leaders' faces through the program's face cache.
@@ -118,8 +130,8 @@ protected:
         parts.picker = &picker;
         parts.outputs = &outputs;
         parts.input = &input;
-        parts.displayW = 1024;
-        parts.displayH = 576;
+        parts.displayW = screenW;
+        parts.displayH = screenH;
         parts.battleWindows = true;
         screen = std::make_unique<screen::CBattleScreen>(*harness, parts);
         harness->SetPresentation(screen.get());
@@ -159,6 +171,7 @@ protected:
         return r;
     }
 
+    int32_t screenW = 1024, screenH = 576;
     int32_t strategist = -1;
     CRecordingMessageService messages;
     CScriptedListSelectionService lists;
@@ -351,19 +364,218 @@ TEST_F(CouncilSceneTest, AnAttackersCouncilLeavesTheScreenClear) {
     EXPECT_EQ(Effect(kCouncilFadeEffect).Level(), 0);
 }
 
+// A right click or a press on the map, or Escape, ends the look with the cancel sound; the
+// council is back and is decided, and the battle's clock has not moved.
 TEST_F(CouncilSceneTest, LookingOverTheBattlefieldLeavesTheBattleWhereItWas) {
     Show();
     const int32_t ticks = S().tickCount;
     const VxRect view = Probe(kCouncilView);
     const VxRect decide = Probe(-1);
-    widgets->ClickIn(200, Centre(view).x, Centre(view).y);
-    // A right click ends the look; the council is back and is decided.
-    widgets->ClickIn(1500, 500, 300, 0, platform::MouseButton::Right);
-    widgets->ClickIn(2000, Centre(decide).x, Centre(decide).y);
+    enum class End { RightClick, Press, Escape };
+    for (const End end : {End::RightClick, End::Press, End::Escape}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        const uint32_t start = platform::NowMs();
+        widgets->ClearSounds();
+        widgets->ClickIn(200, Centre(view).x, Centre(view).y);
+        if (end == End::Escape) widgets->KeyIn(1500, platform::vk::Escape);
+        else widgets->ClickIn(1500, 500, 300, 0, end == End::Press ? platform::MouseButton::Left : platform::MouseButton::Right);
+        widgets->ClickIn(2000, Centre(decide).x, Centre(decide).y);
+        int32_t flag = -1, commentary = -1;
+        EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+        EXPECT_EQ(S().tickCount, ticks);
+        EXPECT_GE(platform::NowMs() - start, 2000u) << "the look ran its frames";
+        const std::vector<int> sounds = widgets->Sounds();
+        EXPECT_NE(std::find(sounds.begin(), sounds.end(), kSoundCancel), sounds.end()) << "the look closed with the cancel sound";
+    }
+}
+
+// A function run once every frame (the frame step's peer slot, free here): the test's part
+// of the council's waits, which looks at what shows and queues the next input.
+class FrameScript {
+public:
+    explicit FrameScript(std::function<void()> step) : step_(std::move(step)) {
+        SetFrameSlot(FrameSlot::PeerToPeer, &Run, this);
+    }
+    ~FrameScript() { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
+    FrameScript(const FrameScript&) = delete;
+    FrameScript& operator=(const FrameScript&) = delete;
+
+private:
+    static void Run(void* user, uint32_t) { static_cast<FrameScript*>(user)->step_(); }
+    std::function<void()> step_;
+};
+
+bool ShownWithInput(const CView* v) { return v && v->HasFlag(kViewShown) && v->HasFlag(kViewInput); }
+bool OnDisplay(const VxRect& r, int32_t w, int32_t h) { return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h; }
+
+// "確認" opens the mini map as the check's pop-up over the battle's own view: the council
+// hides, the pop-up shows its zoom and "戻る" buttons (not the battle's action and function
+// buttons), its zoom button zooms the battle map, and "戻る" brings the council back.
+TEST_F(CouncilSceneTest, TheCheckLooksThroughTheMiniMapPopupWhoseZoomAndBackWork) {
+    for (const auto& [w, h] : {std::pair{1920, 1200}, std::pair{1024, 576}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        screenW = w;
+        screenH = h;
+        Show();
+        screen::BattleWindowSet* windows = screen->InstalledWindows();
+        ASSERT_NE(windows, nullptr);
+        screen::CBtlMiniMapWindow* mini = windows->MiniMapWindow();
+        ASSERT_NE(mini, nullptr);
+        const bool dockedBefore = mini->HasFlag(kViewShown);
+        ASSERT_TRUE(screen->Overlay().IsCreated());
+        harness->Frame();
+        const bool overlayBefore = screen->Overlay().IsVisible();
+        const int32_t zoom = harness->View().zoom;
+        const VxRect view = Probe(kCouncilView);
+        const VxRect decide = Probe(-1);
+        widgets->ClickIn(200, Centre(view).x, Centre(view).y);
+        int phase = 0;
+        bool popup = false, modal = false, controls = false, battleButtons = true, zoomed = false, otherZoom = false;
+        bool back = false, councilBack = false, overlayInCheck = true;
+        const FrameScript script([&] {
+            const CView* zoomIn = mini->ButtonAt(screen::kMiniPopupZoomIn);
+            const CView* zoomOut = mini->ButtonAt(screen::kMiniPopupZoomOut);
+            const CView* backButton = mini->ButtonAt(screen::kMiniBack);
+            if (phase == 0 && windows->InBattlefieldCheck()) {
+                popup = mini->Popup() && mini->HasFlag(kViewShown) && OnDisplay(mini->GetAbsoluteRect(), w, h);
+                modal = GetDisplayManager()->ModalView() == windows->SceneView();
+                const CView* shownZoom = zoom == 0 ? zoomOut : zoomIn;
+                controls = ShownWithInput(shownZoom) && ShownWithInput(backButton) && OnDisplay(backButton->GetAbsoluteRect(), w, h);
+                battleButtons = ShownWithInput(mini->ButtonAt(screen::kMiniAction)) || ShownWithInput(mini->ButtonAt(screen::kMiniFunction));
+                if (controls) widgets->ClickIn(16, Centre(shownZoom->GetAbsoluteRect()).x, Centre(shownZoom->GetAbsoluteRect()).y);
+                phase = 1;
+            } else if (phase == 1 && harness->View().zoom != zoom) {
+                zoomed = windows->IsBattlefieldViewRunning();
+                overlayInCheck = screen->Overlay().IsVisible();
+                otherZoom = ShownWithInput(zoom == 0 ? zoomIn : zoomOut);
+                widgets->ClickIn(16, Centre(backButton->GetAbsoluteRect()).x, Centre(backButton->GetAbsoluteRect()).y);
+                phase = 2;
+            } else if (phase == 2 && !windows->InBattlefieldCheck()) {
+                back = !mini->Popup();
+                councilBack = GetDisplayManager()->ModalView() != windows->SceneView();
+                widgets->ClickIn(100, Centre(decide).x, Centre(decide).y);
+                phase = 3;
+            }
+        });
+        int32_t flag = -1, commentary = -1;
+        EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+        EXPECT_EQ(phase, 3) << "the check opened, zoomed and was left";
+        EXPECT_TRUE(popup) << "the mini map shows as the pop-up on the display";
+        EXPECT_TRUE(modal) << "the battle's own view takes the check's input";
+        EXPECT_TRUE(controls) << "its zoom and back buttons take clicks";
+        EXPECT_FALSE(battleButtons) << "no skip or function buttons in the check";
+        EXPECT_TRUE(zoomed) << "the zoom keeps the check running";
+        EXPECT_TRUE(otherZoom) << "the other zoom button shows after a zoom";
+        EXPECT_TRUE(back) << "back closes the pop-up";
+        EXPECT_TRUE(councilBack) << "the council takes the input again";
+        EXPECT_NE(harness->View().zoom, zoom) << "the battle map stays zoomed as the player left it";
+        EXPECT_FALSE(mini->Popup());
+        EXPECT_EQ(mini->HasFlag(kViewShown), dockedBefore) << "the docked mini map as before the check";
+        EXPECT_TRUE(overlayBefore) << "the sight overlay over the map";
+        EXPECT_FALSE(overlayInCheck) << "the field is looked over without it";
+        harness->Frame();
+        EXPECT_TRUE(screen->Overlay().IsVisible()) << "it comes back with the battle's next frame";
+        Close();
+    }
+}
+
+// What the battle holds after a council: its command log, its state hash and the words the
+// scene's keys would change.
+struct BattleAfterCouncil {
+    uint64_t hash = 0;
+    std::vector<int32_t> log;
+    int32_t paused = 0, speed = 0, ticks = 0;
+    bool selected = false;
+    bool operator==(const BattleAfterCouncil&) const = default;
+};
+
+// Presses, keys and the wheel on the map, and clicks on the other battle windows, during the
+// check reach nothing of the battle: the battle after a council with a check is the battle
+// after one without.
+TEST_F(CouncilSceneTest, NothingOnTheMapDuringTheCheckReachesTheBattle) {
+    Show();
+    screen::BattleWindowSet* windows = screen->InstalledWindows();
+    ASSERT_NE(windows, nullptr);
+    ASSERT_NE(windows->MiniMapWindow(), nullptr);
+    // The player's units where a press on the map picks them.
+    std::vector<VxPoint> own;
+    for (int32_t slot = 0; slot < 32; ++slot)
+        if (const CUnitFormation* u = harness->Units().GetActiveUnit(slot)) {
+            picker.units[slot] = {40 + 30 * (slot % 16), slot < 16 ? 200 : 450};
+            if (u->side == 0) own.push_back({40 + 30 * (slot % 16), 200});
+        }
+    ASSERT_FALSE(own.empty());
+    const VxRect view = Probe(kCouncilView);
+    const VxRect decide = Probe(-1);
+    auto after = [&] {
+        BattleAfterCouncil a;
+        a.hash = Scene().StateHash();
+        const CommandRecording r = harness->Record();
+        for (const auto& logs : r.logs)
+            for (const auto& row : logs) {
+                a.log.push_back(static_cast<int32_t>(row.size()));
+                for (const BattleCommand& c : row) a.log.insert(a.log.end(), {c.kind, c.frame, c.args[0], c.args[1], c.args[2]});
+            }
+        a.paused = S().paused;
+        a.speed = S().speedShift;
+        a.ticks = S().tickCount;
+        const BtlNode* n = harness->Units().GetSelection() ? harness->Units().GetSelection()->Head() : nullptr;
+        a.selected = n != nullptr;
+        return a;
+    };
     int32_t flag = -1, commentary = -1;
-    EXPECT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
-    EXPECT_EQ(S().tickCount, ticks);
-    EXPECT_GE(platform::NowMs(), 2000u) << "the look ran its frames";
+    // Without a check.
+    widgets->ClickIn(200, Centre(decide).x, Centre(decide).y);
+    ASSERT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    const BattleAfterCouncil without = after();
+    // With one: the battle's keys, the wheel, then in one frame a press on a unit, a box
+    // dragged round the units and a right click on the map.
+    namespace vk = platform::vk;
+    widgets->ClickIn(200, Centre(view).x, Centre(view).y);
+    int phase = 0;
+    bool keptRunning = false, endedByMap = false;
+    int waited = 0;
+    const FrameScript script([&] {
+        if (phase == 0 && windows->IsBattlefieldViewRunning()) {
+            for (const uint32_t key : {vk::Space, vk::Add, vk::Add, vk::Key0 + 1, vk::Return, vk::Tab, vk::Subtract})
+                widgets->KeyIn(16, key);
+            platform::Event wheel = CouncilWidgets::MouseEvent(platform::EventType::Wheel, own[0].x, own[0].y);
+            wheel.wheelDelta = -120;
+            widgets->InjectIn(16, wheel);
+            phase = 1;
+        } else if (phase == 1) {
+            keptRunning = windows->IsBattlefieldViewRunning();
+            const VxPoint a = own.front(), b = own.back();
+            // The totals window's faster and pause buttons.
+            for (const int b : {screen::CBtlTotalInfoWindow::kFaster, screen::CBtlTotalInfoWindow::kPause})
+                if (const CView* button = windows->Totals().ButtonAt(b); button && button->IsShown())
+                    widgets->ClickIn(16, Centre(button->GetAbsoluteRect()).x, Centre(button->GetAbsoluteRect()).y);
+            widgets->ClickIn(16, a.x, a.y);
+            widgets->MoveIn(16, a.x - 20, a.y - 20);
+            widgets->InjectIn(16, CouncilWidgets::MouseEvent(platform::EventType::MouseDown, a.x - 20, a.y - 20));
+            widgets->MoveIn(16, b.x + 20, b.y + 20);
+            widgets->InjectIn(16, CouncilWidgets::MouseEvent(platform::EventType::MouseUp, b.x + 20, b.y + 20));
+            widgets->ClickIn(16, b.x, b.y + 100, 0, platform::MouseButton::Right);
+            phase = 2;
+        } else if (phase == 2 && ++waited == 4) {
+            // A press on the map has ended the check; if it had not, "戻る" ends it.
+            endedByMap = !windows->InBattlefieldCheck();
+            if (!endedByMap) {
+                const VxRect back = windows->MiniMapWindow()->ButtonAt(screen::kMiniBack)->GetAbsoluteRect();
+                widgets->ClickIn(16, Centre(back).x, Centre(back).y);
+            }
+            phase = 3;
+        } else if (phase == 3 && !windows->InBattlefieldCheck()) {
+            widgets->ClickIn(100, Centre(decide).x, Centre(decide).y);
+            phase = 4;
+        }
+    });
+    ASSERT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(phase, 4);
+    EXPECT_TRUE(endedByMap) << "a press on the map ends the check";
+    EXPECT_TRUE(keptRunning) << "keys and the wheel do not end the check";
+    EXPECT_TRUE(after() == without) << "the battle is as after a council without a check";
+    EXPECT_FALSE(after().selected);
 }
 
 TEST_F(CouncilSceneTest, TheProgramsScenesTakeTheDecidedPlanIntoTheBattle) {

@@ -259,6 +259,7 @@ TEST_F(MiniMapWindowTest, ThePopupShowsBackAndClosesOnBackOrARightClick) {
     RightClickNow(100 + 44 + 10, 50 + 29 + 20);
     EXPECT_FALSE(window.Popup());
     EXPECT_FALSE(window.HasFlag(kViewShown));
+    EXPECT_TRUE(moves.empty()) << "the pop-up's right click on the picture sends nobody";
 }
 
 TEST_F(MiniMapWindowTest, NothingReactsWhileInputIsOff) {

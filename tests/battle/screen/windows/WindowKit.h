@@ -60,6 +60,7 @@ public:
         drops.push_back(p);
         rowDrag = -1;
     }
+    bool ShowBattleHud() override { return viewRunning = true; }
     bool IsBattlefieldViewRunning() const override { return viewRunning; }
     void HideBattleHud() override { ++hudHides; }
 
