@@ -91,8 +91,10 @@ void CListBox::DrawFrame() {
 bool CListBox::Create(zngl::IMemoryAllocator* allocator, const VxRect& listRect, const VxRect& frameRect,
                       int32_t priority, const ListBoxRecord& record, CDrawListLine* drawer) {
     Release();
-    for (int32_t set : kBoxSets) LoadImageSet(set);
-    setsHeld_ = true;
+    // The list control's creation starts by releasing the box, its sets with it: a hold of
+    // its own keeps them through it, and the box holds them from then on.
+    CImageSetHold making;
+    making.Hold(kBoxSets);
     kind_ = record.kind;
     style_ = record.style;
     hasCancel_ = listbox::HasCancel(style_);
@@ -101,6 +103,8 @@ bool CListBox::Create(zngl::IMemoryAllocator* allocator, const VxRect& listRect,
         Release();
         return false;
     }
+    for (int32_t set : kBoxSets) LoadImageSet(set);
+    setsHeld_ = true;
     if (record.firstColumn > 0) SetFirstVisibleColumn(record.firstColumn);
     DrawFrame();
     ListContextHolder& context = GetListContextHolder();
