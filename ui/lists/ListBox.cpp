@@ -11,6 +11,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/view/ButtonSkin.h"
@@ -203,6 +204,15 @@ void CListBox::SetActive(bool on) {
     if (ScrollBar()) ScrollBar()->SetEnabled(on && LineCount() > static_cast<uint32_t>(linesPerPage_));
     if (on)
         if (CVexorDisplayManager* d = GetDisplayManager()) d->SetModalView(this);
+}
+
+void CListBox::RaiseButtonsBelowRows(int32_t priority) {
+    for (ButtonSlot slot : {kSelectAllButton, kClearAllButton, kContextButton, kFurtherButton}) {
+        CVexorNarButton* b = Button(slot);
+        if (!b) continue;
+        b->SetPriority(priority);
+        if (CVexorSprite* s = b->Sprite()) s->SetPriority(priority);
+    }
 }
 
 void CListBox::SetHintText(const char* text) {
