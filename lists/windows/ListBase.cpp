@@ -139,6 +139,7 @@ bool CListBase::ListWindowCreate(zngl::IMemoryAllocator* allocator, int32_t sele
         if (panel_) {
             panel_->LinkListWindow(this);
             SetLinkedPictureList(panel_.get());
+            RaiseButtonsBelowRows(panel_->TopPriority() + 1);
         }
     }
     ShowPageMarks(data_ ? data_->shownPage : 0);

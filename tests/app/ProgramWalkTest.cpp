@@ -123,6 +123,7 @@
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/pictures/FaceCache.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "ui/widgets/pictures/EventPicture.h"
 #include "ui/widgets/Windows.h"
@@ -948,6 +949,32 @@ TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
         EXPECT_LT(most * 10, samples * 9) << "the portrait is one flat box";
         d.Destroy();
     }
+}
+// The announcer (officer 1350, whose face place in the banks is empty) speaks beside the
+// unknown face; an officer whose face is drawn speaks beside his own.
+TEST_F(ProgramWalk, TheAnnouncerSpeaksBesideTheUnknownFace) {
+    CMesWin* m = GetMessageWindow();
+    ASSERT_NE(m, nullptr);
+    CVexorFrameBuffer* fb = GetFrameBuffer();
+    ASSERT_NE(fb, nullptr);
+    const CVexorSurface* unknown = fb->UnknownFace(0);
+    ASSERT_NE(unknown, nullptr);
+    const auto likeUnknown = [&] {
+        const CVexorSurface* shown = m->PortraitSprite().Surface();
+        if (!shown || shown->width != unknown->width || shown->height != unknown->height) return -1;
+        int same = 0;
+        for (int32_t y = 20; y < unknown->height; y += 40)
+            for (int32_t x = 20; x < unknown->width; x += 40) same += *shown->PixelAt(x, y) == *unknown->PixelAt(x, y);
+        return same;
+    };
+    const int points = ((unknown->height - 20 + 39) / 40) * ((unknown->width - 20 + 39) / 40);
+    m->SetSpeaker(1350, 0, nullptr, false);
+    EXPECT_EQ(m->PortraitPerson(), 1350);
+    EXPECT_EQ(likeUnknown(), points) << "the unknown face stands beside the announcer";
+    m->SetSpeaker(Ruler(player), 0, nullptr, false);
+    EXPECT_EQ(m->PortraitPerson(), Ruler(player));
+    EXPECT_LT(likeUnknown(), points / 2) << "the ruler's own face";
+    m->ClearSpeaker();
 }
 // ---- end of the negotiation dialogs ----
 

@@ -408,8 +408,10 @@ TEST(SampleFaces, BanksServeEveryFaceSizeThroughTheCache) {
     }
     FacePicture f;
     EXPECT_FALSE(LoadFacePicture(1307, 0, &f));  // past the last face the world uses
-    EXPECT_TRUE(LoadFacePicture(7, 0, &f));       // unused: kept in place, empty
-    EXPECT_EQ(f.rect.w, 1);
+    // Unused: its place is kept with an empty picture, which is no face.
+    EXPECT_FALSE(LoadFacePicture(7, 0, &f));
+    EXPECT_EQ(f.surface, nullptr);
+    EXPECT_EQ(f.rect.w, 0);
     EXPECT_EQ(fb.UnknownFace(0)->width, 360);
     SetFrameBuffer(nullptr);
 }

@@ -4,6 +4,7 @@
 // input-mode bit and a whole modal wait driven by scripted input.
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/resources/ImageSet.h"
 #include "tests/ui/ListViewTestFixture.h"
 #include "ui/lists/ListBox.h"
 #include "ui/widgets/ModalWait.h"
@@ -133,6 +134,25 @@ TEST_F(ListBoxTest, ButtonsStandOnTheBottomPlate) {
     CListBox forbidden;
     Make(forbidden, listbox::kSingleWithDecide);
     EXPECT_EQ(forbidden.Button(CListBox::kSelectAllButton), nullptr);
+}
+
+// The box holds its buttons' pictures from its creation on: the select-all and clear-all
+// buttons show theirs though no other screen holds their set.
+TEST_F(ListBoxTest, TheSelectAllAndClearAllButtonsShowTheirPictures) {
+    drawer.check = true;
+    drawer.limit = 4;
+    CListBox box;
+    Make(box, listbox::kMultiple);
+    EXPECT_GE(GetImageSetRefCount(85), 1);
+    Step();
+    for (const auto& [slot, colour] : {std::pair{CListBox::kSelectAllButton, kSelectAllColour}, std::pair{CListBox::kClearAllButton, kClearAllColour}}) {
+        const CVexorNarButton* b = box.Button(slot);
+        ASSERT_NE(b, nullptr);
+        const VxRect r = b->GetAbsoluteRect();
+        EXPECT_TRUE(PixelIs(r.x + r.w / 2, r.y + r.h / 2, colour)) << slot;
+    }
+    box.Release();
+    EXPECT_EQ(GetImageSetRefCount(85), 0);
 }
 
 TEST_F(ListBoxTest, DragSelectionByTouchRecordsAndByMouse) {

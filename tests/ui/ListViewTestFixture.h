@@ -40,6 +40,7 @@ inline std::vector<restools::Image> Solids(int n, uint32_t w, uint32_t h, uint32
 
 constexpr uint32_t kHoverFrame = 0xFFE0E000u, kPressedFrame = 0xFFE000E0u, kStyle2Frame = 0xFF00E0E0u;
 constexpr uint32_t kTextColour = 0xFFF0F0F0u;
+constexpr uint32_t kSelectAllColour = 0xFF20C040u, kClearAllColour = 0xFFC04020u;
 
 class ListViewFixture : public WidgetHarness {
 protected:
@@ -55,6 +56,10 @@ protected:
         images.AddSet(55, 663, Solids(3, 8, 32, 0xFF204020u));
         std::vector<restools::Image> arrows = Solids(16, 16, 16, 0xFF202020u);
         images.AddSet(83, 863, std::move(arrows));
+        // The list box's select-all (1068-1071) and clear-all (1072-1075) buttons.
+        std::vector<restools::Image> selection = Solids(4, 64, 36, kSelectAllColour);
+        for (restools::Image& picture : Solids(4, 64, 36, kClearAllColour)) selection.push_back(std::move(picture));
+        images.AddSet(85, 1068, std::move(selection));
         images.AddSet(60, 678, Solids(3, 16, 4, 0xFF101010u));
         images.AddSet(61, 681, Solids(3, 16, 4, 0xFFA0A0A0u));
         EXPECT_TRUE(images.Start());

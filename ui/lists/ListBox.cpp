@@ -11,6 +11,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/sprite/Sprite.h"
 #include "graphics/sprite/SpriteLabel.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/view/ButtonSkin.h"
@@ -91,8 +92,10 @@ void CListBox::DrawFrame() {
 bool CListBox::Create(zngl::IMemoryAllocator* allocator, const VxRect& listRect, const VxRect& frameRect,
                       int32_t priority, const ListBoxRecord& record, CDrawListLine* drawer) {
     Release();
-    for (int32_t set : kBoxSets) LoadImageSet(set);
-    setsHeld_ = true;
+    // The list control's creation starts by releasing the box, its sets with it: a hold of
+    // its own keeps them through it, and the box holds them from then on.
+    CImageSetHold making;
+    making.Hold(kBoxSets);
     kind_ = record.kind;
     style_ = record.style;
     hasCancel_ = listbox::HasCancel(style_);
@@ -101,6 +104,8 @@ bool CListBox::Create(zngl::IMemoryAllocator* allocator, const VxRect& listRect,
         Release();
         return false;
     }
+    for (int32_t set : kBoxSets) LoadImageSet(set);
+    setsHeld_ = true;
     if (record.firstColumn > 0) SetFirstVisibleColumn(record.firstColumn);
     DrawFrame();
     ListContextHolder& context = GetListContextHolder();
@@ -199,6 +204,15 @@ void CListBox::SetActive(bool on) {
     if (ScrollBar()) ScrollBar()->SetEnabled(on && LineCount() > static_cast<uint32_t>(linesPerPage_));
     if (on)
         if (CVexorDisplayManager* d = GetDisplayManager()) d->SetModalView(this);
+}
+
+void CListBox::RaiseButtonsBelowRows(int32_t priority) {
+    for (ButtonSlot slot : {kSelectAllButton, kClearAllButton, kContextButton, kFurtherButton}) {
+        CVexorNarButton* b = Button(slot);
+        if (!b) continue;
+        b->SetPriority(priority);
+        if (CVexorSprite* s = b->Sprite()) s->SetPriority(priority);
+    }
 }
 
 void CListBox::SetHintText(const char* text) {

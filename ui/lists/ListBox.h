@@ -41,6 +41,10 @@ public:
     void SetActive(bool on) override;
     void OnEvent(const ViewNotification& n) override;
     void SetHintText(const char* text) override;
+    // The small buttons below the rows (select all, clear all and the two context buttons)
+    // drawn and pressed at the priority given, so that a picture panel beside the rows that
+    // reaches down past them on a narrow display lies behind them.
+    void RaiseButtonsBelowRows(int32_t priority);
     // ---- row hints ----
     // The row under the pointer shows the current list context's hint for it in the hint
     // plate; a row without one, or no row, takes a row's hint away again.

@@ -399,7 +399,7 @@ int32_t RunHaizokuSeizouCmdDialog(CGameData& db, zngl::IMemoryAllocator* secondA
     CommandDialogShape shape;
     shape.width = kProductionDialogWidth;
     shape.height = kProductionDialogHeight;
-    shape.screenId = 0;
+    shape.screenId = kProductionDialogScreen;
     shape.helpTopic = kProductionHelpTopic;
     // Only a built production facility of a city opens the dialog.
     const CHouse* house = FindCityHouse(db, facility);

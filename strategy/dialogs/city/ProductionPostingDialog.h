@@ -17,6 +17,7 @@
 inline constexpr int32_t kProductionDialogWidth = 1024;
 inline constexpr int32_t kProductionDialogHeight = 372;
 inline constexpr int32_t kProductionHelpTopic = 262;
+inline constexpr int32_t kProductionDialogScreen = 0;
 inline constexpr int32_t kNothingChangesMessage = 5008;
 
 // The city's fourth product: the first of products 3-6 whose needed city technology the

@@ -75,7 +75,9 @@ constexpr VxRect kTalentNote{268, 236, 700, 20};
 constexpr VxPoint kTalentStripAt{220, 71};
 constexpr int32_t kTalentStripVisible = 7;
 constexpr VxRect kPolicyPanel{24, 279, 790, 36};
-constexpr std::array<VxRect, 3> kPolicyButtons = {{{49, 315, 180, 36}, {229, 315, 180, 36}, {409, 315, 180, 36}}};
+// Side by side under the policy panel, each as wide as its caption in the buttons' font
+// (20 pixels a double-byte character, 10 a single-byte one) with 7 pixels either side.
+constexpr std::array<VxRect, 3> kPolicyButtons = {{{49, 315, 264, 36}, {313, 315, 364, 36}, {677, 315, 264, 36}}};
 constexpr std::array<int32_t, 3> kPolicySkins = {374, 386, 398};
 constexpr int32_t kMarkStyleOn = 2;
 constexpr int32_t kMarkStyleOff = 13;

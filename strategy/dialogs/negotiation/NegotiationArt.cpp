@@ -82,8 +82,7 @@ void DrawNegotiationPortrait(CVexorSurface& s, const VxRect& box, const CPerson*
     const VxRect inner{box.x + 10, box.y + 10, box.w - 20, box.h - 20};
     FacePicture face;
     const int32_t id = officer ? officer->Get(PersonField::face) : -1;
-    // A bank's empty place holds a 1 x 1 picture: that officer has no face to show.
-    if (id >= 0 && LoadFacePicture(id, 0, &face) && face.surface && face.rect.w > 1 && face.rect.h > 1) {
+    if (id >= 0 && LoadFacePicture(id, 0, &face) && face.surface) {
         StretchImage(&s, inner, face.surface, face.rect);
         return;
     }

@@ -470,6 +470,12 @@ void CTacDomainCity::SetVisible(bool on) {
 void CTacDomainCity::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32_t plates, int32_t bottom) {
     if (!inSetVisible_) platesShown_ = plates != 0;
     CTacMainBase::ShowPartsOf(top, left, right, plates, bottom);
+    // The city selection map stands and takes clicks with the right-hand parts: the
+    // posting and construction strips hide it.
+    if (selectMap_.IsCreated()) {
+        selectMap_.Show(right != 0 && shown_);
+        selectMap_.Enable(right != 0);
+    }
 }
 
 void CTacDomainCity::OnPartsShown(bool shown) {

@@ -31,6 +31,7 @@ constexpr int32_t kKsSkin = 362;
 constexpr VxRect kKsPlateRect{996, 69, 80, 60};
 constexpr VxRect kBackdropRect{85, 8, 112, 112};
 constexpr VxRect kStateRect{99, 12, 88, 88};
+constexpr std::array<VxRect, 2> kStateLines{{{4, 52, kStateLineWidth, 16}, {4, 68, kStateLineWidth, 16}}};
 constexpr VxRect kCityTechRect{926, 16, 130, 36};
 constexpr VxPoint kKsListAt{151, 6};
 constexpr int32_t kStateTextStyle = 82;
@@ -209,8 +210,8 @@ void CTacKensetsuWin::DrawStateButton(ConstructionControl which) {
         const auto& frame = kCaptionFrames[static_cast<std::size_t>(i)];
         picturedraw::DrawFrame(frame[0], frame[1], s, {4, 52, 80, 32}, BlitOp::Blend, controlAllocator_);
         const int32_t style = i == 3 ? kStateTextStyleDisabled : kStateTextStyle;
-        picturedraw::DrawTextInCells(s, {4, 52, 80, 16}, text.first.c_str(), style, {7, 14});
-        picturedraw::DrawTextInCells(s, {4, 68, 80, 16}, text.second.c_str(), style, {7, 14});
+        picturedraw::DrawTextIn(s, kStateLines[0], text.first.c_str(), style, kStateTextFont);
+        picturedraw::DrawTextIn(s, kStateLines[1], text.second.c_str(), style, kStateTextFont);
         MarkSurfaceWritten(*s);
     }
     static constexpr std::array<int, kButtonStates> kCellOfState{0, 1, 2, 2, 3, 3};

@@ -40,6 +40,9 @@ struct StateButtonText {
 };
 StateButtonText UpgradeButtonText(CGameData& db, int32_t facility);
 StateButtonText CancelButtonText();
+// The lines are drawn in the small font (8 x 16 cells), each on 80 x 16 pixels.
+inline constexpr int32_t kStateTextFont = 2;
+inline constexpr int32_t kStateLineWidth = 80;
 
 // The city technology button's action: the city's details (the main screen's hook).
 using ShowCityDetailsFn = void (*)(void* user, int32_t city);

@@ -11,6 +11,8 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "frame/FrameStep.h"
+#include "graphics/resources/ImageSet.h"
+#include "graphics/resources/ResourceArchive.h"
 #include "lists/ListReferences.h"
 #include "lists/windows/ListLaunchers.h"
 #include "tests/ui/ListViewTestFixture.h"
@@ -21,6 +23,7 @@
 #include "ui/lists/ListBox.h"
 #include "ui/lists/pictures/ImageListBase.h"
 #include "ui/lists/pictures/ImageListBtn.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace stacktest {
 namespace {
@@ -126,6 +129,66 @@ TEST_F(ListStackTest, TheSelectAllButtonUnderTheStackSelectsEveryOfficer) {
     SelectFromOfficerList(a);
     EXPECT_TRUE(underStack) << "the button lies under the stack's panel";
     EXPECT_EQ(selectedBeforeDecide, static_cast<int32_t>(rows.size()));
+}
+
+// At the smallest display the faded pictures at the stack's lower end reach down over the
+// select-all and clear-all buttons: the buttons are drawn in front of them.
+TEST_F(ListStackTest, TheButtonsBelowTheRowsShowInFrontOfTheStack) {
+    ASSERT_GE(rows.size(), 8u);
+    // The pictures' frame (images 651-659).
+    images.AddSet(53, 651, listtest::Solids(9, 6, 6, 0xFF806040u));
+    // The officers' faces, from the face banks through the face cache.
+    std::vector<int32_t> faces;
+    for (const ListItem& row : rows) faces.push_back(static_cast<const CPerson*>(row.record)->Get(PersonField::face));
+    for (const auto& [id, bytes] : SampleFaceBanksOf(faces)) images.AddResource(id, bytes);
+    // The resources are opened again with them.
+    ShutdownImageSetManager();
+    CloseResourceArchiveManager();
+    ASSERT_TRUE(images.Start());
+    CVexorFrameBuffer cache;
+    ASSERT_TRUE(cache.Initialise());
+    SetFrameBuffer(&cache);
+    int32_t covered = 0, shown = 0;
+    action = [&, frames = 0]() mutable {
+        CListBase* w = Window();
+        if (!w || !w->PicturePanel() || ++frames < 40) return false;  // the window slides in
+        const CImageListBase& stack = *w->PicturePanel();
+        for (const auto& [slot, colour] : {std::pair{CListBox::kSelectAllButton, listtest::kSelectAllColour},
+                                           std::pair{CListBox::kClearAllButton, listtest::kClearAllColour}}) {
+            const CVexorNarButton* button = w->Button(slot);
+            if (!button) continue;
+            const VxRect r = button->GetAbsoluteRect();
+            // Every pixel of the button on which a picture of the stack draws.
+            for (int32_t i = 0; i < stack.ButtonCount(); ++i) {
+                const CImageListBtn* b = stack.Button(i);
+                const CVexorSprite* sprite = b ? b->Sprite() : nullptr;
+                if (!sprite || !sprite->IsVisible() || !sprite->Surface()) continue;
+                const VxRect p = b->GetAbsoluteRect();
+                for (int32_t y = std::max(r.y, p.y); y < std::min(r.y + r.h, p.y + p.h); y += 3)
+                    for (int32_t x = std::max(r.x, p.x); x < std::min(r.x + r.w, p.x + p.w); x += 3) {
+                        // The sprite shows its source scaled to the picture's place.
+                        const VxRect src = sprite->SourceRect();
+                        const uint32_t* q =
+                            sprite->Surface()->PixelAt(src.x + (x - p.x) * src.w / p.w, src.y + (y - p.y) * src.h / p.h);
+                        if (!q || (*q >> 24) == 0) continue;
+                        ++covered;
+                        if (PixelIs(x, y, colour)) ++shown;
+                    }
+            }
+        }
+        KeyIn(0, platform::vk::Escape);
+        return true;
+    };
+    ListLaunchArgs a;
+    a.items = rows.data();
+    a.count = static_cast<uint32_t>(rows.size());
+    a.selectionMode = 1;
+    a.selectionLimit = static_cast<int32_t>(rows.size());
+    a.displayKind = 1;
+    SelectFromOfficerList(a);
+    SetFrameBuffer(nullptr);
+    EXPECT_GT(covered, 20) << "pictures of the stack lie on the buttons";
+    EXPECT_EQ(shown, covered);
 }
 
 // On every kind of stack the middle picture, the one that takes clicks, stays clear of the

@@ -3,6 +3,8 @@
 #include "strategy/dialogs/city/ProductionPostingDialog.h"
 #include "strategy/dialogs/city/ResearchDialogs.h"
 #include "strategy/dialogs/city/TalentPostingDialog.h"
+#include "graphics/surface/FramedSurface.h"
+#include "tests/rules/SampleMessages.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 
 namespace {
@@ -28,6 +30,17 @@ TEST_F(CityDialogInputTest, ARunnerOverTheWrongFacilityOpensNothing) {
     EXPECT_TRUE(Questions().empty());
     // No dialog ran a frame.
     EXPECT_EQ(Now(), before);
+}
+
+// The banner of each city dialog names it (a missing title left the banner empty).
+TEST(CityDialogTitles, EveryCityDialogHasItsBannerTitle) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("screentitles.txt", messages, &why)) << why;
+    for (int32_t screen : {kProductionDialogScreen, kTalentDialogScreen, kResearchDialogScreen}) {
+        const auto it = messages.find(static_cast<uint32_t>(kScreenTitleMessageBase + screen));
+        EXPECT_TRUE(it != messages.end() && !it->second.empty()) << "screen " << screen;
+    }
 }
 
 }  // namespace

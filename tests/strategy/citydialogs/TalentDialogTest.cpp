@@ -6,6 +6,8 @@
 #include "lists/columns/CellTexts.h"
 #include "lists/columns/OfficerColumns.h"
 #include "rules/sorting/ObjectSort.h"
+#include "graphics/Surface.h"
+#include "graphics/text/TextArea.h"
 #include "strategy/dialogs/city/TalentPostingDialog.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 
@@ -99,6 +101,34 @@ TEST_F(TalentDialogTest, AFacilityWithoutAnOfficerOpensWithoutAPolicy) {
     EXPECT_EQ(Narration(d), "enabled");
     EXPECT_TRUE(d.PolicyButton(2).HasFlag(kViewChecked));
     EXPECT_FALSE(d.PolicyButton(0).HasFlag(kViewChecked));
+    d.Destroy();
+}
+
+// Each policy button shows its whole caption in the normal button font, and the three
+// stand apart inside the dialog.
+TEST_F(TalentDialogTest, EveryPolicyCaptionFitsItsButton) {
+    CHaizokuZinzaiCmdDialog d(*db);
+    Open(d);
+    CVexorSurface surface;
+    ASSERT_TRUE(surface.Create(600, 48, &zngl::GetDefaultAllocator()));
+    CTextArea area;
+    area.InitOnSurface(&surface);
+    area.SetFontSize(0);
+    const VxRect dialog = d.GetAbsoluteRect();
+    for (int32_t i = 0; i < 3; ++i) {
+        CVexorMarkerNarButton& b = d.PolicyButton(i);
+        const VxRect r = b.GetAbsoluteRect();
+        const int width = area.MeasureText(b.Caption());
+        EXPECT_GT(width, 200) << "policy " << i << " has its long caption";
+        // The pressed state moves the caption two pixels right.
+        EXPECT_LE(width + 2 * 2, r.w) << "policy " << i;
+        EXPECT_GE(r.x, dialog.x) << "policy " << i;
+        EXPECT_LE(r.x + r.w, dialog.x + dialog.w) << "policy " << i;
+        if (i > 0) {
+            const VxRect left = d.PolicyButton(i - 1).GetAbsoluteRect();
+            EXPECT_LE(left.x + left.w, r.x) << "policies " << i - 1 << " and " << i << " overlap";
+        }
+    }
     d.Destroy();
 }
 

@@ -139,6 +139,8 @@ public:
 
     // ---- state ----
     int32_t BasePriority() const { return basePriority_; }
+    // The middle picture's priority, the highest the list gives its views.
+    int32_t TopPriority() const { return basePriority_ + 2 * (buttonCount_ / 2) + 2; }
     int32_t ItemCount() const { return itemCount_; }
     int32_t RecordCapacity() const { return recordCapacity_; }
     int32_t TopItem() const { return topItem_; }

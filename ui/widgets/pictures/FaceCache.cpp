@@ -457,5 +457,10 @@ bool LoadFacePicture(int32_t face, int32_t variant, FacePicture* out) {
     const int32_t id = FaceIdOf(face, variant);
     CVexorFrameBuffer* fb = GetFrameBuffer();
     if (id < 0 || !fb || !out) return false;
-    return fb->GetFace(id, out);
+    if (!fb->GetFace(id, out)) return false;
+    if (out->rect.w <= 1 || out->rect.h <= 1) {
+        *out = {};
+        return false;
+    }
+    return true;
 }

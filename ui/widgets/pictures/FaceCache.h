@@ -174,5 +174,6 @@ CVexorFrameBuffer* SetFrameBuffer(CVexorFrameBuffer* buffer);
 void SetupFaceData(CVexorFrameBuffer& buffer);
 // A face number in variant 0-4 (id = face + 2000 x variant) through the program's
 // frame buffer. False for a negative face, a variant outside 0-4, no frame buffer or no
-// picture.
+// picture; a bank's empty place (a picture of 1 x 1) is no picture either, so the screen
+// shows what it shows for a missing face.
 bool LoadFacePicture(int32_t face, int32_t variant, FacePicture* out);

@@ -114,6 +114,35 @@ TEST_F(CityStripsView, PostingAnOfficerKeepsTheStripOpen) {
     EXPECT_EQ(House(0).WorkerId(), officer);
 }
 
+// While a strip is open the city selection map is hidden and takes no click: a click where
+// a city of it stood chooses no city. Closing the strip brings it back.
+TEST_F(CityStripsView, TheStripsHideTheCitySelectionMap) {
+    CTacDomainCity& v = OpenView();
+    CCitySelectMap& map = v.SelectMap();
+    ASSERT_TRUE(map.IsCreated());
+    EXPECT_TRUE(map.IsShown());
+    int32_t other = -1;
+    for (int32_t c = 0; c < kCitySelectCities && other < 0; ++c)
+        if (c != city && map.CityButton(c).IsShown()) other = c;
+    ASSERT_GE(other, 0);
+    const VxRect at = map.CityButtonRect(other);
+    for (const int32_t index : {36, 37}) {
+        SCOPED_TRACE(index);
+        PanelButton(index == 36 ? 0 : 1, index);
+        ASSERT_NE(v.CitySubMode(), 0);
+        EXPECT_FALSE(map.IsShown());
+        EXPECT_FALSE(map.Land().IsVisible());
+        EXPECT_FALSE(map.CityButton(other).IsShown());
+        ClickAt({at.x + at.w / 2, at.y + at.h / 2});
+        EXPECT_EQ(map.SelectedCity(), -1) << "no city chosen under the strip";
+        ClickAt({300, 300}, platform::MouseButton::Right);
+        Step(20);
+        ASSERT_EQ(v.CitySubMode(), 0);
+        EXPECT_TRUE(map.IsShown());
+        EXPECT_TRUE(map.CityButton(other).IsShown());
+    }
+}
+
 TEST_F(CityStripsView, BuildingOnASiteAndCancellingIt) {
     CTacDomainCity& v = OpenView();
     PanelButton(1, 37);

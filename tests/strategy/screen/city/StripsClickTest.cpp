@@ -6,14 +6,20 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "data/records/City.h"
 #include "data/records/District.h"
 #include "data/records/House.h"
+#include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextArea.h"
 #include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
+#include "lists/pictures/PictureDrawing.h"
 #include "lists/pictures/StrategicPictureLists.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/Relink.h"
@@ -357,6 +363,62 @@ TEST_F(Strips, UpgradeButtonAndDisabledTypes) {
     EXPECT_EQ(w.UpgradeRequested(), 1);
     EXPECT_EQ(w.Changed(), 1);
     EXPECT_EQ(w.SelectedType(), -1);
+}
+
+// Every text the upgrade and cancel buttons show fits its line whole in the buttons' font:
+// the upgrade to each level with its cost, the running upgrade and the construction.
+TEST_F(Strips, TheStateButtonsTextsFitTheirLines) {
+    // The sample font, so that the buttons draw their texts.
+    std::ifstream in(std::string(VEXOR_SAMPLE_DATA_DIR) + "/Font/F_FONTJ.bin", std::ios::binary);
+    ASSERT_TRUE(in) << "the sample font";
+    const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(LoadBitmapFontFromBytes(font));
+    CTacKensetsuWin& w = OpenConstruction();
+    // The button's normal look carries its first line as the small font draws it at the
+    // line's place (style 82), every character whole and apart from the next.
+    {
+        const StateButtonText shown = UpgradeButtonText(*db, w.Facility());
+        ASSERT_FALSE(shown.first.empty());
+        const CVexorSurface* cell = w.Control(ConstructionControl::Upgrade).GetStateSurface(0);
+        ASSERT_NE(cell, nullptr);
+        CVexorSurface line;
+        ASSERT_TRUE(line.Create(cell->width, cell->height, &zngl::GetDefaultAllocator()));
+        line.Clear();
+        picturedraw::DrawTextIn(&line, {4, 52, kStateLineWidth, 16}, shown.first.c_str(), 82, kStateTextFont);
+        int ink = 0, same = 0;
+        for (int32_t y = 52; y < 68; ++y)
+            for (int32_t x = 4; x < 4 + kStateLineWidth; ++x)
+                if (*line.PixelAt(x, y) >> 24 == 0xFF) {
+                    ++ink;
+                    same += *cell->PixelAt(x, y) == *line.PixelAt(x, y);
+                }
+        EXPECT_GT(ink, 40) << shown.first;
+        EXPECT_EQ(same, ink) << shown.first;
+    }
+    CVexorSurface surface;
+    ASSERT_TRUE(surface.Create(200, 32, &zngl::GetDefaultAllocator()));
+    CTextArea area;
+    area.InitOnSurface(&surface);
+    area.SetFontSize(kStateTextFont);
+    std::vector<StateButtonText> texts{CancelButtonText()};
+    CHouse& slot = House();
+    const int32_t kind = slot.GetHouseKind();
+    for (int32_t level = 1; level <= 4; ++level) {
+        const CHouseDesign* design = db->GetHouseDesignElement().GetByKindAndLevel(level, kind);
+        if (!design) continue;
+        SetFacilityDesign(design->GetId(), slot);
+        texts.push_back(UpgradeButtonText(*db, facility));
+    }
+    slot.Set(HouseField::upgradeTurns, 3);
+    texts.push_back(UpgradeButtonText(*db, facility));
+    ASSERT_GE(texts.size(), 4u);
+    for (const StateButtonText& t : texts) {
+        EXPECT_FALSE(t.first.empty());
+        EXPECT_LE(area.MeasureText(t.first.c_str()), kStateLineWidth) << t.first;
+        EXPECT_LE(area.MeasureText(t.second.c_str()), kStateLineWidth) << t.second;
+    }
+    EXPECT_LE(area.GetCellHeight(), 16);
+    UnloadBitmapFont();
 }
 
 TEST_F(Strips, ConstructionCloseRightClickAndAHostileTypeText) {
