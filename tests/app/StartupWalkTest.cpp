@@ -13,6 +13,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "app/ProgramServices.h"
 #include "data/GameData.h"
@@ -318,6 +319,9 @@ protected:
         }
         sinceAct_ = 0;
         modal_ = modal;
+        // Every start-up dialog he meets draws over a surface of the display's size.
+        if (auto* dialog = dynamic_cast<CStartupBaseDialog*>(modal); dialog && !dialog->AreaSurface())
+            unreachable_.push_back(std::string(typeid(*dialog).name()) + " has no surface to draw on");
         if (dynamic_cast<CStartupTitleDialog*>(modal)) {
             acted_ = true;
             Click({400, 300, 2, 2});
