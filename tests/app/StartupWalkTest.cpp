@@ -60,6 +60,20 @@ namespace {
 
 constexpr int32_t kSeed = 4321;
 
+// A person's click on a view where it takes the click: a point of the view on the display
+// where the view in front is the view itself. False (nothing clicked) when there is none.
+bool ClickWhereItTakes(CView& v) {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d || !v.IsShown()) return false;
+    const VxPoint p = programwalk::PointTakingClicks(&v);
+    CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+    if (p.x < 0 || p.y < 0 || p.x >= d->Width() || p.y >= d->Height() || !root || root->FindViewAt(p) != &v)
+        return false;
+    programwalk::ScriptedPerson::ClickAt(p);
+    return true;
+}
+std::string SizeName(VxPoint size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
+
 class StartupWalk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -206,42 +220,56 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
 }
 
 // ---- the title's load and quit entries ----
-// A person who looks at the load screen, backs out, then quits: "Load" opens the load screen
-// and backing out of it shows the title again; "quit" asks, a no keeps the program at the main
-// menu and a yes ends it.
-class TitleEntriesWalk : public StartupWalk {
+// A person who looks at the load screen, backs out, then quits, at 1920x1200 and 1024x576,
+// each button clicked where it takes his click: "Load" opens the load screen and backing out of
+// it shows the title again; "quit" asks, a no keeps the program at the main menu and a yes ends
+// it. Every start-up dialog he meets has its surface to draw on, and the load screen's slots
+// their pictures.
+class TitleEntriesWalk : public StartupWalk, public ::testing::WithParamInterface<VxPoint> {
 protected:
     static void Frame(void* user, uint32_t) { static_cast<TitleEntriesWalk*>(user)->Script(); }
+    // Clicks the view where it takes the click; one out of reach is noted instead.
+    void Press(CView& v, const char* name) {
+        if (ClickWhereItTakes(v)) acted_ = true;
+        else unreachable_.push_back(name);
+    }
     void Script() {
         CView* modal = SettledModal();
         if (!modal) return;
+        if (auto* dialog = dynamic_cast<CStartupBaseDialog*>(modal); dialog && !dialog->AreaSurface() && !acted_)
+            unreachable_.push_back(std::string(typeid(*dialog).name()) + " has no surface to draw on");
         if (dynamic_cast<CStartupTitleDialog*>(modal)) {
             acted_ = true;
             ++titles_;
             Click({400, 300, 2, 2});
         } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
             if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
-            acted_ = true;
-            ++hosts_;
             // The first host: the load entry; later ones: quit.
-            Click(host->View().Entry(loads_ == 0 ? 0 : 5).GetAbsoluteRect());
+            Press(host->View().Entry(loads_ == 0 ? 0 : 5), "main menu entry");
+            if (acted_) ++hosts_;
         } else if (auto* load = dynamic_cast<CSavedataLoadDlg*>(modal)) {
-            acted_ = true;
-            ++loads_;
-            Click(load->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+            // The slots of the page shown have their pictures.
+            for (int i = 0; i < kSlotsPerPage; ++i) {
+                const int slot = load->View().Pages().CurrentPage() * kSlotsPerPage + i;
+                if (!load->View().Pages().SlotButton(slot).GetStateSurface(0))
+                    unreachable_.push_back("load slot " + std::to_string(slot) + " has no picture");
+            }
+            Press(*load->StandardButton(CStartupBaseDialog::kSecond), "load screen back");
+            if (acted_) ++loads_;
         } else if (auto* question = dynamic_cast<CYNWindow*>(modal)) {
             if (!question->YesButton().IsShown()) return;
-            acted_ = true;
-            ++questions_;
-            Click((questions_ == 1 ? static_cast<CView&>(question->NoButton()) : question->YesButton()).GetAbsoluteRect());
+            Press(questions_ == 0 ? static_cast<CView&>(question->NoButton()) : question->YesButton(), "quit answer");
+            if (acted_) ++questions_;
         }
     }
+    std::vector<std::string> unreachable_;
     int hosts_ = 0;
     int loads_ = 0;
     int questions_ = 0;
 };
 
-TEST_F(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
+TEST_P(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
+    ASSERT_TRUE(ChangeDisplayMode(GetParam().x, GetParam().y, 0));
     // One file in the save folder: the load entry is offered.
     const std::string saves = ToNativePath(GetPathKindFolder(kPathSave));
     ASSERT_FALSE(saves.empty());
@@ -259,7 +287,11 @@ TEST_F(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
     EXPECT_EQ(titles_, 2) << "the title, and again after backing out of the load screen";
     EXPECT_EQ(questions_, 2) << "no, then yes";
     EXPECT_EQ(hosts_, 3) << "load, quit answered no, quit answered yes";
+    EXPECT_TRUE(unreachable_.empty()) << ::testing::PrintToString(unreachable_);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, TitleEntriesWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
+                         [](const auto& info) { return SizeName(info.param); });
 // ---- end of the title's load and quit entries ----
 
 // ---- the title's option and edit menus ----
@@ -277,16 +309,12 @@ protected:
     static void Frame(void* user, uint32_t) { static_cast<TitleMenusWalk*>(user)->Script(); }
     // Clicks the view where it takes the click; a view out of reach is noted instead.
     void Press(CView& v, const std::string& name) {
-        CVexorDisplayManager* d = GetDisplayManager();
-        const VxPoint p = programwalk::PointTakingClicks(&v);
-        CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-        if (!v.IsShown() || p.x < 0 || p.y < 0 || p.x >= d->Width() || p.y >= d->Height() || !root ||
-            root->FindViewAt(p) != &v) {
-            unreachable_.push_back(name + " at " + std::to_string(d->Width()) + "x" + std::to_string(d->Height()));
+        if (!ClickWhereItTakes(v)) {
+            const CVexorDisplayManager* d = GetDisplayManager();
+            unreachable_.push_back(name + " at " + SizeName({d->Width(), d->Height()}));
             return;
         }
         acted_ = true;
-        programwalk::ScriptedPerson::ClickAt(p);
     }
     void Back(CStartupBaseDialog& dialog, const std::string& name) {
         if (CVexorNarButton* b = dialog.StandardButton(CStartupBaseDialog::kSecond)) Press(*b, name + " back");
@@ -505,7 +533,7 @@ TEST_P(TitleMenusWalk, EveryButtonTakesItsClickAndWhatWasSetIsKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, TitleMenusWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+                         [](const auto& info) { return SizeName(info.param); });
 // ---- end of the title's option and edit menus ----
 
 }  // namespace
