@@ -19,10 +19,10 @@ struct SafeAllocatorSpec {
 // Reserve sizes: the figures follow the largest arenas each user takes at once
 // (see SafeAllocators.h), with room for the objects around them.
 constexpr SafeAllocatorSpec kSpecs[kSafeAllocatorCount] = {
-    {"System", 64},         {"Game", 96},          {"Strategy", 128},      {"Battle", 448},
+    {"System", 192},        {"Game", 96},          {"Strategy", 128},      {"Battle", 448},
     {"Event", 16},          {"SoundManager", 64},  {"VoiceReader", 4},     {"VoiceCache", 16},
     {"PreloadCache", 64},   {"WorkSurfaces", 48},  {"Presentation", 16},   {"StartupDialogs", 64},
-    {"Collaboration", 8},   {"Editor", 32},        {"Online", 16},         {"OnlineDialogs", 32},
+    {"Collaboration", 64},  {"Editor", 32},        {"Online", 16},         {"OnlineDialogs", 32},
     {"OnlineFrameBuffer", 64}, {"P2PLink", 4},
 };
 }  // namespace

@@ -54,7 +54,9 @@ private:
 // The global locked allocators, named by use. Reserve sizes (MiB) in brackets;
 // each is a real finite heap: a request that does not fit returns null.
 enum class SafeAllocatorId : int {
-    System = 0,          // [64]  the system object's allocator: toolkit objects, sprites, screens, AI manager
+    System = 0,          // [192] the system object's allocator: toolkit objects, sprites, screens, AI manager;
+                         //       under the title it holds the display's buffers and the full-display
+                         //       surfaces of the start-up screens open at once (9 MiB each at 1920 x 1200)
     Game,                // [96]  the game's default allocator: runs given no allocator, sort buffers,
                          //       version information, the database's deleted wrappers, script texts
     Strategy,            // [128] StrategyAllocator: strategy screens, 40 MiB event arena, 30 MiB
@@ -68,7 +70,7 @@ enum class SafeAllocatorId : int {
     WorkSurfaces,        // [48]  the three work surfaces (up to 1920 x 1440 x 4 bytes)
     Presentation,        // [16]  long-lived presentation objects made at start-up (animations, banners)
     StartupDialogs,      // [64]  shared allocator of the start-up dialogs, online mode dialog, matching
-    Collaboration,       // [8]   default of the collaboration page runners
+    Collaboration,       // [64]  default of the collaboration page runners (full-display pages)
     Editor,              // [32]  data editor and user-made data runs
     Online,              // [16]  the online allocator: reply records, lists, parameter buffers, downloads
     OnlineDialogs,       // [32]  the online client's two dialogs and their widgets

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/SafeAllocators.h"
 #include "engine/System.h"
 #include "frame/DisplayMode.h"
 #include "frame/Geometry.h"
@@ -145,6 +146,10 @@ std::string ConfigScreenText(const ConfigScreen& screen) {
 
 DialogCreateRecord ConfigurationDialogRecord() {
     DialogCreateRecord record;
+    // The start-up dialogs' own allocator: under the title and the set-up the system
+    // allocator already holds the full-display surfaces, and the pages' rows and the screen
+    // mode list's lines (the list runs on this record's allocator) would find no room there.
+    record.allocator = &zngl::GetSafeAllocator(zngl::SafeAllocatorId::StartupDialogs);
     record.priority = kConfigDialogPriority;
     record.width = kConfigDialogWidth;
     record.height = kConfigDialogHeight;

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "app/ProgramServices.h"
 #include "data/GameData.h"
@@ -31,7 +33,15 @@
 #include "tests/app/ScriptedPerson.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/turn/PlayerTurn.h"
+#include "startup/flow/ButtonMenu.h"
+#include "startup/flow/CollaboPages.h"
 #include "startup/flow/ConfigurationDialog.h"
+#include "startup/flow/ScreenResolution.h"
+#include "editor/UserData.h"
+#include "frame/DisplayMode.h"
+#include "frame/system/Settings.h"
+#include "frame/system/SystemRecord.h"
+#include "tests/app/ViewPoint.h"
 #include "startup/flow/MenuHost.h"
 #include "startup/flow/NewGame.h"
 #include "startup/screens/ScenarioSelection.h"
@@ -49,6 +59,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int32_t kSeed = 4321;
+
+// A person's click on a view where it takes the click: a point of the view on the display
+// where the view in front is the view itself. False (nothing clicked) when there is none.
+bool ClickWhereItTakes(CView& v) {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d || !v.IsShown()) return false;
+    const VxPoint p = programwalk::PointTakingClicks(&v);
+    CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+    if (p.x < 0 || p.y < 0 || p.x >= d->Width() || p.y >= d->Height() || !root || root->FindViewAt(p) != &v)
+        return false;
+    programwalk::ScriptedPerson::ClickAt(p);
+    return true;
+}
+std::string SizeName(VxPoint size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
 
 class StartupWalk : public ::testing::Test {
 protected:
@@ -196,42 +220,56 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
 }
 
 // ---- the title's load and quit entries ----
-// A person who looks at the load screen, backs out, then quits: "Load" opens the load screen
-// and backing out of it shows the title again; "quit" asks, a no keeps the program at the main
-// menu and a yes ends it.
-class TitleEntriesWalk : public StartupWalk {
+// A person who looks at the load screen, backs out, then quits, at 1920x1200 and 1024x576,
+// each button clicked where it takes his click: "Load" opens the load screen and backing out of
+// it shows the title again; "quit" asks, a no keeps the program at the main menu and a yes ends
+// it. Every start-up dialog he meets has its surface to draw on, and the load screen's slots
+// their pictures.
+class TitleEntriesWalk : public StartupWalk, public ::testing::WithParamInterface<VxPoint> {
 protected:
     static void Frame(void* user, uint32_t) { static_cast<TitleEntriesWalk*>(user)->Script(); }
+    // Clicks the view where it takes the click; one out of reach is noted instead.
+    void Press(CView& v, const char* name) {
+        if (ClickWhereItTakes(v)) acted_ = true;
+        else unreachable_.push_back(name);
+    }
     void Script() {
         CView* modal = SettledModal();
         if (!modal) return;
+        if (auto* dialog = dynamic_cast<CStartupBaseDialog*>(modal); dialog && !dialog->AreaSurface() && !acted_)
+            unreachable_.push_back(std::string(typeid(*dialog).name()) + " has no surface to draw on");
         if (dynamic_cast<CStartupTitleDialog*>(modal)) {
             acted_ = true;
             ++titles_;
             Click({400, 300, 2, 2});
         } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
             if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
-            acted_ = true;
-            ++hosts_;
             // The first host: the load entry; later ones: quit.
-            Click(host->View().Entry(loads_ == 0 ? 0 : 5).GetAbsoluteRect());
+            Press(host->View().Entry(loads_ == 0 ? 0 : 5), "main menu entry");
+            if (acted_) ++hosts_;
         } else if (auto* load = dynamic_cast<CSavedataLoadDlg*>(modal)) {
-            acted_ = true;
-            ++loads_;
-            Click(load->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+            // The slots of the page shown have their pictures.
+            for (int i = 0; i < kSlotsPerPage; ++i) {
+                const int slot = load->View().Pages().CurrentPage() * kSlotsPerPage + i;
+                if (!load->View().Pages().SlotButton(slot).GetStateSurface(0))
+                    unreachable_.push_back("load slot " + std::to_string(slot) + " has no picture");
+            }
+            Press(*load->StandardButton(CStartupBaseDialog::kSecond), "load screen back");
+            if (acted_) ++loads_;
         } else if (auto* question = dynamic_cast<CYNWindow*>(modal)) {
             if (!question->YesButton().IsShown()) return;
-            acted_ = true;
-            ++questions_;
-            Click((questions_ == 1 ? static_cast<CView&>(question->NoButton()) : question->YesButton()).GetAbsoluteRect());
+            Press(questions_ == 0 ? static_cast<CView&>(question->NoButton()) : question->YesButton(), "quit answer");
+            if (acted_) ++questions_;
         }
     }
+    std::vector<std::string> unreachable_;
     int hosts_ = 0;
     int loads_ = 0;
     int questions_ = 0;
 };
 
-TEST_F(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
+TEST_P(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
+    ASSERT_TRUE(ChangeDisplayMode(GetParam().x, GetParam().y, 0));
     // One file in the save folder: the load entry is offered.
     const std::string saves = ToNativePath(GetPathKindFolder(kPathSave));
     ASSERT_FALSE(saves.empty());
@@ -249,7 +287,253 @@ TEST_F(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
     EXPECT_EQ(titles_, 2) << "the title, and again after backing out of the load screen";
     EXPECT_EQ(questions_, 2) << "no, then yes";
     EXPECT_EQ(hosts_, 3) << "load, quit answered no, quit answered yes";
+    EXPECT_TRUE(unreachable_.empty()) << ::testing::PrintToString(unreachable_);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, TitleEntriesWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
+                         [](const auto& info) { return SizeName(info.param); });
 // ---- end of the title's load and quit entries ----
+
+// ---- the title's option and edit menus ----
+// A person who looks round the title's menus at one display size, every button clicked where
+// it takes his click (on the display, under nothing else): the option menu's collaboration
+// menu (its three pages, each page's character page, and the book page), its achievement
+// menu (the officer directory and the secret-plan records, each list backed out of), the
+// promotion page (its first visit's notice clicked away) and the configuration, where he
+// clicks every tab, sets the edit reflection to the officer edits only and, on the system page, changes
+// the screen to a window of the other size; the option menu comes back into the
+// configuration at the new size, where he accepts. Then the edit menu, backed out of, and
+// quit with a yes. What he set is what the program keeps.
+class TitleMenusWalk : public StartupWalk, public ::testing::WithParamInterface<VxPoint> {
+protected:
+    static void Frame(void* user, uint32_t) { static_cast<TitleMenusWalk*>(user)->Script(); }
+    // Clicks the view where it takes the click; a view out of reach is noted instead.
+    void Press(CView& v, const std::string& name) {
+        if (!ClickWhereItTakes(v)) {
+            const CVexorDisplayManager* d = GetDisplayManager();
+            unreachable_.push_back(name + " at " + SizeName({d->Width(), d->Height()}));
+            return;
+        }
+        acted_ = true;
+    }
+    void Back(CStartupBaseDialog& dialog, const std::string& name) {
+        if (CVexorNarButton* b = dialog.StandardButton(CStartupBaseDialog::kSecond)) Press(*b, name + " back");
+        else unreachable_.push_back(name + " has no back button");
+    }
+    void Script() {
+        // The quit question: yes.
+        if (CYNWindow* q = programwalk::ScriptedPerson::OpenQuestion()) {
+            platform::AdvanceVirtualClock(16);
+            if (!q->YesButton().IsShown() || ++questionSettle_ < 40) return;
+            questionSettle_ = -1000;
+            Press(q->YesButton(), "quit question yes");
+            ++questions_;
+            return;
+        }
+        if (person_.AnswerWaits()) {
+            platform::AdvanceVirtualClock(16);
+            return;
+        }
+        CView* modal = SettledModal();
+        if (!modal) {
+            // A dialog that stays in front after his click (a tab, a choice): his next step
+            // once it has settled again.
+            if (acted_ && modal_ == current_ && ++sinceAct_ >= 90) {
+                acted_ = false;
+                settle_ = 0;
+            }
+            if (modal_ != current_) modal_ = current_, sinceAct_ = 0;
+            return;
+        }
+        sinceAct_ = 0;
+        modal_ = modal;
+        // Every start-up dialog he meets draws over a surface of the display's size.
+        if (auto* dialog = dynamic_cast<CStartupBaseDialog*>(modal); dialog && !dialog->AreaSurface())
+            unreachable_.push_back(std::string(typeid(*dialog).name()) + " has no surface to draw on");
+        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
+            acted_ = true;
+            Click({400, 300, 2, 2});
+        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
+            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
+            // The option menu, the edit menu, then quit.
+            static constexpr int kHostPlan[] = {4, 3, 5};
+            if (hostVisits_ < 3) Press(host->View().Entry(kHostPlan[hostVisits_]), "main menu entry");
+            if (acted_) ++hostVisits_;
+        } else if (auto* menu = dynamic_cast<CStartupButtonMenuDialog*>(modal)) {
+            if (menu->Fade().IsRunning() || menu->FadingOut()) return;
+            MenuStep(*menu);
+        } else if (auto* page = dynamic_cast<CStartupCollaboBaseDialog*>(modal)) {
+            // Each page: its character page first, then back.
+            if (charaSeen_ <= pagesSeen_) {
+                Press(page->View().CharaButton(), "collaboration character button");
+            } else {
+                Back(*page, "collaboration page");
+                if (acted_) ++pagesSeen_;
+            }
+        } else if (auto* chara = dynamic_cast<CStartupCollaboBaseCharaDialog*>(modal)) {
+            Back(*chara, "character page");
+            if (acted_) ++charaSeen_;
+        } else if (auto* promotion = dynamic_cast<CStartupCelvantorDialog*>(modal)) {
+            Back(*promotion, "promotion page");
+            if (acted_) ++promotionSeen_;
+        } else if (auto* book = dynamic_cast<CStartupFenmarrowDialog*>(modal)) {
+            Back(*book, "book page");
+            if (acted_) ++bookSeen_;
+        } else if (auto* list = dynamic_cast<CScreenResolution*>(modal)) {
+            ResolutionStep(*list);
+        } else if (auto* config = dynamic_cast<CStartupConfigurationDlg*>(modal)) {
+            ConfigurationStep(*config);
+        }
+    }
+    void MenuStep(CStartupButtonMenuDialog& menu) {
+        const std::string name = menu.Layout().name;
+        int& step = menuSteps_[name];
+        // The entries' buttons in the order he presses them, then back (-1).
+        std::vector<int> plan;
+        if (name == "option") plan = {1, 0, 2, 4};
+        else if (name == "collabo") plan = {0, 1, 2, 3};
+        else if (name == "achievement") plan = {0, 1};
+        if (name == "edit") {
+            for (int i = 0; i < menu.ButtonCount(); ++i) editShown_ += menu.Button(i).IsShown() ? 1 : 0;
+        }
+        if (static_cast<std::size_t>(step) < plan.size()) {
+            Press(menu.Button(plan[static_cast<std::size_t>(step)]), name + " entry " + std::to_string(plan[static_cast<std::size_t>(step)]));
+        } else {
+            Back(menu, name + " menu");
+        }
+        if (acted_) ++step;
+    }
+    void ConfigurationStep(CStartupConfigurationDlg& config) {
+        if (!config.ViewBuilt() || config.View().Sliding() || config.View().RowsPending()) return;
+        CStartupConfigurationView& view = config.View();
+        if (config.Reopened()) {
+            // Back at the new size on the system page: accepted as it stands.
+            reopenedOnPage_ = view.CurrentPage();
+            Press(*config.StandardButton(CStartupBaseDialog::kFirst), "reopened configuration accept");
+            if (acted_) ++reopenedAccepts_;
+            return;
+        }
+        const std::span<const int32_t> pages = ConfigModePages(config.Mode());
+        if (static_cast<std::size_t>(tabsVisited_) < pages.size()) {
+            const int32_t page = pages[static_cast<std::size_t>(tabsVisited_)];
+            if (view.CurrentPage() != page) {
+                Press(view.Tab(page), "configuration tab " + std::to_string(page));
+                return;
+            }
+            if (page == 1 && !reflectionSet_) {
+                // The edit reflection: officer edits only.
+                Press(view.Choice(kReflectionRow, 1), "edit reflection choice 1");
+                reflectionSet_ = acted_;
+                return;
+            }
+            ++tabsVisited_;
+            return;
+        }
+        if (view.CurrentPage() != kConfigSystemPage) {
+            Press(view.Tab(kConfigSystemPage), "configuration system tab");
+            return;
+        }
+        // Once the list gave him no line to click: he leaves the configuration.
+        if (wheels_ > 0 && chosenLine_ < 0) return Back(config, "configuration");
+        Press(view.ChangeButton(), "screen mode change button");
+    }
+    void ResolutionStep(CScreenResolution& list) {
+        int32_t line = -1;
+        for (std::size_t i = 0; i < list.Entries().size(); ++i)
+            if (list.Entries()[i].width == wanted_.x && list.Entries()[i].height == wanted_.y &&
+                list.Entries()[i].fullScreen == 0)
+                line = static_cast<int32_t>(i);
+        if (line < 0) {
+            unreachable_.push_back("no window line for the other size");
+            Back(list, "resolution list");
+            return;
+        }
+        // The line as the list shows it (wheeled into sight when it is off the page): a
+        // list that draws no lines gives the person nothing to click.
+        const VxRect r = list.LineRect(line);
+        if (r.w > 0) {
+            acted_ = true;
+            chosenLine_ = line;
+            programwalk::ScriptedPerson::ClickAt({r.x + r.w / 2, r.y + r.h / 2});
+            return;
+        }
+        if (++wheels_ > static_cast<int>(list.Entries().size())) {
+            unreachable_.push_back("the screen mode list shows no line for the other size");
+            Back(list, "resolution list");
+            return;
+        }
+        const VxRect v = list.List()->GetAbsoluteRect();
+        // Off the page: the wheel, down the list.
+        if (auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow())) {
+            platform::Event e;
+            e.type = platform::EventType::Wheel, e.x = v.x + v.w / 2, e.y = v.y + v.h / 2;
+            e.wheelDelta = -120;
+            video->InjectEventAt(platform::NowMs(), e);
+        }
+        settle_ = 20;
+    }
+
+    VxPoint wanted_{};
+    std::vector<std::string> unreachable_;
+    std::map<std::string, int> menuSteps_;
+    int hostVisits_ = 0, pagesSeen_ = 0, charaSeen_ = 0, promotionSeen_ = 0, bookSeen_ = 0;
+    int tabsVisited_ = 0, reopenedAccepts_ = 0, questions_ = 0, editShown_ = 0;
+    int32_t reopenedOnPage_ = -1;
+    static constexpr int32_t kReflectionRow = 8;
+    bool reflectionSet_ = false;
+    CView* modal_ = nullptr;
+    int32_t chosenLine_ = -1;
+    int wheels_ = 0;
+    int sinceAct_ = 0, questionSettle_ = 0;
+};
+
+TEST_P(TitleMenusWalk, EveryButtonTakesItsClickAndWhatWasSetIsKept) {
+    const VxPoint size = GetParam();
+    ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+    wanted_ = size.x == 1920 ? VxPoint{1024, 576} : VxPoint{1920, 1200};
+    SetSystemOption(SysOption::EditReflection, 0);
+    constexpr int kFrameLimit = 40000;
+    SetQuitAfterFrames(kFrameLimit);
+    ResetMessagePump();
+    CScriptedListSelectionService lists;  // every list backed out of
+    previousLists_ = SetListSelectionService(&lists);
+    SetFrameSlot(FrameSlot::PeerToPeer, &TitleMenusWalk::Frame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    RunGameMain();
+    EXPECT_LT(frames_, kFrameLimit) << "the program ended by the quit entry, not by the frame limit";
+    EXPECT_TRUE(unreachable_.empty()) << ::testing::PrintToString(unreachable_);
+    EXPECT_EQ(hostVisits_, 3);
+    EXPECT_EQ(questions_, 1);
+    EXPECT_EQ(pagesSeen_, 3) << "the three collaboration pages";
+    EXPECT_EQ(charaSeen_, 3) << "each page's character page";
+    EXPECT_EQ(bookSeen_, 1);
+    EXPECT_EQ(promotionSeen_, 1);
+    ASSERT_EQ(lists.seen.size(), 2u) << "the officer directory and the plan records";
+    EXPECT_EQ(lists.seen[0].code, 78);
+    EXPECT_EQ(lists.seen[1].code, 58);
+    EXPECT_EQ(menuSteps_["option"], 5) << "four entries and back";
+    EXPECT_EQ(menuSteps_["collabo"], 5);
+    EXPECT_EQ(menuSteps_["achievement"], 3);
+    EXPECT_EQ(menuSteps_["edit"], 1) << "backed out of";
+    EXPECT_EQ(editShown_, 4) << "the edit menu's four entries";
+    EXPECT_EQ(tabsVisited_, static_cast<int>(ConfigModePages(2).size()));
+    EXPECT_GE(chosenLine_, 0) << "the screen mode list showed the line he wanted";
+    EXPECT_EQ(reopenedAccepts_, 1);
+    EXPECT_EQ(reopenedOnPage_, kConfigSystemPage) << "the reopened configuration resumes on its system page";
+    // What he set: the window of the other size, and the difficulty.
+    EXPECT_EQ(GetDisplayManager()->Width(), wanted_.x);
+    EXPECT_EQ(GetDisplayManager()->Height(), wanted_.y);
+    const WindowSettings kept = ReadWindowSettings(0, 0);
+    EXPECT_FALSE(kept.fullScreen);
+    EXPECT_EQ(kept.width, wanted_.x);
+    EXPECT_EQ(kept.height, wanted_.y);
+    EXPECT_TRUE(reflectionSet_);
+    EXPECT_EQ(GetSystemOption(SysOption::EditReflection), 1);
+    EXPECT_EQ(UserDataOptionsFromSettings().editReflection, 1) << "a new game takes the officer edits only";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, TitleMenusWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
+                         [](const auto& info) { return SizeName(info.param); });
+// ---- end of the title's option and edit menus ----
 
 }  // namespace
