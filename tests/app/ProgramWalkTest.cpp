@@ -521,6 +521,15 @@ protected:
         e.y = p.y;
         window->InjectEventAt(platform::NowMs(), e);
     }
+    // A click on a point of the view: the view is noted among the unreachable unless the point
+    // lies on the display and the view there is the view (or one of its parts).
+    void ClickReaching(CView* v, VxPoint p, const char* name, VxPoint size, std::vector<std::string>& unreachable) {
+        CView* modal = GetDisplayManager()->ModalView();
+        CView* at = modal ? modal->FindViewAt(p) : nullptr;
+        while (at && at != v) at = at->Parent();
+        if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
+        ClickAt(p);
+    }
     void ClickAt(VxPoint p, platform::MouseButton button = platform::MouseButton::Left) {
         auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
         ASSERT_NE(window, nullptr) << "the program runs on the headless backend";
@@ -1470,15 +1479,7 @@ TEST_F(ProgramWalk, TheCityTechnologyMapTakesTheClicksOnItsListAndItsReturnButto
         OpenMainScreen();
         CView* const modalBefore = GetDisplayManager()->ModalView();
         std::vector<std::string> unreachable;
-        // A click on a point of the view when it lies on the display and the view there is
-        // the view (or one of its parts); else the view is noted as out of reach.
-        const auto reach = [&](CView* v, VxPoint p, const char* name) {
-            CView* modal = GetDisplayManager()->ModalView();
-            CView* at = modal ? modal->FindViewAt(p) : nullptr;
-            while (at && at != v) at = at->Parent();
-            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
-            ClickAt(p);
-        };
+        const auto reach = [&](CView* v, VxPoint p, const char* name) { ClickReaching(v, p, name, size, unreachable); };
         const auto mapDialog = [] { return dynamic_cast<CCityTechMapDialog*>(GetDisplayManager()->ModalView()); };
         int32_t opened = -1, chosen = -1, listLines = -1;
         ClickButton(0);
@@ -1851,13 +1852,7 @@ TEST_F(ProgramWalk, TheForeignPanelsHelpFollowsItsLinkAndGoesBack) {
         OpenMainScreen();
         CView* const modalBefore = GetDisplayManager()->ModalView();
         std::vector<std::string> unreachable;
-        const auto reach = [&](CView* v, VxPoint p, const char* name) {
-            CView* modal = GetDisplayManager()->ModalView();
-            CView* at = modal ? modal->FindViewAt(p) : nullptr;
-            while (at && at != v) at = at->Parent();
-            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
-            ClickAt(p);
-        };
+        const auto reach = [&](CView* v, VxPoint p, const char* name) { ClickReaching(v, p, name, size, unreachable); };
         const auto help = [] { return dynamic_cast<CHelpDlg*>(GetDisplayManager()->ModalView()); };
         std::vector<int32_t> topics;
         bool panelAgain = false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/strategy/screen/FrameScript.h"
 #include "frame/FrameStep.h"
 #include "startup/flow/MenuHost.h"
 #include "startup/flow/SetUpSteps.h"
@@ -15,21 +16,9 @@
 
 namespace flow_test {
 
-// A function run once every frame (the frame step's peer slot, free in the tests): the test's
-// part of a modal wait, which looks at the open screens and queues the next input.
-class FrameScript {
-public:
-    explicit FrameScript(std::function<void()> step) : step_(std::move(step)) {
-        SetFrameSlot(FrameSlot::PeerToPeer, &Run, this);
-    }
-    ~FrameScript() { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
-    FrameScript(const FrameScript&) = delete;
-    FrameScript& operator=(const FrameScript&) = delete;
-
-private:
-    static void Run(void* user, uint32_t) { static_cast<FrameScript*>(user)->step_(); }
-    std::function<void()> step_;
-};
+// A function run once every frame: the test's part of a modal wait, which looks at the open
+// screens and queues the next input.
+using ::FrameScript;
 
 // The scripted steps: answers in order, every run noted as "S250" (scenario, fade), "P0"/"P1"
 // (placement, back flag), "R" (ruler), "C0" (configuration, mode), "F2" (confirmation, force).

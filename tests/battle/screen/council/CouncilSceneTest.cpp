@@ -25,6 +25,7 @@
 #include "battle/screen/council/PracticeCommentary.h"
 #include "data/files/SaveDataFile.h"
 #include "tools/world/WorldFolders.h"
+#include "tests/strategy/screen/FrameScript.h"
 #include "tests/rules/SampleMessages.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
@@ -388,22 +389,6 @@ TEST_F(CouncilSceneTest, LookingOverTheBattlefieldLeavesTheBattleWhereItWas) {
         EXPECT_NE(std::find(sounds.begin(), sounds.end(), kSoundCancel), sounds.end()) << "the look closed with the cancel sound";
     }
 }
-
-// A function run once every frame (the frame step's peer slot, free here): the test's part
-// of the council's waits, which looks at what shows and queues the next input.
-class FrameScript {
-public:
-    explicit FrameScript(std::function<void()> step) : step_(std::move(step)) {
-        SetFrameSlot(FrameSlot::PeerToPeer, &Run, this);
-    }
-    ~FrameScript() { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
-    FrameScript(const FrameScript&) = delete;
-    FrameScript& operator=(const FrameScript&) = delete;
-
-private:
-    static void Run(void* user, uint32_t) { static_cast<FrameScript*>(user)->step_(); }
-    std::function<void()> step_;
-};
 
 bool ShownWithInput(const CView* v) { return v && v->HasFlag(kViewShown) && v->HasFlag(kViewInput); }
 bool OnDisplay(const VxRect& r, int32_t w, int32_t h) { return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h; }
