@@ -1,6 +1,7 @@
 // Scroll bars: the arithmetic of their commands, wheel and gestures, the thumb's
 // place and drag, and the arrows' repeat.
 #include "engine/HeapAllocator.h"
+#include "graphics/sprite/Sprite.h"
 #include "tests/ui/WidgetHarness.h"
 #include "ui/widgets/controls/ScrollBars.h"
 

@@ -397,7 +397,8 @@ bool OnDisplay(const VxRect& r, int32_t w, int32_t h) { return r.w > 0 && r.h > 
 // hides, the pop-up shows its zoom and "戻る" buttons (not the battle's action and function
 // buttons), its zoom button zooms the battle map, and "戻る" brings the council back.
 TEST_F(CouncilSceneTest, TheCheckLooksThroughTheMiniMapPopupWhoseZoomAndBackWork) {
-    for (const auto& [w, h] : {std::pair{1920, 1200}, std::pair{1024, 576}}) {
+    for (const std::pair<int32_t, int32_t>& size : {std::pair{1920, 1200}, std::pair{1024, 576}}) {
+        const int32_t w = size.first, h = size.second;  // (named, so that the frame script can take them)
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         screenW = w;
         screenH = h;
