@@ -1036,12 +1036,12 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     // The standard world's state as before the larger worlds (with the recollection kinds
     // 1-25 the world writes: their codes, importance, portraits and pictures, the name parts
     // of new talents drawn from the world's invented characters, the battle plans of the
-    // plan table and the ones its officers know, and the skills', secret plans' and city
-    // types' own names).
+    // plan table and the ones its officers know, and the skills', secret plans', city types'
+    // and kingdoms' own names and readings).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "4a1c3364c3d4d06c");
+    EXPECT_STREQ(hash, "02721afba9b9c1c2");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

@@ -647,7 +647,8 @@ void CWorldBuilder::Build(CGameData& data) const {
     }
 
     // Named tables: troop types, tactics, secret plans, skills, techniques,
-    // court ranks, city types, kingdoms (id in the first byte, name at byte 4).
+    // court ranks, city types (id in the first byte, name at byte 4); the kingdoms' names
+    // stand with their readings in the world's tables.
     // room: bytes of the name field (the next field begins after it).
     auto nameTable = [](auto& element, uint32_t count, std::size_t room, auto nameOf) {
         for (uint32_t i = 0; i < count; ++i) {
@@ -682,7 +683,6 @@ void CWorldBuilder::Build(CGameData& data) const {
     nameTable(data.GetTechnologyElement(), 22, 9, numbered("技法"));
     nameTable(data.GetRankElement(), 82, 9, numbered("官位"));
     nameTable(data.GetCityTypeElement(), 6, 9, [](uint32_t i) { return std::string(kCityTypeNames[i]); });
-    nameTable(data.GetKingdomElement(), 43, 5, numbered("国"));
     // Every officer's own troop unit record carries his id (the special
     // visitors' too; the tribes' officers get theirs with the tribes).
     for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id)

@@ -313,10 +313,22 @@ void MakeRanksAndKingdoms(CGameData& data) {
         r.Set(grade, k / 10);
         Text(r, condition, "名声が足りること");
     }
+    // The kingdoms a force may be given as a title (0-36), then the six foreign tribes' (37-42,
+    // in the tribes' order): a name of one or two characters and its reading.
+    static constexpr std::array<std::array<const char*, 2>, 43> kKingdoms{{
+        {"蒼", "そう"}, {"翠", "すい"}, {"紅", "こう"}, {"玄", "げん"}, {"黄", "おう"}, {"碧", "へき"},
+        {"紫", "し"}, {"雲", "うん"}, {"霞", "か"}, {"嵐", "らん"}, {"雷", "らい"}, {"雪", "せつ"},
+        {"霜", "そう"}, {"月", "げつ"}, {"星", "せい"}, {"辰", "しん"}, {"陽", "よう"}, {"岳", "がく"},
+        {"湖", "こ"}, {"汀", "てい"}, {"林", "りん"}, {"泉", "せん"}, {"峰", "ほう"}, {"谷", "こく"},
+        {"原", "げん"}, {"灯", "とう"}, {"鈴", "れい"}, {"琴", "きん"}, {"鶴", "かく"}, {"鷺", "ろ"},
+        {"鷹", "よう"}, {"鹿", "ろく"}, {"萩", "しゅう"}, {"楓", "ふう"}, {"椿", "ちん"}, {"菫", "きん"},
+        {"藍", "らん"}, {"山賊", "さんぞく"}, {"南蛮", "なんばん"}, {"烏丸", "うがん"}, {"匈奴", "きょうど"},
+        {"山越", "さんえつ"}, {"羌", "きょう"}}};
     for (uint32_t i = 0; i < 43; ++i) {
         CKingdom& kd = *data.GetKingdomElement().GetKingdom(i);
         kd.Set(KingdomField::id, static_cast<int32_t>(i));
-        Text(kd, KingdomField::reading, Num("く", i));
+        Text(kd, KingdomField::name, kKingdoms[i][0]);
+        Text(kd, KingdomField::reading, kKingdoms[i][1]);
         Text(kd, KingdomField::description, "国号");
         kd.Set(KingdomField::bloodlineNumber, -1);
     }

@@ -9,6 +9,7 @@
 #include "strategy/month/MonthEnd.h"
 #include "strategy/month/TribeCommon.h"
 #include "tests/strategy/month/TribeWorld.h"
+#include "tools/world/SampleText.h"
 
 namespace {
 
@@ -423,6 +424,22 @@ TEST_F(ForeignTribesStandardWorld, ThreeYearsKeepTheirBoundsAndRunTheSameTwice) 
     const std::vector<int32_t> second = Run(36, &again);
     EXPECT_EQ(launches, again);
     EXPECT_EQ(first, second);
+}
+
+}  // namespace
+
+namespace {
+
+// The six tribes are named as the game's officer columns name them, with their readings: no
+// numbered stand-in shows in their panels, lists and negotiations.
+TEST_F(ForeignTribesMonth, TheTribesCarryTheirOwnNames) {
+    const char* const names[6][2] = {{"山賊", "さんぞく"}, {"南蛮", "なんばん"}, {"烏丸", "うがん"},
+                                     {"匈奴", "きょうど"}, {"山越", "さんえつ"}, {"羌", "きょう"}};
+    for (int t = 0; t < 6; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(ForeignForce(t).GetKingdomName(*db), world::SampleSjis(names[t][0]));
+        EXPECT_EQ(ForeignForce(t).GetKingdomReading(*db), world::SampleSjis(names[t][1]));
+    }
 }
 
 }  // namespace
