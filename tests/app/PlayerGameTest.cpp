@@ -390,12 +390,7 @@ protected:
                 } else if (CScrollView* view = list->List()) {
                     // Off the page: the wheel, down the list.
                     const VxRect v = view->GetAbsoluteRect();
-                    if (auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow())) {
-                        platform::Event e;
-                        e.type = platform::EventType::Wheel, e.x = v.x + v.w / 2, e.y = v.y + v.h / 2;
-                        e.wheelDelta = -120;
-                        video->InjectEventAt(platform::NowMs(), e);
-                    }
+                    programwalk::WheelDownOver(v);
                     windowSettle_ = 20;
                     return true;
                 }

@@ -464,12 +464,7 @@ protected:
         }
         const VxRect v = list.List()->GetAbsoluteRect();
         // Off the page: the wheel, down the list.
-        if (auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow())) {
-            platform::Event e;
-            e.type = platform::EventType::Wheel, e.x = v.x + v.w / 2, e.y = v.y + v.h / 2;
-            e.wheelDelta = -120;
-            video->InjectEventAt(platform::NowMs(), e);
-        }
+        programwalk::WheelDownOver(v);
         settle_ = 20;
     }
 

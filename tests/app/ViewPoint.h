@@ -3,8 +3,12 @@
 // only where it is drawn).
 #pragma once
 
+#include "frame/MainWindow.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessVideo.h"
+#include "platform/InputEvent.h"
 
 namespace programwalk {
 
@@ -18,6 +22,16 @@ inline VxPoint PointTakingClicks(CView* v) {
         for (int32_t x = r.x + 1; x < r.x + r.w; x += 3)
             if (root->FindViewAt({x, y}) == v) return {x, y};
     return centre;
+}
+
+// One notch of the wheel down over the middle of a rectangle (a list off its page), now.
+inline void WheelDownOver(const VxRect& v) {
+    auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+    if (!video) return;
+    platform::Event e;
+    e.type = platform::EventType::Wheel, e.x = v.x + v.w / 2, e.y = v.y + v.h / 2;
+    e.wheelDelta = -120;
+    video->InjectEventAt(platform::NowMs(), e);
 }
 
 }  // namespace programwalk
