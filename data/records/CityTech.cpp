@@ -1,16 +1,14 @@
 #include "data/records/CityTech.h"
 
 #include <cstring>
-#include <string>
 
 #include "data/GameData.h"
 #include "frame/text/Collation.h"
 
 namespace {
-bool NotEmptyCollated(std::string_view text) {
-    const std::string s(text);
-    return CompareCollated(s.c_str(), "") != 0;
-}
+// Compared within the field (it ends at its size or a zero byte), so nothing is copied: the
+// validity test runs in the AI's and the lists' loops, which allocate nothing.
+bool NotEmptyCollated(std::string_view text) { return CompareCollated(text, std::string_view{}) != 0; }
 }  // namespace
 
 bool CCityTech::IsValid() const {

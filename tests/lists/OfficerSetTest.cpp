@@ -1036,12 +1036,12 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     // The standard world's state as before the larger worlds (with the recollection kinds
     // 1-25 the world writes: their codes, importance, portraits and pictures, the name parts
     // of new talents drawn from the world's invented characters, the battle plans of the
-    // plan table and the ones its officers know, and the skills', secret plans', city types'
-    // and kingdoms' own names and readings).
+    // plan table and the ones its officers know, and the skills', secret plans', city types',
+    // kingdoms', tactics', techniques', ranks' and city technologies' own names and readings).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "02721afba9b9c1c2");
+    EXPECT_STREQ(hash, "5b871aff4b01d8d5");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
+#include <string>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "data/records/Army.h"
+#include "data/records/CityTech.h"
 #include "data/records/Item.h"
 #include "data/records/Military.h"
 #include "data/records/Person.h"
@@ -17,6 +21,7 @@
 #include "events/XorScramble.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/world/ContainerWriter.h"
+#include "tools/world/SampleText.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
 #include "tests/FileBytes.h"
@@ -230,6 +235,65 @@ TEST(WorldBuilder, EveryOfficersTacticAppliesToSomeTroopClass) {
     }
     ASSERT_GT(officers, 100);
     EXPECT_GT(matching * 2, officers) << matching << " of " << officers;
+}
+
+// The tactics, combos' tactics, techniques, court ranks, city technologies and secret plans
+// of the sample world carry names and readings of their own, not numbers.
+TEST(WorldBuilder, TheNamedTablesGiveEachEntryItsOwnNameAndReading) {
+    auto d = std::make_unique<CGameData>();
+    CWorldBuilder(StandardWorldOptions()).Build(*d);
+    struct Table {
+        const char* what;
+        uint32_t first, count;
+        std::function<const CObject*(uint32_t)> at;
+        TextSpec name, reading;
+    };
+    const std::vector<Table> tables = {
+        {"tactic", 0, 20, [&](uint32_t i) -> const CObject* { return d->GetTacticsElement().GetTactics(i); },
+         TacticsField::name, TacticsField::reading},
+        {"combo tactic", 202, 50, [&](uint32_t i) -> const CObject* { return d->GetTacticsElement().GetTactics(i); },
+         TacticsField::name, TacticsField::reading},
+        {"technique", 0, 22, [&](uint32_t i) -> const CObject* { return d->GetTechnologyElement().GetTechnology(i); },
+         TechnologyField::name, TechnologyField::reading},
+        {"rank", 0, 82, [&](uint32_t i) -> const CObject* { return d->GetRankElement().GetRank(i); }, RankField::name,
+         RankField::reading},
+        {"city technology", 0, 37, [&](uint32_t i) -> const CObject* { return d->GetCityTechElement().GetCityTech(i); },
+         CityTechField::name, CityTechField::reading},
+        {"secret plan", 0, 40, [&](uint32_t i) -> const CObject* { return d->GetHisakuElement().GetHisaku(i); },
+         HisakuField::name, HisakuField::reading},
+    };
+    for (const Table& t : tables) {
+        std::set<std::string> names;
+        for (uint32_t i = t.first; i < t.first + t.count; ++i) {
+            const CObject* o = t.at(i);
+            ASSERT_NE(o, nullptr) << t.what << " " << i;
+            const std::string name(o->GetText(t.name)), reading(o->GetText(t.reading));
+            EXPECT_FALSE(name.empty()) << t.what << " " << i;
+            EXPECT_FALSE(reading.empty()) << t.what << " " << i;
+            EXPECT_TRUE(names.insert(name).second) << t.what << " " << i << " shares its name";
+            for (const std::string& text : {name, reading})
+                EXPECT_FALSE(!text.empty() && std::isdigit(static_cast<unsigned char>(text.back())))
+                    << t.what << " " << i << " keeps a numbered text";
+        }
+    }
+    // A few entries as the tables give them, the longest among them whole.
+    const struct {
+        const CObject* object;
+        TextSpec name, reading;
+        const char* utf8Name;
+        const char* utf8Reading;
+    } spots[] = {
+        {d->GetRankElement().GetRank(80), RankField::name, RankField::reading, "大将軍", "だいしょうぐん"},
+        {d->GetTacticsElement().GetTactics(16), TacticsField::name, TacticsField::reading, "士気高揚", "しきこうよう"},
+        {d->GetTacticsElement().GetTactics(251), TacticsField::name, TacticsField::reading, "策妙破", "さくみょうは"},
+        {d->GetCityTechElement().GetCityTech(1), CityTechField::name, CityTechField::reading, "城壁補強", "じょうへきほきょう"},
+        {d->GetTechnologyElement().GetTechnology(0), TechnologyField::name, TechnologyField::reading, "槍術", "そうじゅつ"},
+    };
+    for (const auto& spot : spots) {
+        ASSERT_NE(spot.object, nullptr) << spot.utf8Name;
+        EXPECT_EQ(std::string(spot.object->GetText(spot.name)), world::SampleSjis(spot.utf8Name));
+        EXPECT_EQ(std::string(spot.object->GetText(spot.reading)), world::SampleSjis(spot.utf8Reading)) << spot.utf8Name;
+    }
 }
 
 TEST(ContainerWriter, LayoutAndScrambling) {

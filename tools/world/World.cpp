@@ -83,14 +83,14 @@ constexpr const char* kTroopTypeNames[] = {"歩兵", "騎兵", "弓兵", "弩兵
 constexpr const char* kSkillNames[20] = {"商才", "耕作", "名士", "兵心", "練兵", "収集", "人脈", "監視", "補修", "弁舌",
                                          "豪傑", "一騎", "神速", "水練", "遠射", "攻城", "兵器", "冷静", "軍師", "鬼謀"};
 
-// Secret plans by id; the ids left empty keep a numbered name.
+// Secret plans by id.
 constexpr const char* kPlanNames[60] = {
     "求賢", "離間", "収奪", "用衆", "縮地", "占糧", "絶道", "折衝", "封印", "求財",  // 0-9
     "無策", "遠望", "伏兵", "空城", "援兵", "帰陣", "禁出", "鼓舞", "連環", "禁帰",  // 10-19
-    "毒泉", "名工", "烏合", "忘技", "封都", nullptr, nullptr, nullptr, nullptr, nullptr,  // 20-29
-    "偽報", "穴攻", "采配", "治癒", "捕縛", nullptr, nullptr, nullptr, nullptr, nullptr,  // 30-39
+    "毒泉", "名工", "烏合", "忘技", "封都", "奇襲", "夜襲", "籠城", "流言", "懐柔",  // 20-29
+    "偽報", "穴攻", "采配", "治癒", "捕縛", "焦土", "斥候", "疑兵", "堅壁", "急襲",  // 30-39
     "求賢", "離間", "収奪", "用衆", "縮地", "占糧", "絶道", "折衝", "封印", "求財",  // 40-49
-    "毒泉", "名工", "烏合", "忘技", "封都", nullptr, nullptr, nullptr, nullptr, nullptr,  // 50-59
+    "毒泉", "名工", "烏合", "忘技", "封都", "潜行", "撹乱", "援軍", "天佑", "神算",  // 50-59
 };
 
 // City types 0-5 by id.
@@ -646,9 +646,8 @@ void CWorldBuilder::Build(CGameData& data) const {
         WriteFieldRaw(r, Bits(0, 14, 25), 4095);
     }
 
-    // Named tables: troop types, tactics, secret plans, skills, techniques,
-    // court ranks, city types (id in the first byte, name at byte 4); the kingdoms' names
-    // stand with their readings in the world's tables.
+    // Named tables: troop types, secret plans, skills and city types (id in the first byte, name
+    // at byte 4); the kingdoms' names stand with their readings in the world's tables.
     // room: bytes of the name field (the next field begins after it).
     auto nameTable = [](auto& element, uint32_t count, std::size_t room, auto nameOf) {
         for (uint32_t i = 0; i < count; ++i) {
@@ -657,31 +656,15 @@ void CWorldBuilder::Build(CGameData& data) const {
             SetRecordName(r, room, nameOf(i));
         }
     };
-    auto numbered = [](const char* stem) {
-        return [stem](uint32_t i) {
-            char digits[8];
-            std::snprintf(digits, sizeof(digits), "%02u", i + 1);
-            return std::string(stem) + digits;
-        };
-    };
     data.GetHeikaElement().SetCount(18);
     nameTable(data.GetHeikaElement(), 18, 9, [](uint32_t i) { return std::string(kTroopTypeNames[i]); });
     // Tactics 0-19, and the combos' tactics 202-251 (202 + 5 x category + picture
-    // kind, 25 more with a strategist).
+    // kind, 25 more with a strategist); their names, and the techniques' and ranks', stand with
+    // their readings in the world's tables.
     data.GetTacticsElement().SetCount(kWorldTacticCount);
-    nameTable(data.GetTacticsElement(), 20, 26, numbered("戦法"));
-    for (uint32_t i = kFirstComboTactic; i < kWorldTacticCount; ++i) {
-        uint8_t* r = data.GetTacticsElement().RecordBytes(i);
-        r[0] = static_cast<uint8_t>(i);
-        SetRecordName(r, 26, numbered("連携")(i - kFirstComboTactic));
-    }
     data.GetHisakuElement().SetCount(60);
-    nameTable(data.GetHisakuElement(), 60, 11, [numbered](uint32_t i) {
-        return kPlanNames[i] ? std::string(kPlanNames[i]) : numbered("秘策")(i);
-    });
+    nameTable(data.GetHisakuElement(), 60, 11, [](uint32_t i) { return std::string(kPlanNames[i]); });
     nameTable(data.GetSkillElement(), 20, 9, [](uint32_t i) { return std::string(kSkillNames[i]); });
-    nameTable(data.GetTechnologyElement(), 22, 9, numbered("技法"));
-    nameTable(data.GetRankElement(), 82, 9, numbered("官位"));
     nameTable(data.GetCityTypeElement(), 6, 9, [](uint32_t i) { return std::string(kCityTypeNames[i]); });
     // Every officer's own troop unit record carries his id (the special
     // visitors' too; the tribes' officers get theirs with the tribes).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 #include <string>
 
@@ -16,9 +18,94 @@
 
 namespace {
 
-void Text(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, world::SampleSjis(utf8)); }
+// A text of the world's tables is written whole: one too long for its field is a fault of the
+// tables, not something to cut.
+void Text(CObject& o, const TextSpec& t, const std::string& utf8) {
+    const std::string sjis = world::SampleSjis(utf8);
+    if (sjis.size() + 1 > t.length) {
+        std::fprintf(stderr, "the world's text \"%s\" does not fit its field of %u bytes\n", utf8.c_str(),
+                     static_cast<unsigned>(t.length));
+        std::abort();
+    }
+    o.SetText(t, sjis);
+}
 
 std::string Num(const char* stem, uint32_t i) { return std::string(stem) + std::to_string(i + 1); }
+
+// A name and its reading.
+struct Named {
+    const char* name;
+    const char* reading;
+};
+
+// The officers' tactics 0-19 (k % 4: own side, the other side, both, the user).
+constexpr std::array<Named, kOfficerTacticCount> kTacticNames{{
+    {"激励", "げきれい"}, {"突撃", "とつげき"},   {"乱戦", "らんせん"}, {"奮迅", "ふんじん"},
+    {"疾駆", "しっく"},   {"落石", "らくせき"},   {"騎射", "きしゃ"},   {"堅守", "けんしゅ"},
+    {"鉄壁", "てっぺき"}, {"斉射", "せいしゃ"},   {"混戦", "こんせん"}, {"不動", "ふどう"},
+    {"陣立", "じんだて"}, {"火計", "かけい"},     {"雨矢", "あまや"},   {"一騎駆", "いっきがけ"},
+    {"士気高揚", "しきこうよう"}, {"挟撃", "きょうげき"}, {"天変", "てんぺん"}, {"背水", "はいすい"},
+}};
+
+// The combos' tactics: a word for each of the five categories and one for each of the five
+// picture kinds; the second twenty-five, with a strategist, take "策" before them.
+constexpr std::array<Named, 5> kComboCategoryWords{{{"剛", "ごう"}, {"迅", "じん"}, {"烈", "れつ"}, {"堅", "けん"}, {"妙", "みょう"}}};
+constexpr std::array<Named, 5> kComboKindWords{{{"撃", "げき"}, {"陣", "じん"}, {"斬", "ざん"}, {"突", "とつ"}, {"破", "は"}}};
+
+// The forces' techniques 0-21.
+constexpr std::array<Named, 22> kTechniqueNames{{
+    {"槍術", "そうじゅつ"}, {"騎術", "きじゅつ"}, {"射法", "しゃほう"}, {"築城", "ちくじょう"}, {"工兵", "こうへい"},
+    {"調練", "ちょうれん"}, {"兵站", "へいたん"}, {"偵察", "ていさつ"}, {"陣法", "じんぽう"}, {"水軍", "すいぐん"},
+    {"火攻", "かこう"},     {"医術", "いじゅつ"}, {"鍛冶", "かじ"},     {"農法", "のうほう"},   {"商法", "しょうほう"},
+    {"治水", "ちすい"},     {"暦法", "れきほう"}, {"算術", "さんじゅつ"}, {"礼法", "れいほう"}, {"兵法", "へいほう"},
+    {"遁甲", "とんこう"},   {"天文", "てんもん"},
+}};
+
+// The court ranks 0-81, ten to a grade from the lowest (grade = id / 10).
+constexpr std::array<Named, 82> kRankNames{{
+    {"兵長", "へいちょう"}, {"伍長", "ごちょう"}, {"什長", "じゅうちょう"}, {"屯長", "とんちょう"}, {"隊長", "たいちょう"},
+    {"曲長", "きょくちょう"}, {"軍侯", "ぐんこう"}, {"牙門", "がもん"}, {"騎督", "きとく"}, {"門督", "もんとく"},
+    {"都尉", "とい"}, {"校尉", "こうい"}, {"司馬", "しば"}, {"別部", "べつぶ"}, {"軍司", "ぐんし"},
+    {"督郵", "とくゆう"}, {"主簿", "しゅぼ"}, {"功曹", "こうそう"}, {"従事", "じゅうじ"}, {"参軍", "さんぐん"},
+    {"偏将", "へんしょう"}, {"裨将", "ひしょう"}, {"牙将", "がしょう"}, {"騎将", "きしょう"}, {"歩将", "ほしょう"},
+    {"弓将", "きゅうしょう"}, {"水将", "すいしょう"}, {"城将", "じょうしょう"}, {"関将", "かんしょう"}, {"副将", "ふくしょう"},
+    {"中郎", "ちゅうろう"}, {"護軍", "ごぐん"}, {"監軍", "かんぐん"}, {"軍正", "ぐんせい"}, {"長史", "ちょうし"},
+    {"別駕", "べつが"}, {"治中", "ちちゅう"}, {"典軍", "てんぐん"}, {"督軍", "とくぐん"}, {"領軍", "りょうぐん"},
+    {"太守", "たいしゅ"}, {"国相", "こくしょう"}, {"内史", "ないし"}, {"郡丞", "ぐんじょう"}, {"都督", "ととく"},
+    {"刺史", "しし"}, {"州牧", "しゅうぼく"}, {"校事", "こうじ"}, {"謁者", "えっしゃ"}, {"侍中", "じちゅう"},
+    {"尚書", "しょうしょ"}, {"御史", "ぎょし"}, {"廷尉", "ていい"}, {"少府", "しょうふ"}, {"光禄", "こうろく"},
+    {"衛尉", "えいい"}, {"太僕", "たいぼく"}, {"宗正", "そうせい"}, {"大鴻臚", "だいこうろ"}, {"大農", "だいのう"},
+    {"前将軍", "ぜんしょうぐん"}, {"後将軍", "こうしょうぐん"}, {"左将軍", "さしょうぐん"}, {"右将軍", "うしょうぐん"},
+    {"征東", "せいとう"}, {"征西", "せいせい"}, {"征南", "せいなん"}, {"征北", "せいほく"}, {"鎮軍", "ちんぐん"},
+    {"撫軍", "ぶぐん"},
+    {"車騎", "しゃき"}, {"驃騎", "ひょうき"}, {"衛将軍", "えいしょうぐん"}, {"中軍", "ちゅうぐん"}, {"上軍", "じょうぐん"},
+    {"太尉", "たいい"}, {"司徒", "しと"}, {"司空", "しくう"}, {"大夫", "たいふ"}, {"太傅", "たいふ"},
+    {"大将軍", "だいしょうぐん"}, {"丞相", "じょうしょう"},
+}};
+
+// The city technologies 0-36.
+constexpr std::array<Named, kCityTechCount> kCityTechNames{{
+    {"灌漑水路", "かんがいすいろ"}, {"城壁補強", "じょうへきほきょう"}, {"市場整備", "いちばせいび"},
+    {"兵舎増設", "へいしゃぞうせつ"}, {"書庫拡充", "しょこかくじゅう"}, {"薬草園", "やくそうえん"},
+    {"鍛冶場", "かじば"}, {"物見櫓", "ものみやぐら"}, {"水車", "すいしゃ"}, {"街道整備", "かいどうせいび"},
+    {"倉庫増築", "そうこぞうちく"}, {"練兵場", "れんぺいじょう"}, {"馬場", "ばば"}, {"弓場", "ゆみば"},
+    {"造船所", "ぞうせんじょ"}, {"関所", "せきしょ"}, {"堀割", "ほりわり"}, {"見張台", "みはりだい"},
+    {"塩田", "えんでん"}, {"桑畑", "くわばたけ"}, {"窯業", "ようぎょう"}, {"織物", "おりもの"},
+    {"酒蔵", "さかぐら"}, {"学舎", "まなびや"}, {"医館", "いかん"}, {"祭壇", "さいだん"},
+    {"狼煙台", "のろしだい"}, {"伏兵所", "ふくへいじょ"}, {"罠場", "わなば"}, {"石垣", "いしがき"},
+    {"砦", "とりで"}, {"武具庫", "ぶぐこ"}, {"兵糧庫", "ひょうろうこ"}, {"宿場", "しゅくば"},
+    {"港", "みなと"}, {"鉱山", "こうざん"}, {"牧場", "ぼくじょう"},
+}};
+
+// The secret plans' readings 0-59 (their names stand in the world's builder).
+constexpr std::array<const char*, 60> kPlanReadings{{
+    "きゅうけん", "りかん", "しゅうだつ", "ようしゅう", "しゅくち", "せんりょう", "ぜつどう", "せっしょう", "ふういん", "きゅうざい",
+    "むさく", "えんぼう", "ふくへい", "くうじょう", "えんぺい", "きじん", "きんしゅつ", "こぶ", "れんかん", "きんき",
+    "どくせん", "めいこう", "うごう", "ぼうぎ", "ふうと", "きしゅう", "やしゅう", "ろうじょう", "りゅうげん", "かいじゅう",
+    "ぎほう", "けっこう", "さいはい", "ちゆ", "ほばく", "しょうど", "せっこう", "ぎへい", "けんぺき", "きゅうしゅう",
+    "きゅうけん", "りかん", "しゅうだつ", "ようしゅう", "しゅくち", "せんりょう", "ぜつどう", "せっしょう", "ふういん", "きゅうざい",
+    "どくせん", "めいこう", "うごう", "ぼうぎ", "ふうと", "せんこう", "かくらん", "えんぐん", "てんゆう", "しんさん",
+}};
 
 // Fathers, siblings, spouses, sworn groups, likes and dislikes among the
 // generated officers (never a ruler's parent, so rulers head their bloodlines).
@@ -80,8 +167,8 @@ void MakeCityTechs(CGameData& data, const WorldOptions& o) {
     for (uint32_t i = 0; i < static_cast<uint32_t>(kCityTechCount); ++i) {
         CCityTech& t = *techs.GetCityTech(i);
         t.Set(CityTechField::id, static_cast<int32_t>(i));
-        Text(t, CityTechField::name, Num("都市技術", i));
-        Text(t, CityTechField::reading, Num("としぎじゅつ", i));
+        Text(t, CityTechField::name, kCityTechNames[i].name);
+        Text(t, CityTechField::reading, kCityTechNames[i].reading);
         Text(t, CityTechField::description, "施設がそろうと使える技術");
         t.Set(CityTechField::requiredKinds, static_cast<int32_t>(i % 8), 0);
         t.Set(CityTechField::requiredLevels, 5 + static_cast<int32_t>(i % 10), 0);
@@ -162,7 +249,11 @@ void MakeComboTactics(CGameData& data) {
         using namespace TacticsField;
         const int32_t k = static_cast<int32_t>(i - kFirstComboTactic);
         t.Set(id, static_cast<int32_t>(i));
-        Text(t, reading, Num("れんけい", static_cast<uint32_t>(k)));
+        const Named& category = kComboCategoryWords[static_cast<std::size_t>(k % 25 / 5)];
+        const Named& kind = kComboKindWords[static_cast<std::size_t>(k % 5)];
+        const char* strategist = k >= 25 ? "策" : "";
+        Text(t, name, std::string(strategist) + category.name + kind.name);
+        Text(t, reading, std::string(k >= 25 ? "さく" : "") + category.reading + kind.reading);
         Text(t, description, "絆で結ばれた二人の連携");
         t.Set(commandCost, 0);
         t.Set(leadershipValue, 0);
@@ -220,7 +311,12 @@ void MakeTactics(CGameData& data) {
         using namespace TacticsField;
         const int32_t k = static_cast<int32_t>(i);
         t.Set(id, k);
-        Text(t, reading, Num("せんぽう", i));
+        if (i < kOfficerTacticCount) {
+            Text(t, name, kTacticNames[i].name);
+            Text(t, reading, kTacticNames[i].reading);
+        } else {
+            Text(t, reading, Num("せんぽう", i));
+        }
         Text(t, description, "敵を打ち破る戦法");
         // At most the 120 a tactic gauge holds, or the tactic could never be paid for.
         t.Set(commandCost, std::min(30 + k * 5, 120));
@@ -251,7 +347,7 @@ void MakePlansSkillsTechniques(CGameData& data) {
         CHisaku& h = *plans.GetHisaku(i);
         using namespace HisakuField;
         const int32_t k = static_cast<int32_t>(i);
-        Text(h, reading, Num("ひさく", i));
+        Text(h, reading, kPlanReadings[i]);
         Text(h, description, "敵の力をそぐ秘策");
         h.Set(hisakuFlag, k % 2);
         h.Set(duration, 3 + k % 6);
@@ -280,7 +376,8 @@ void MakePlansSkillsTechniques(CGameData& data) {
         using namespace TechnologyField;
         const int32_t k = static_cast<int32_t>(i);
         t.Set(id, k);
-        Text(t, reading, Num("ぎほう", i));
+        Text(t, name, kTechniqueNames[i].name);
+        Text(t, reading, kTechniqueNames[i].reading);
         Text(t, description, "勢力の技法");
         for (int l = 0; l < 5; ++l) {
             const char* level = k % 3 == 0 ? "攻撃Lv+%d" : (k % 3 == 1 ? "攻撃Lv+%d%%" : "練度");
@@ -305,7 +402,8 @@ void MakeRanksAndKingdoms(CGameData& data) {
         using namespace RankField;
         const int32_t k = static_cast<int32_t>(i);
         r.Set(id, k);
-        Text(r, reading, Num("かん", i));
+        Text(r, name, kRankNames[i].name);
+        Text(r, reading, kRankNames[i].reading);
         r.Set(commandTroops, 1000 + k * 100);
         r.Set(abilityBonusKind, k % 4);
         r.Set(abilityBonus, 1 + k % 5);
