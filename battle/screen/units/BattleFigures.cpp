@@ -112,6 +112,19 @@ void BattleFigures::PlaceFocusWindow(const CUnitFormation& unit, const FigureFra
     if (w && f && f->LeaderScreenPoint(unit, frame, p)) w->Snap(p, label);
 }
 
+void BattleFigures::ShowFocusWindowAtLeader(const UnitManager& units, const CUnitFormation& unit,
+                                            const WindowPassFrame& frame) {
+    UnitLabelWindow* w = Window(unit.unitIndex);
+    UnitFigures* f = Figures(unit.unitIndex);
+    FigureFrame ff = frame.figures;
+    ff.images = &images_;
+    VxPoint p;
+    if (w && f) f->Update(unit, ff);  // the figures drawn where the unit now stands
+    if (!w || !f || !f->LeaderScreenPoint(unit, ff, p)) return;
+    w->Snap(p, frame.label);
+    w->Draw(unit, LookOf(units, unit, frame), frame.label);
+}
+
 void BattleFigures::PlaceFocusWindows(const UnitManager& units, const FigureFrame& frame, const LabelFrame& label) {
     ForEachUnit(units, [&](const CUnitFormation& u) { PlaceFocusWindow(u, frame, label); });
 }
