@@ -115,13 +115,14 @@ void BattleFigures::PlaceFocusWindow(const CUnitFormation& unit, const FigureFra
 void BattleFigures::ShowFocusWindowAtLeader(const UnitManager& units, const CUnitFormation& unit,
                                             const WindowPassFrame& frame) {
     UnitLabelWindow* w = Window(unit.unitIndex);
-    UnitFigures* f = Figures(unit.unitIndex);
-    FigureFrame ff = frame.figures;
-    ff.images = &images_;
-    VxPoint p;
-    if (w && f) f->Update(unit, ff);  // the figures drawn where the unit now stands
-    if (!w || !f || !f->LeaderScreenPoint(unit, ff, p)) return;
-    w->Snap(p, frame.label);
+    const CUnitSoldier* leader = unit.leaderSoldier;
+    const IFigureProjection* projection = frame.figures.projection;
+    if (!w || !leader || !projection) return;
+    // The leader's own point: his figure is drawn there by the first frame (the figures are
+    // not stepped here, so the frames play as they would without this).
+    const Vec2 at = leader->figures[0].current;
+    int32_t depth = 0;
+    w->Snap(projection->Place(projection->LayerAt(at), at, depth), frame.label);
     w->Draw(unit, LookOf(units, unit, frame), frame.label);
 }
 

@@ -205,13 +205,13 @@ TEST_F(BattleScreenTest, FocusWindowsStandAtTheirLeadersBeforeTheFirstFrame) {
     for (int32_t slot = 0; slot < 32; ++slot) {
         const CUnitFormation* u = Unit(slot);
         const UnitLabelWindow* w = screen->Figures().Window(slot);
-        const UnitFigures* f = screen->Figures().Figures(slot);
-        if (!u || !w || !f) continue;
+        if (!u || !w || !u->leaderSoldier) continue;
         ++windows;
-        VxPoint leader;
-        FigureFrame frame = screen->PassFrame().figures;
-        frame.images = &screen->Figures().Images();
-        ASSERT_TRUE(f->LeaderScreenPoint(*u, frame, leader)) << slot;
+        const IFigureProjection* projection = screen->PassFrame().figures.projection;
+        ASSERT_NE(projection, nullptr);
+        const Vec2 at = u->leaderSoldier->figures[0].current;
+        int32_t depth = 0;
+        const VxPoint leader = projection->Place(projection->LayerAt(at), at, depth);
         EXPECT_EQ(w->current.x, leader.x - 16) << slot;
         EXPECT_EQ(w->current.y, leader.y - 78 - (screen->PassFrame().label.displayOption == 0 ? 20 : 0)) << slot;
         // Its sprites are drawn there (or hidden), not at the corner.
