@@ -57,12 +57,16 @@ int ApplySavedOfficerEdits(CGameData& db) {
     return loaded;
 }
 
+void PrepareUserOfficersForNewGame(CGameData& db, const UserDataOptions& options) {
+    if (!options.enabled) return;
+    ReadNewOfficers(db, false, false);
+    if (options.editReflection == 0 || options.editReflection == 1) ApplySavedOfficerEdits(db);
+}
+
 void PrepareUserDataForNewGame(CGameData& db, const UserDataOptions& options) {
     if (!options.enabled) return;
     if (options.editReflection == 0 || options.editReflection == 2) ApplyEditTacticsAtNewGame(db);
     if (options.newItems == 0) PrepareCreatedItemsForNewGame(db);
-    ReadNewOfficers(db, false, false);
-    if (options.editReflection == 0 || options.editReflection == 1) ApplySavedOfficerEdits(db);
 }
 
 void InstallUserDataHooks() { GetGameFlowHooks().userDataAtStartUp = [] { StartUpUserData(GetGameData()); }; }

@@ -31,9 +31,14 @@ void StartUpUserData(CGameData& db);
 // 1 when an edit file was applied.
 int ApplySavedOfficerEdits(CGameData& db);
 
-// After the scenario of a new game is loaded: tactic edits (options 0 and 2),
-// created items (new-items option 0), the new-officer file (or the base
-// edition's, then written back), officer edits (options 0 and 1).
+// Right after the scenario of a new game is chosen and loaded, before the
+// user-made officers are counted and placed: the new-officer file (or the base
+// edition's, then written back) with the special officers taken from it, then
+// the officer edits (options 0 and 1). Run later it would take back the
+// placements.
+void PrepareUserOfficersForNewGame(CGameData& db, const UserDataOptions& options);
+// When the set-up is confirmed and the new game starts: tactic edits (options
+// 0 and 2) and created items (new-items option 0).
 void PrepareUserDataForNewGame(CGameData& db, const UserDataOptions& options);
 
 // Fills the game flow's start-up hook with StartUpUserData on the program's

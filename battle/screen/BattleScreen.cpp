@@ -472,6 +472,11 @@ bool CBattleScreen::FinishSceneSetup(const BattleState& s, bool) {
     // ---- end of battle panels ----
     input_.BuildObjectCycle();
     input_.CenterOnHeadquarters(0);
+    // The view now stands over the camp: the focus windows go to their leaders there, so
+    // that what opens before the first frame (the battle council) shows none of them at
+    // the corner where they were made.
+    for (int32_t slot = 0; slot < kUnitSlotCount; ++slot)
+        if (attached_ & (1u << slot)) PlaceFocusWindow(slot);
     ShowBattleWindows(true);
     return true;
 }
@@ -528,6 +533,13 @@ bool CBattleScreen::AttachUnit(int32_t unitIndex, bool withWindow) {
     attached_ |= 1u << unitIndex;
     if (cardsMade_) AttachCard(unitIndex);
     return true;
+}
+
+void CBattleScreen::PlaceFocusWindow(int32_t unitIndex) {
+    const CUnitFormation* u = harness_.Units().GetActiveUnit(unitIndex);
+    if (!u || !figures_.IsCreated() || !sprites_) return;
+    FillFrames(harness_.Scene().state);
+    figures_.ShowFocusWindowAtLeader(harness_.Units(), *u, pass_);
 }
 
 void CBattleScreen::AttachCard(int32_t unitIndex) {

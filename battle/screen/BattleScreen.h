@@ -242,6 +242,8 @@ private:
     void KeepMapPicture(bool on);
     // ---- end of kept map picture ----
     void AttachCard(int32_t unitIndex);
+    // The unit's focus window snapped to its leader figure and drawn there.
+    void PlaceFocusWindow(int32_t unitIndex);
     void CardDrag(CBtlCardButton::DragEvent e, int32_t unit, VxPoint p);
 
     BattleHarness& harness_;

@@ -208,9 +208,10 @@ void CVexOpeningStartAnimeDialog::RunScenarioStep() {
             outcome = 0;
         } else {
             CGameData& db = GetGameData();
-            // The user-made officers of the new game: the file checked (the base edition's
-            // taken over with its notice) before their places are counted.
-            StartUpUserData(db);
+            // The user-made officers of the new game: the file read (the base edition's
+            // taken over with its notice) and the officer edits applied before their
+            // places are counted and chosen.
+            PrepareUserOfficersForNewGame(db, UserDataOptionsFromSettings());
             outcome = CountUnplacedNewOfficers(db) != 0 ? 1 : 2;
         }
     }

@@ -1,7 +1,7 @@
 // The start of a new game chosen in the main menu: over the scenario the set-up loaded, the
 // chosen force becomes the only player force, the game salt and the player's options go into
-// the progress record, the user's own data comes in, and the next strategic session starts as
-// a new game.
+// the progress record, the user's own tactics and items come in, and the next strategic
+// session starts as a new game.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@ int32_t NextNewGameSalt();
 
 // The new game of the main menu's set-up, over the scenario it loaded (scenario is the number
 // it chose; it must be the one loaded): PrepareNewGame with the settings' options, the user's
-// data for a new game, the previous game forgotten, the play time restarted, and a new-game
+// tactic edits and created items (the user-made officers came in and were placed before, at the
+// scenario choice), the previous game forgotten, the play time restarted, and a new-game
 // session start. False (logged, nothing changed) when the pair is refused.
 bool SetUpNewGame(int32_t rulerForce, int32_t scenario);

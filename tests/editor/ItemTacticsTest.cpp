@@ -271,6 +271,7 @@ TEST_F(TacticEdits, OptionsDecideWhatIsRead) {
         o.enabled = true;
         o.editReflection = c.option;
         const std::size_t before = Log().size();
+        PrepareUserOfficersForNewGame(*db, o);
         PrepareUserDataForNewGame(*db, o);
         const std::string added = Log().substr(before);
         EXPECT_EQ(added.find(MakePath(kPathEdit, "EditTacticsData.vxr")) != std::string::npos, c.tactics) << c.option;
@@ -279,6 +280,7 @@ TEST_F(TacticEdits, OptionsDecideWhatIsRead) {
     }
     // Without being asked a game takes nothing from the documents folder.
     const std::size_t before = Log().size();
+    PrepareUserOfficersForNewGame(*db, UserDataOptions{});
     PrepareUserDataForNewGame(*db, UserDataOptions{});
     EXPECT_EQ(Log().size(), before);
 }

@@ -46,6 +46,7 @@ protected:
         o.enabled = true;
         o.editReflection = 0;
         o.newItems = 0;
+        PrepareUserOfficersForNewGame(*fresh, o);
         PrepareUserDataForNewGame(*fresh, o);
         EXPECT_EQ(fresh->GetPersonElement().GetPerson(1004)->Get(PF::leadership), 95);
         EXPECT_EQ(fresh->GetPersonElement().GetPerson(2)->Get(PF::war), 100);
@@ -79,6 +80,7 @@ TEST_F(NewGame, WithoutUserDataTheDocumentsFolderDoesNotMatter) {
     BuildWorld(*plain);
     const uint64_t before = UserTablesHash(*plain);
     WriteUserFiles();
+    PrepareUserOfficersForNewGame(*plain, UserDataOptions{});
     PrepareUserDataForNewGame(*plain, UserDataOptions{});
     EXPECT_EQ(UserTablesHash(*plain), before);
 }

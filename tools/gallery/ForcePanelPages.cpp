@@ -3,7 +3,7 @@
 //                    from the basic page to the technique page, so both pages show;
 //   "foreign-panel"  the foreign force panel of a tribe whose army is in the field with six
 //                    led units.
-// The regions named for the check: the list, the title, the command row, the page area's
+// The regions named for the check: the list, the title banner's middle, the command row, the page area's
 // halves (force) or the value panels, the minimap and the unit cards (foreign).
 #include <algorithm>
 #include <memory>
@@ -21,6 +21,7 @@
 #include "rules/core/GameRules.h"
 #include "rules/core/SharedQueries.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/details/forces/DetailsInfoForeignerForce.h"
@@ -43,6 +44,8 @@ private:
 };
 
 constexpr int32_t kAllyForce = 1;
+// The dialog draws its title banner at half of (display width - this) (see CVexorDialog).
+constexpr int32_t kTitleBannerOffset = 232;
 constexpr int32_t kShownTribe = 1;
 
 class ForcePanelPage final : public IGalleryPage {
@@ -53,12 +56,15 @@ public:
         if (foreigner_) foreigner_->DestroyPanel();
         force_.reset();
         foreigner_.reset();
+        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
         width_ = width;
         height_ = height;
+        // The program's texts: the panels' title banners are their screens' titles.
+        services_.Start(allocator_, {false, true});
         InstallGameRules();
         const CWorldBuilder builder(StandardWorldOptions());
         builder.Build(world_);
@@ -77,6 +83,9 @@ public:
         if (!panel) return out;
         const auto rect = [&](const CView* v) { return v ? Clip(v->GetAbsoluteRect()) : VxRect{}; };
         out.push_back({"list", rect(panel->ListView())});
+        // The middle of the title banner, where the screen's title stands.
+        const VxRect area = panel->AreaRect(), plate = panel->TopPlateRect();
+        out.push_back({"title", Clip({area.x + (width_ - kTitleBannerOffset) / 2 + 64, area.y + plate.y + 17 + 4, 112, 24})});
         if (force_) {
             out.push_back({"command row", Clip(Span(force_->CommandButton(0), force_->CommandButton(4)))});
             const VxRect page = force_->PageSprite().CoveredRect();
@@ -159,6 +168,7 @@ private:
     }
     VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
 
+    GalleryPageServices services_;
     zngl::IMemoryAllocator* allocator_;
     ForcePageKind kind_;
     CGameData world_;

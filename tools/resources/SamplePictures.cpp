@@ -961,7 +961,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The force panels' technique frames, the unit cards' treasure mark and troop strip.
     AddForcePanelPictures(sets);
     // ---- the city and district panels' buttons, icons, title plate and bar ----
-    AddCityPanelPictures(sets);
+    AddCityPanelPictures(sets, painter);
     // ---- the talent screens ----
     // The talent screens' card frame, facility pictures, title plate and region pictures.
     AddTalentPictures(sets, painter);

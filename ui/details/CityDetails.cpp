@@ -196,7 +196,7 @@ void CDetailsInfoCity::BuildControls() {
     const bool listMode = panelMode_ == 1;
     if (CVexorStrButton* b = MakeCommandButton(1, DetailsCommandRect(1))) {
         if (listMode) StyleCommandButton(*b, SJ("一覧"));
-        else StyleImageCommandButton(*b, kTechnologyButtonImage, kTechnologyButtonSet);
+        else StylePictureCommandButton(*b, kTechnologyButtonImage, kTechnologyButtonSet);
     }
     if (!listMode)
         if (CVexorStrButton* b = MakeCommandButton(2, DetailsCommandRect(2))) StyleCommandButton(*b, SJ("武将"));

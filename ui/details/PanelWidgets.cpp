@@ -172,6 +172,15 @@ void StyleImageCommandButton(CVexorStrButton& button, int32_t first, int32_t ima
     button.SetTextStyles(kCommandTextStyles);
 }
 
+void StylePictureCommandButton(CVexorStrButton& button, int32_t first, int32_t imageSet) {
+    StyleImageCommandButton(button, first, imageSet);
+    // The text button's skin is a plain plate for any other image run; this button has no
+    // caption, so its pictures (which carry its word) go over the plate in each state.
+    LoadImageSet(imageSet);
+    button.OverlayBaseImages({first, first + 1, first + 2, first + 2, first + 3, first + 3});
+    ReleaseImageSet(imageSet);
+}
+
 void StyleTab(CVexorStrButton& tab, const char* caption) {
     LoadImageSet(kTabSet);
     tab.SetSkin({kTabSkin, kTabSkin, kTabSkin, kTabSkin, kTabSkin, kTabSkin}, 0);

@@ -133,6 +133,9 @@ int32_t DrawDetailsBiography(CVexorSurface* surface, const char* text, const VxR
 void StyleCommandButton(CVexorStrButton& button, const char* caption);
 // The command button whose state images are the given run (first, +1, +2, +2, +3, +3).
 void StyleImageCommandButton(CVexorStrButton& button, int32_t firstImage, int32_t imageSet);
+// A command button without a caption that shows its state pictures (the same run) over the
+// plate: its word is part of its pictures.
+void StylePictureCommandButton(CVexorStrButton& button, int32_t firstImage, int32_t imageSet);
 // The page tabs' look: skin 879, a centred caption, the tab text styles, caption offset (3, -3).
 void StyleTab(CVexorStrButton& tab, const char* caption);
 

@@ -112,6 +112,20 @@ void BattleFigures::PlaceFocusWindow(const CUnitFormation& unit, const FigureFra
     if (w && f && f->LeaderScreenPoint(unit, frame, p)) w->Snap(p, label);
 }
 
+void BattleFigures::ShowFocusWindowAtLeader(const UnitManager& units, const CUnitFormation& unit,
+                                            const WindowPassFrame& frame) {
+    UnitLabelWindow* w = Window(unit.unitIndex);
+    const CUnitSoldier* leader = unit.leaderSoldier;
+    const IFigureProjection* projection = frame.figures.projection;
+    if (!w || !leader || !projection) return;
+    // The leader's own point: his figure is drawn there by the first frame (the figures are
+    // not stepped here, so the frames play as they would without this).
+    const Vec2 at = leader->figures[0].current;
+    int32_t depth = 0;
+    w->Snap(projection->Place(projection->LayerAt(at), at, depth), frame.label);
+    w->Draw(unit, LookOf(units, unit, frame), frame.label);
+}
+
 void BattleFigures::PlaceFocusWindows(const UnitManager& units, const FigureFrame& frame, const LabelFrame& label) {
     ForEachUnit(units, [&](const CUnitFormation& u) { PlaceFocusWindow(u, frame, label); });
 }

@@ -77,6 +77,10 @@ public:
     // The window snapped to the leader figure's screen point.
     void PlaceFocusWindow(const CUnitFormation& unit, const FigureFrame& frame, const LabelFrame& label);
     void PlaceFocusWindows(const UnitManager& units, const FigureFrame& frame, const LabelFrame& label);
+    // The window snapped to its leader and drawn there at once: a unit placed before the
+    // first window pass (under the battle council) shows its window at its leader, not
+    // where the window was made.
+    void ShowFocusWindowAtLeader(const UnitManager& units, const CUnitFormation& unit, const WindowPassFrame& frame);
     // Every soldier re-selects its image set.
     void RefreshFigureImages(const CUnitFormation& unit, const FigureFrame& frame);
     void RefreshSoldierImages(const UnitManager& units, const FigureFrame& frame);

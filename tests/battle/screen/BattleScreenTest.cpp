@@ -196,6 +196,37 @@ TEST_F(BattleScreenTest, EveryUnitGetsItsFiguresAndFocusWindowUntilTheRelease) {
     for (int32_t slot = 0; slot < 32; ++slot) EXPECT_EQ(screen->Figures().Window(slot), nullptr);
 }
 
+// The battle council opens right after the set-up, before the first frame: every
+// focus window already stands at its leader (snapped when the unit was placed), none
+// where it was made at the screen's top left corner.
+TEST_F(BattleScreenTest, FocusWindowsStandAtTheirLeadersBeforeTheFirstFrame) {
+    Open(1920, 1200);
+    int32_t windows = 0;
+    for (int32_t slot = 0; slot < 32; ++slot) {
+        const CUnitFormation* u = Unit(slot);
+        const UnitLabelWindow* w = screen->Figures().Window(slot);
+        if (!u || !w || !u->leaderSoldier) continue;
+        ++windows;
+        const IFigureProjection* projection = screen->PassFrame().figures.projection;
+        ASSERT_NE(projection, nullptr);
+        const Vec2 at = u->leaderSoldier->figures[0].current;
+        int32_t depth = 0;
+        const VxPoint leader = projection->Place(projection->LayerAt(at), at, depth);
+        EXPECT_EQ(w->current.x, leader.x - 16) << slot;
+        EXPECT_EQ(w->current.y, leader.y - 78 - (screen->PassFrame().label.displayOption == 0 ? 20 : 0)) << slot;
+        // Its sprites are drawn there (or hidden), not at the corner.
+        if (w->frame.IsVisible()) {
+            EXPECT_EQ(w->frame.CoveredRect().x, w->current.x - 30) << slot;
+            EXPECT_EQ(w->frame.CoveredRect().y, w->current.y + 10) << slot;
+        }
+        if (w->face.IsVisible()) {
+            EXPECT_EQ(w->face.CoveredRect().x, w->current.x - 29) << slot;
+        }
+        EXPECT_NE(w->current.x - 30, 0) << slot;
+    }
+    ASSERT_GT(windows, 0);
+}
+
 // Without a picker of its own the screen picks units where their focus windows
 // are drawn: a click inside one own unit's window (and no other) selects it.
 TEST_F(BattleScreenTest, AClickOnADrawnFocusWindowSelectsItsUnit) {

@@ -5,7 +5,9 @@
 
 #include "data/GameData.h"
 #include "data/records/Person.h"
+#include "editor/OfficerFiles.h"
 #include "frame/Game.h"
+#include "startup/flow/NewGame.h"
 #include "ui/widgets/ModalWait.h"
 #include "platform/KeyCodes.h"
 #include "tests/startup/flow/FlowHarness.h"
@@ -13,6 +15,7 @@
 namespace {
 
 using flow_test::FrameScript;
+using flow_test::ScriptedSteps;
 
 class MenuHostTest : public flow_test::FlowFixture {
 protected:
@@ -132,6 +135,52 @@ TEST_F(MenuHostTest, WaitingUserMadeOfficersAddThePlacementStepBothWays) {
     EXPECT_EQ(steps.ran, Ran({"S250", "P0", "R", "P1", "S250", "P0", "R", "C0", "F6"}));
     EXPECT_EQ(out.endMode, kEndModeStart);
     EXPECT_EQ(out.pair.ruler, 6);
+}
+
+// The placement step of the test: officer 1000 takes part in city 7.
+constexpr uint32_t kPlacedOfficer = 1000;
+constexpr int32_t kPlacedCity = 7;
+int32_t PlaceOfficerInCity(bool) {
+    ScriptedSteps::Current()->ran.push_back("P0");
+    CPerson* p = GetGameData().GetPersonElement().GetPerson(kPlacedOfficer);
+    if (!p) return 0;
+    p->SetLocation(kPlacedCity);
+    p->Set(PersonField::status, 2);
+    return 1;
+}
+
+TEST_F(MenuHostTest, APlacementOfTheSetUpSurvivesTheStartOfTheNewGame) {
+    CGameData& db = GetGameData();
+    // The user's new-officer file holds officer 1000 without a place; special officer 1150,
+    // kept, waits for one, so the placement step runs.
+    CPerson* made = db.GetPersonElement().GetPerson(kPlacedOfficer);
+    CPerson* waiting = db.GetPersonElement().GetPerson(1150);
+    ASSERT_TRUE(made && waiting);
+    made->SetText(PersonField::familyName, "N");
+    made->SetText(PersonField::givenName, "e");
+    made->Set(PersonField::status, 5);
+    made->Set(PersonField::location, -1);
+    waiting->SetText(PersonField::familyName, "M");
+    waiting->SetText(PersonField::givenName, "a");
+    waiting->Set(PersonField::savedFlag, 1);
+    waiting->Set(PersonField::status, 2);
+    waiting->Set(PersonField::location, -1);
+    ASSERT_EQ(WriteMakeData(db), 1);
+    SetUpStepRunners r = GetSetUpStepRunners();
+    r.placeNewOfficers = &PlaceOfficerInCity;
+    SetSetUpStepRunners(r);
+    steps.scenario = {2};
+    steps.ruler = {3};
+    steps.configuration = {7};
+    steps.confirmation = {1};
+    const MenuHostOutcome out = Run(1);
+    ASSERT_EQ(steps.ran, Ran({"S250", "P0", "R", "C0", "F3"}));
+    ASSERT_EQ(out.endMode, kEndModeStart);
+    EXPECT_EQ(db.GetPersonElement().GetPerson(kPlacedOfficer)->Get(PersonField::location), kPlacedCity);
+    ASSERT_TRUE(SetUpNewGame(out.pair.ruler, out.pair.scenario));
+    EXPECT_EQ(db.GetPersonElement().GetPerson(kPlacedOfficer)->Get(PersonField::location), kPlacedCity)
+        << "the new game keeps the place chosen in the set-up";
+    EXPECT_EQ(db.GetPersonElement().GetPerson(kPlacedOfficer)->Get(PersonField::status), 2);
 }
 
 TEST_F(MenuHostTest, ARulerThatIsNoForceResetsTheStep) {

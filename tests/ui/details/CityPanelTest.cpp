@@ -2,6 +2,9 @@
 // list mode and ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "data/AdvisorProgress.h"
@@ -148,6 +151,42 @@ TEST_F(CityPanelTest, ListModeReadsListAndHasNoOfficersButton) {
     ASSERT_NE(q.CommandButton(2), nullptr);
     EXPECT_EQ(std::string(q.CommandButton(2)->Caption()), std::string(SJ("武将")));
     EXPECT_EQ(std::string(q.CommandButton(1)->Caption()), "");
+}
+
+// The largest difference of the two colours' red, green and blue.
+int ChannelDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        d = std::max(d, std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)));
+    return d;
+}
+constexpr uint32_t kPlainPlate = 0xFF806040u;  // a text button's skin for other image runs
+
+TEST_F(CityPanelTest, TheTechnologiesButtonShowsItsPicturesInItsStates) {
+    // The button has no caption: each state shows its picture (normal, hovered, pressed,
+    // disabled), not the plain plate of a text button.
+    CDetailsInfoCity& p = Open(0);
+    CVexorStrButton* b = p.CommandButton(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(std::string(b->Caption()), "");
+    ASSERT_EQ(LoadImageSet(170), 1);
+    constexpr int32_t kFirst = 3073;
+    constexpr std::array<int32_t, 6> kPictureOfState{0, 1, 2, 2, 3, 3};
+    for (int state = 0; state < 6; ++state) {
+        CVexorSurface* shown = b->GetStateSurface(state);
+        ASSERT_NE(shown, nullptr) << state;
+        VxRect r;
+        CVexorSurface* picture = GetImageSurface(kFirst + kPictureOfState[static_cast<size_t>(state)], &r);
+        ASSERT_NE(picture, nullptr) << state;
+        ASSERT_EQ(r.w, shown->width) << state;
+        ASSERT_EQ(r.h, shown->height) << state;
+        // The pictures are nearly opaque: the plate below tints them only a little.
+        const uint32_t want = *picture->PixelAt(r.x + r.w / 2, r.y + r.h / 2);
+        const uint32_t got = *shown->PixelAt(shown->width / 2, shown->height / 2);
+        EXPECT_LE(ChannelDistance(got, want), 16) << state;
+        EXPECT_GT(ChannelDistance(got, kPlainPlate), 40) << state;
+    }
+    ReleaseImageSet(170);
 }
 
 TEST_F(CityPanelTest, TheFirstTechnologyTabAsksForTheExplanationOnce) {

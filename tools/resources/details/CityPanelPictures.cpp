@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/text/SjisTexts.h"
+
 namespace restools {
 
 namespace {
@@ -31,6 +33,15 @@ void CpFill(Image& img, uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t
 // A command button's look: a plate of the look's hue with a gold edge.
 Image CpButton(uint32_t r, uint32_t g, uint32_t b, uint32_t edge) {
     return MakeFramePicture(64, 36, kCpBlack, Argb(240, r, g, b), edge, kCpDarkGold, 2);
+}
+
+// A command button whose caption is part of its picture (the panel gives it none): the
+// look's plate with the word painted over it (a painter is given only with the sample font).
+Image CpCaptionedButton(uint32_t r, uint32_t g, uint32_t b, uint32_t edge, const WordPainter& painter,
+                        const char* sjis, uint32_t ink) {
+    Image img = CpButton(r, g, b, edge);
+    if (painter) painter(img, sjis, ink);
+    return img;
 }
 
 // A state icon: a plate with a figure of its own colour in the middle.
@@ -194,7 +205,7 @@ void AddTechnologyPagePictures(std::vector<SampleImageSet>& sets, SampleImageSet
 
 }  // namespace
 
-void AddCityPanelPictures(std::vector<SampleImageSet>& sets) {
+void AddCityPanelPictures(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
     if (SampleImageSet* s85 = CpFind(sets, 85)) {
         CpPut(*s85, kPanelButtonFirst, CpButton(70, 54, 30, kCpGold));
         CpPut(*s85, kPanelButtonFirst + 1, CpButton(110, 86, 40, Argb(255, 240, 210, 140)));
@@ -209,10 +220,15 @@ void AddCityPanelPictures(std::vector<SampleImageSet>& sets) {
         CpPut(*s170, kCityStateIconsFirst + 1, CpStateIcon(plate, Argb(255, 230, 200, 60), 1));  // harvest
         CpPut(*s170, kCityStateIconsFirst + 2, CpStateIcon(plate, Argb(255, 150, 120, 40), 2));  // locusts
         CpPut(*s170, kCityStateIconsFirst + 3, CpStateIcon(plate, Argb(255, 70, 130, 220), 3));  // flood
-        CpPut(*s170, kTechnologyButtonFirst, CpButton(30, 60, 70, kCpGold));
-        CpPut(*s170, kTechnologyButtonFirst + 1, CpButton(40, 90, 104, Argb(255, 240, 210, 140)));
-        CpPut(*s170, kTechnologyButtonFirst + 2, CpButton(20, 40, 46, kCpGold));
-        CpPut(*s170, kTechnologyButtonFirst + 3, CpButton(50, 50, 50, Argb(255, 110, 110, 110)));
+        // The technologies' button carries its caption in its four looks.
+        const char* word = SJ("技術");
+        const uint32_t ink = Argb(255, 240, 226, 190), dimInk = Argb(255, 170, 170, 170);
+        CpPut(*s170, kTechnologyButtonFirst, CpCaptionedButton(30, 60, 70, kCpGold, painter, word, ink));
+        CpPut(*s170, kTechnologyButtonFirst + 1,
+              CpCaptionedButton(40, 90, 104, Argb(255, 240, 210, 140), painter, word, ink));
+        CpPut(*s170, kTechnologyButtonFirst + 2, CpCaptionedButton(20, 40, 46, kCpGold, painter, word, ink));
+        CpPut(*s170, kTechnologyButtonFirst + 3,
+              CpCaptionedButton(50, 50, 50, Argb(255, 110, 110, 110), painter, word, dimInk));
         // ---- the officer panel's plan rows: bright for a usable plan, dim for another ----
         Image bright = MakeFramePicture(600, 63, kCpBlack, Argb(230, 56, 44, 28), kCpGold, kCpDarkGold, 2);
         CpFill(bright, 20, 32, 560, 1, Mix(kCpGold, Argb(230, 56, 44, 28), 1, 2));

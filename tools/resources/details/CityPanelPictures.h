@@ -37,7 +37,8 @@ inline constexpr uint32_t kCardDigitWidth = 8, kCardSeparatorWidth = 12, kCardDi
 inline constexpr uint32_t kCardGlyphHeight = 13;
 
 // Adds the pictures to the sets made so far (sets 85 and 170 must exist) and makes sets
-// 74, 51 and 171-178.
-void AddCityPanelPictures(std::vector<SampleImageSet>& sets);
+// 74, 51 and 171-178. The painter writes the captions that are part of a picture (the
+// technologies' button's "技術").
+void AddCityPanelPictures(std::vector<SampleImageSet>& sets, const WordPainter& painter = {});
 
 }  // namespace restools

@@ -287,6 +287,21 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
     Redraw();
 }
 
+void CVexorStrButton::OverlayBaseImages(const std::array<int32_t, kButtonStates>& ids) {
+    for (int n = 0; n < kButtonStates; ++n) {
+        const auto i = static_cast<size_t>(n);
+        CVexorSurface* base = base_[i];
+        if (!base) continue;
+        VxRect r;
+        CVexorSurface* image = FindWidgetImage(ids[i], &r);
+        if (!image) continue;
+        StretchImage(base, {0, 0, base->width, base->height}, image, r, BlitOp::Blend);
+        MarkSurfaceWritten(*base);
+        baseKey_[i] = ids[i];
+    }
+    Redraw();
+}
+
 void SetStrButtonImageIds(CVexorStrButton* button, const std::array<int32_t, kButtonStates>& ids, int mode) {
     if (button) button->SetSkin(ids, mode);
 }

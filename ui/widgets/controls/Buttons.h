@@ -98,6 +98,10 @@ public:
     // over it; otherwise the plain colour 0xFF806040 with a frame.
     void SetImages(const std::array<int32_t, kButtonStates>& ids) override { SetSkin(ids, 0); }
     void SetSkin(const std::array<int32_t, kButtonStates>& ids, int mode);
+    // Draws each state's image (from a loaded set) over its base surface, stretched to the
+    // button, then redraws: for a button whose pictures carry what a caption would say.
+    // States with the same image keep sharing a surface; a missing image leaves its base.
+    void OverlayBaseImages(const std::array<int32_t, kButtonStates>& ids);
     // The caption (256 bytes kept, 255 when a double-byte character would be split; null
     // reads as empty), its rectangle (null: the whole button) and alignment.
     void SetText(const char* text, const VxRect* rect = nullptr, int alignment = 2);
