@@ -33,6 +33,7 @@
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ScriptedPerson.h"
 #include "strategy/screen/ForceMap.h"
+#include "strategy/screen/MainScreenBase.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "startup/flow/ButtonMenu.h"
 #include "startup/flow/CollaboPages.h"
@@ -222,6 +223,7 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     text << log.rdbuf();
     EXPECT_EQ(text.str().find("no player turn is installed"), std::string::npos) << "the turn walk took the game";
 }
+
 
 // ---- the title's load and quit entries ----
 // A person who looks at the load screen, backs out, then quits, at 1920x1200 and 1024x576,
@@ -606,5 +608,70 @@ TEST_P(TitleMenusWalk, EveryButtonTakesItsClickAndWhatWasSetIsKept) {
 INSTANTIATE_TEST_SUITE_P(BothSizes, TitleMenusWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
                          [](const auto& info) { return SizeName(info.param); });
 // ---- end of the title's option and edit menus ----
+
+// ---- the end of a game ----
+// At both display sizes a person plays a new game from the title; at the first wait of his turn his force has
+// united the land (the game's end request with his ruler): his turn ends, the game's ending
+// plays the recollection on a sprite screen of its own, and the title comes again.
+class EndingWalk : public StartupWalk, public ::testing::WithParamInterface<VxPoint> {
+protected:
+    static void Frame(void* user, uint32_t) { static_cast<EndingWalk*>(user)->Script(); }
+    void Script() {
+        CVexorDisplayManager* d = GetDisplayManager();
+        if (IForceMap* waiting = GetWaitingPlayerScreen()) {
+            platform::AdvanceVirtualClock(16);
+            if (person_.AnswerWaits()) return;
+            auto* main = dynamic_cast<CTacMainBase*>(waiting);
+            if (!main || !main->InputEnabled() || ++waitSettle_ < 40) return;
+            if (!ended_) {
+                CGameData& db = GetGameData();
+                for (uint32_t f = 0; f < 40; ++f)
+                    if (const CForce* force = db.GetForceElement().GetForce(f);
+                        force && force->IsValid() && force->Get(ForceField::isPlayer) != 0)
+                        ruler_ = force->Get(ForceField::ruler);
+                screensAtWait_ = d->ScreenCount();
+                EndGame(0, ruler_);
+                ended_ = true;
+            }
+            // His turn ends: the end-turn button and yes to its question.
+            if (CMainScreenButton* end = main->Button(21); end && end->IsShown() && end->IsEnabled()) {
+                person_.answers.push_back(true);
+                programwalk::ScriptedPerson::Click(*end);
+            }
+            waitSettle_ = -300;
+            return;
+        }
+        if (ended_ && titles_ < 2 && d->ScreenCount() > screensAtWait_) ++recollectionFrames_;
+        Step();
+    }
+    bool ended_ = false;
+    int waitSettle_ = 0, screensAtWait_ = 0, recollectionFrames_ = 0;
+    int32_t ruler_ = -1;
+};
+
+TEST_P(EndingWalk, AUnitedLandEndsWithTheRecollectionAndTheTitleComesAgain) {
+    ASSERT_TRUE(ChangeDisplayMode(GetParam().x, GetParam().y, 0));
+    // The ending marks the scenario in the system record, which is the process's: put back.
+    const SystemRecord kept = GetGame().Record();
+    SetFrameSlot(FrameSlot::PeerToPeer, &EndingWalk::Frame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    CScriptedListSelectionService lists;
+    lists.script.push_back({false, {2}});
+    previousLists_ = SetListSelectionService(&lists);
+    // A walk run before in this process ended by quitting: its frame limit and quit go first.
+    SetQuitAfterFrames(30000);
+    ResetMessagePump();
+    RunGameMain();
+    EXPECT_TRUE(ended_) << "the player's turn waited";
+    EXPECT_GE(ruler_, 0);
+    EXPECT_GT(recollectionFrames_, 0) << "the recollection stood on a screen of its own";
+    EXPECT_EQ(titles_, 2) << "the title, the game, its end, and the title again";
+    EXPECT_EQ(GetGame().GetGameState(), static_cast<int32_t>(GameStateCode::Play)) << "the ending's word is cleared";
+    GetGame().Record() = kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, EndingWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
+                         [](const auto& info) { return SizeName(info.param); });
+// ---- end of the end of a game ----
 
 }  // namespace
