@@ -11,6 +11,8 @@
 #include "frame/system/Log.h"
 #include "frame/system/Paths.h"
 #include "frame/text/FormatText.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -21,6 +23,7 @@
 #include "startup/SaveSlots.h"
 #include "startup/screens/StartupTexts.h"
 #include "strategy/turn/GameLoad.h"
+#include "ui/MessageService.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/Windows.h"
 #include "ui/widgets/controls/TextEntry.h"
@@ -38,6 +41,16 @@ struct FoundFile {
     int64_t time = 0;
     bool known = false;
 };
+
+// The reason a refused save is told by, as message 5019's choice.
+int32_t RefusalReason(GameLoadResult r) {
+    switch (r) {
+        case GameLoadResult::WrongVersion: return 1;
+        case GameLoadResult::Missing: return 2;
+        case GameLoadResult::ScenarioFailed: return 3;
+        default: return 0;
+    }
+}
 
 CVexorScreenEffect* TopScreenEffect() {
     CVexorDisplayManager* d = GetDisplayManager();
@@ -306,5 +319,11 @@ bool LoadSavedGame(CView* owner) {
     const int32_t r = dialog.DoModal(owner);
     if (owner && effect) effect->Stop(false, kLoadDarkenOutMs);
     if (r != 1 || dialog.SelectedFileName().empty()) return false;
-    return LoadSavedGame(dialog.SelectedFileName()) == GameLoadResult::Ok;
+    const GameLoadResult loaded = LoadSavedGame(dialog.SelectedFileName());
+    if (loaded == GameLoadResult::Ok) return true;
+    MessageRequest m(kLoadRefusedMessage);
+    m.SetNumber(0, SaveSlotFromFileName(dialog.SelectedFileName().c_str()) + 1);
+    m.SetNumber(1, RefusalReason(loaded));
+    GetMessageService().ShowMessage(GetMessageText(m), 1, 0);
+    return false;
 }

@@ -20,6 +20,9 @@ inline constexpr int32_t kLoadTitleIndex = 38;
 inline constexpr uint8_t kLoadDarkening = 178;
 inline constexpr uint32_t kLoadDarkenInMs = 1000;
 inline constexpr uint32_t kLoadDarkenOutMs = 500;
+// Said when the chosen save cannot be loaded: {#0} the slot number, {#1} why (0 damaged or
+// no save, 1 another version, 2 gone, 3 its scenario cannot be read).
+inline constexpr int32_t kLoadRefusedMessage = 5019;
 
 // One listed slot of the load scan.
 struct LoadSlotEntry {
@@ -98,5 +101,6 @@ private:
 
 // Runs the load screen (over the owner window, darkening it, when one is given) and loads the
 // chosen save through the program's load; true when a game was loaded. Refused at once while
-// the restart value lies outside 0-8.
+// the restart value lies outside 0-8. A chosen save the load refuses leaves the running game
+// as it was and is said in the message window (kLoadRefusedMessage), waiting for a click.
 bool LoadSavedGame(CView* owner);

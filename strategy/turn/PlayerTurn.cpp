@@ -53,8 +53,8 @@ public:
 };
 
 constexpr int32_t kPlanCount = 60;
-constexpr int32_t kCityAdvice = 10101;
-constexpr int32_t kPetitionReminder = 10102;
+constexpr int32_t kCityAdvice = 10106;
+constexpr int32_t kPetitionReminder = 10119;
 
 void Trace(const char* step) {
     if (g_trace) g_trace(step);

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "app/ProgramServices.h"
 #include "data/GameData.h"
@@ -32,6 +33,7 @@
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ScriptedPerson.h"
 #include "strategy/screen/ForceMap.h"
+#include "strategy/screen/MainScreenBase.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "startup/flow/ButtonMenu.h"
 #include "startup/flow/CollaboPages.h"
@@ -51,6 +53,9 @@
 #include "frame/MainWindow.h"
 #include "frame/system/Paths.h"
 #include "startup/screens/LoadDialog.h"
+#include "startup/SaveSlots.h"
+#include "data/files/StateHash.h"
+#include "tests/FileBytes.h"
 #include "ui/widgets/Windows.h"
 #include "ui/ListSelection.h"
 
@@ -219,6 +224,7 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     EXPECT_EQ(text.str().find("no player turn is installed"), std::string::npos) << "the turn walk took the game";
 }
 
+
 // ---- the title's load and quit entries ----
 // A person who looks at the load screen, backs out, then quits, at 1920x1200 and 1024x576,
 // each button clicked where it takes his click: "Load" opens the load screen and backing out of
@@ -291,6 +297,78 @@ TEST_P(TitleEntriesWalk, LoadOpensTheLoadScreenAndQuitAsksThenEndsTheProgram) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, TitleEntriesWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
+                         [](const auto& info) { return SizeName(info.param); });
+
+// A person loads from the title at both display sizes a save that is listed but cannot be
+// loaded (its body was changed on disk): its slot is clicked, the load is refused and said in
+// the message window, which he clicks away where it takes his click; the title comes again
+// with the game data as they were, and quit with a yes ends the program.
+class TitleLoadRefusalWalk : public StartupWalk, public ::testing::WithParamInterface<VxPoint> {
+protected:
+    static constexpr int kSlot = 4;
+    static void Frame(void* user, uint32_t) { static_cast<TitleLoadRefusalWalk*>(user)->Script(); }
+    void Press(CView& v, const char* name) {
+        if (ClickWhereItTakes(v)) acted_ = true;
+        else unreachable_.push_back(name);
+    }
+    void Script() {
+        if (programwalk::ScriptedPerson::MessageWaits()) {
+            platform::AdvanceVirtualClock(16);
+            if (++messageSettle_ < 40) return;
+            messageSettle_ = -1000;
+            if (ClickWhereItTakes(*GetMessageWindow())) ++said_;
+            else unreachable_.push_back("the message window");
+            return;
+        }
+        messageSettle_ = 0;
+        CView* modal = SettledModal();
+        if (!modal) return;
+        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
+            acted_ = true;
+            if (++titles_ == 2) hashAtSecondTitle_ = StateHash(GetGameData());
+            Click({400, 300, 2, 2});
+        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
+            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
+            Press(host->View().Entry(loads_ == 0 ? 0 : 5), "main menu entry");
+        } else if (auto* load = dynamic_cast<CSavedataLoadDlg*>(modal)) {
+            if (load->View().Scan().index[kSlot] != kSlot) unreachable_.push_back("the damaged save is not listed");
+            hashAtLoad_ = StateHash(GetGameData());
+            Press(load->View().Pages().SlotButton(kSlot), "the damaged save's slot");
+            if (acted_) ++loads_;
+        } else if (auto* question = dynamic_cast<CYNWindow*>(modal)) {
+            if (!question->YesButton().IsShown()) return;
+            Press(question->YesButton(), "quit answer");
+        }
+    }
+    std::vector<std::string> unreachable_;
+    int loads_ = 0, said_ = 0, messageSettle_ = 0;
+    uint64_t hashAtLoad_ = 0, hashAtSecondTitle_ = 1;
+};
+
+TEST_P(TitleLoadRefusalWalk, ADamagedSaveIsRefusedAndSaidAndTheTitleComesAgain) {
+    ASSERT_TRUE(ChangeDisplayMode(GetParam().x, GetParam().y, 0));
+    constexpr int kFrameLimit = 20000;
+    SetQuitAfterFrames(kFrameLimit);
+    ResetMessagePump();
+    SetFrameSlot(FrameSlot::PeerToPeer, &TitleLoadRefusalWalk::Frame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    // A save of the data the start-up loaded, its body changed on disk.
+    ASSERT_EQ(SaveGameToSlot(kSlot), SaveSlotResult::Ok);
+    const fs::path file = fs::path(ToNativePath(GetPathKindFolder(kPathSave))) / SaveSlotFileName(kSlot);
+    std::vector<uint8_t> bytes = testfiles::ReadAll(file.string());
+    ASSERT_GT(bytes.size(), 1000u);
+    bytes[bytes.size() / 2] ^= 0x40;
+    testfiles::WriteAll(file.string(), bytes);
+    RunGameMain();
+    EXPECT_LT(frames_, kFrameLimit) << "the program ended by the quit entry, not by the frame limit";
+    EXPECT_EQ(loads_, 1) << "the damaged save's slot was clicked";
+    EXPECT_EQ(said_, 1) << "the refusal was said in the message window";
+    EXPECT_EQ(titles_, 2) << "the title, and again after the refusal";
+    EXPECT_EQ(hashAtSecondTitle_, hashAtLoad_) << "the game data as they were";
+    EXPECT_TRUE(unreachable_.empty()) << ::testing::PrintToString(unreachable_);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, TitleLoadRefusalWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
                          [](const auto& info) { return SizeName(info.param); });
 // ---- end of the title's load and quit entries ----
 
@@ -530,5 +608,70 @@ TEST_P(TitleMenusWalk, EveryButtonTakesItsClickAndWhatWasSetIsKept) {
 INSTANTIATE_TEST_SUITE_P(BothSizes, TitleMenusWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
                          [](const auto& info) { return SizeName(info.param); });
 // ---- end of the title's option and edit menus ----
+
+// ---- the end of a game ----
+// At both display sizes a person plays a new game from the title; at the first wait of his turn his force has
+// united the land (the game's end request with his ruler): his turn ends, the game's ending
+// plays the recollection on a sprite screen of its own, and the title comes again.
+class EndingWalk : public StartupWalk, public ::testing::WithParamInterface<VxPoint> {
+protected:
+    static void Frame(void* user, uint32_t) { static_cast<EndingWalk*>(user)->Script(); }
+    void Script() {
+        CVexorDisplayManager* d = GetDisplayManager();
+        if (IForceMap* waiting = GetWaitingPlayerScreen()) {
+            platform::AdvanceVirtualClock(16);
+            if (person_.AnswerWaits()) return;
+            auto* main = dynamic_cast<CTacMainBase*>(waiting);
+            if (!main || !main->InputEnabled() || ++waitSettle_ < 40) return;
+            if (!ended_) {
+                CGameData& db = GetGameData();
+                for (uint32_t f = 0; f < 40; ++f)
+                    if (const CForce* force = db.GetForceElement().GetForce(f);
+                        force && force->IsValid() && force->Get(ForceField::isPlayer) != 0)
+                        ruler_ = force->Get(ForceField::ruler);
+                screensAtWait_ = d->ScreenCount();
+                EndGame(0, ruler_);
+                ended_ = true;
+            }
+            // His turn ends: the end-turn button and yes to its question.
+            if (CMainScreenButton* end = main->Button(21); end && end->IsShown() && end->IsEnabled()) {
+                person_.answers.push_back(true);
+                programwalk::ScriptedPerson::Click(*end);
+            }
+            waitSettle_ = -300;
+            return;
+        }
+        if (ended_ && titles_ < 2 && d->ScreenCount() > screensAtWait_) ++recollectionFrames_;
+        Step();
+    }
+    bool ended_ = false;
+    int waitSettle_ = 0, screensAtWait_ = 0, recollectionFrames_ = 0;
+    int32_t ruler_ = -1;
+};
+
+TEST_P(EndingWalk, AUnitedLandEndsWithTheRecollectionAndTheTitleComesAgain) {
+    ASSERT_TRUE(ChangeDisplayMode(GetParam().x, GetParam().y, 0));
+    // The ending marks the scenario in the system record, which is the process's: put back.
+    const SystemRecord kept = GetGame().Record();
+    SetFrameSlot(FrameSlot::PeerToPeer, &EndingWalk::Frame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    CScriptedListSelectionService lists;
+    lists.script.push_back({false, {2}});
+    previousLists_ = SetListSelectionService(&lists);
+    // A walk run before in this process ended by quitting: its frame limit and quit go first.
+    SetQuitAfterFrames(30000);
+    ResetMessagePump();
+    RunGameMain();
+    EXPECT_TRUE(ended_) << "the player's turn waited";
+    EXPECT_GE(ruler_, 0);
+    EXPECT_GT(recollectionFrames_, 0) << "the recollection stood on a screen of its own";
+    EXPECT_EQ(titles_, 2) << "the title, the game, its end, and the title again";
+    EXPECT_EQ(GetGame().GetGameState(), static_cast<int32_t>(GameStateCode::Play)) << "the ending's word is cleared";
+    GetGame().Record() = kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, EndingWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
+                         [](const auto& info) { return SizeName(info.param); });
+// ---- end of the end of a game ----
 
 }  // namespace

@@ -6,12 +6,15 @@
 // the load screen (the game after the load is the saved one, and it plays on), changes the
 // window to 1280 x 720 through the configuration (the window and the settings hold the new
 // size), and "ゲーム終了" with yes ends the program as closing its window does: the run is no
-// failure and the log ends with "Close".
+// failure and the log ends with "Close". At 1920 x 1200 and 1024 x 576 the load screen's
+// saves that cannot be loaded are refused with the reason in the message window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +33,8 @@
 #include "frame/system/Paths.h"
 #include "frame/system/Settings.h"
 #include "frame/system/Shell.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 #include "graphics/display/DisplayManager.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
@@ -45,6 +50,8 @@
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ScriptedPerson.h"
 #include "tests/app/ViewPoint.h"
+#include "tests/FileBytes.h"
+#include "ui/MessageService.h"
 #include "ui/widgets/MessageWindow.h"
 #include "ui/widgets/Windows.h"
 
@@ -66,8 +73,9 @@ int32_t RecordingDocuments(const char* path) {
 class SystemWindowWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A display of 1366 x 768: its sizes fit on one page of the configuration's list.
-        ::setenv("VEXOR_HEADLESS_DISPLAY", "1366x768", 1);
+        // A display of 1366 x 768 unless a walk asks for another: its sizes fit on one page
+        // of the configuration's list.
+        ::setenv("VEXOR_HEADLESS_DISPLAY", display_.c_str(), 1);
         root_ = programwalk::StartProgramInFolders("vexor-syswalk");
         ASSERT_EQ(RunStartup(), 0);
         started_ = true;
@@ -177,9 +185,9 @@ protected:
         Then([] { return static_cast<CView*>(SystemButtonReady()); }, [](CView* v) { Click(v); },
              [] { return Find<CTacKinouWin>() != nullptr; }, 1);
     }
-    // Runs once the steps before it are done.
+    // Runs once the steps before it are done, while a window waits for the person.
     void Check(std::function<void()> fn) {
-        Then([] { return GetDisplayManager()->TopView(); }, [fn](CView*) { fn(); }, [] { return true; });
+        Then([] { return GetDisplayManager()->ModalView(); }, [fn](CView*) { fn(); }, [] { return true; });
     }
 
     static void Frame(void* self, uint32_t) { static_cast<SystemWindowWalk*>(self)->Act(); }
@@ -233,6 +241,7 @@ protected:
         sinceAction_ = 0;
     }
 
+    std::string display_ = "1366x768";
     fs::path root_;
     bool started_ = false;
     bool finished_ = false;
@@ -404,5 +413,125 @@ TEST_F(SystemWindowWalk, TheConfigurationChangesTheWindowTo1280x720AndQuitEndsTh
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "Close");
 }
+
+// The texts the program's message window is given, in order; every call goes on to it.
+class NotedMessages final : public IMessageService {
+public:
+    explicit NotedMessages(IMessageService& inner) : inner_(inner) {}
+    std::vector<std::string> shown;
+    void ShowMessage(const char* text, int wait, int durationMs) override {
+        shown.emplace_back(text ? text : "");
+        inner_.ShowMessage(text, wait, durationMs);
+    }
+    void ShowMessageBySpeaker(const char* text, const CPerson* officer) override { inner_.ShowMessageBySpeaker(text, officer); }
+    void ShowMessageByPersonId(int officerId, const char* text) override { inner_.ShowMessageByPersonId(officerId, text); }
+    int AskYesNo(const char* text) override { return inner_.AskYesNo(text); }
+    void ShowMessageWithPicture(int picture, const char* text) override { inner_.ShowMessageWithPicture(picture, text); }
+    int AskYesNoBySpeaker(const char* text, const CPerson* officer) override { return inner_.AskYesNoBySpeaker(text, officer); }
+    void SayInMessageWindow(const CPerson* officer, int variant, const char* name, const char* text, int wait,
+                            int durationMs) override {
+        inner_.SayInMessageWindow(officer, variant, name, text, wait, durationMs);
+    }
+    void OpenRuleMessage() override { inner_.OpenRuleMessage(); }
+    void SayRuleMessage(int number, const char* text, const CPerson* advisor) override { inner_.SayRuleMessage(number, text, advisor); }
+    void CloseRuleMessage() override { inner_.CloseRuleMessage(); }
+    int AskTwoChoices(const char* text, const char* first, const char* second) override {
+        return inner_.AskTwoChoices(text, first, second);
+    }
+    void ShowNoticeWindow(const char* text) override { inner_.ShowNoticeWindow(text); }
+    bool UsesTexts() const override { return inner_.UsesTexts(); }
+
+private:
+    IMessageService& inner_;
+};
+
+// The load screen from the system window at the program's smallest and largest sizes: a
+// listed save whose body was changed on disk, then one of another version, are each clicked,
+// refused and said in the message window (the slot and why, the program's own text), the
+// running game is the same after each, the system window stays for the next choice, and
+// "ゲーム終了" ends the program as ever.
+class SystemWindowLoadWalk : public SystemWindowWalk, public ::testing::WithParamInterface<const char*> {
+protected:
+    SystemWindowLoadWalk() { display_ = GetParam(); }
+};
+
+TEST_P(SystemWindowLoadWalk, ARefusedSaveIsSaidAndTheGamePlaysOnAsItWas) {
+    constexpr int32_t kSalt = 2468;
+    struct Refusal {
+        int32_t slot;
+        int32_t reason;
+    };
+    const std::vector<Refusal> refusals{{1, 0}, {2, 1}};
+    std::vector<uint64_t> before, after;
+    std::vector<bool> windowStayed;
+    std::vector<std::string> sizes;
+    IMessageService* previous = nullptr;
+    std::unique_ptr<NotedMessages> noted;
+    ClickSystemFromMainScreen();
+    for (const Refusal& r : refusals) {
+        ClickSystemButton(KinouButton::Load, [] { return Find<CSavedataLoadDlg>() != nullptr; });
+        Then([] { return static_cast<CView*>(Find<CSavedataLoadDlg>()); },
+             [&, r](CView* v) {
+                 auto* load = static_cast<CSavedataLoadDlg*>(v);
+                 if (load->View().Scan().index[static_cast<size_t>(r.slot)] != r.slot) {
+                     ADD_FAILURE() << "slot " << r.slot << " is not listed";
+                     return;
+                 }
+                 before.push_back(StateHash(GetGameData()));
+                 sizes.push_back(std::to_string(GetDisplayManager()->Width()) + "x" +
+                                 std::to_string(GetDisplayManager()->Height()));
+                 Click(&load->View().Pages().SlotButton(r.slot));
+             },
+             [] { return Find<CSavedataLoadDlg>() == nullptr; });
+        // Once the text was clicked away: the game and the system window as they were.
+        Check([&] {
+            after.push_back(StateHash(GetGameData()));
+            windowStayed.push_back(Find<CTacKinouWin>() != nullptr);
+        });
+    }
+    ClickSystemButton(KinouButton::Quit, [] { return IsQuitting(); });
+    answers_ = {true};
+    Play([&] {
+        ASSERT_EQ(LoadScenario(kSpectatorScenario), 1);
+        ASSERT_TRUE(PrepareSpectatorGame(GetGameData(), kSalt, {}));
+        ASSERT_EQ(SaveGameToSlot(0), SaveSlotResult::Ok);
+        fs::path folder;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root_ / "docs"))
+            if (e.path().filename() == SaveSlotFileName(0)) folder = e.path().parent_path();
+        ASSERT_FALSE(folder.empty()) << "the save of slot 0 was written";
+        const std::vector<uint8_t> bytes = testfiles::ReadAll((folder / SaveSlotFileName(0)).string());
+        std::vector<uint8_t> damaged = bytes, otherVersion = bytes;
+        damaged[damaged.size() / 2] ^= 0x40;
+        otherVersion[16] = 9;
+        testfiles::WriteAll((folder / SaveSlotFileName(1)).string(), damaged);
+        testfiles::WriteAll((folder / SaveSlotFileName(2)).string(), otherVersion);
+        noted = std::make_unique<NotedMessages>(GetMessageService());
+        previous = SetMessageService(noted.get());
+    });
+    if (previous) SetMessageService(previous);
+    EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps left after " << frames_ << " frames";
+    ASSERT_EQ(before.size(), refusals.size());
+    EXPECT_EQ(sizes, std::vector<std::string>(refusals.size(), GetParam())) << "the display's size";
+    EXPECT_EQ(after, before) << "the running game stays as it was";
+    EXPECT_EQ(windowStayed, std::vector<bool>(refusals.size(), true));
+    ASSERT_TRUE(noted);
+    std::vector<std::string> said;
+    for (const Refusal& r : refusals) {
+        MessageRequest m(kLoadRefusedMessage);
+        m.SetNumber(0, r.slot + 1);
+        m.SetNumber(1, r.reason);
+        const std::string text = GetMessageText(m);
+        EXPECT_FALSE(text.empty());
+        EXPECT_EQ(text.find('{'), std::string::npos) << "the text's tags are filled";
+        said.push_back(text);
+    }
+    std::vector<std::string> refusedShown;
+    for (const std::string& t : noted->shown)
+        if (std::find(said.begin(), said.end(), t) != said.end()) refusedShown.push_back(t);
+    EXPECT_EQ(refusedShown, said) << "each refusal said once, with its slot and reason";
+    EXPECT_FALSE(SpectatorRunFailed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SystemWindowLoadWalk, ::testing::Values("1920x1200", "1024x576"));
 
 }  // namespace

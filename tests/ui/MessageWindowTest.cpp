@@ -86,6 +86,21 @@ TEST(MessageWindowGeometry, DefaultRectangleFollowsTheDisplayHeight) {
     }
 }
 
+// After the display changed size the window and its text stand where they belong on the new
+// display (a window made for 1920 x 1080 lies below a 576-line display otherwise).
+TEST_F(LargeMessageWindowTest, PlacedForASmallerDisplayTheWindowAndItsTextStandOnIt) {
+    EXPECT_EQ(window.GetAbsoluteRect().y, 668);
+    window.PlaceForDisplay(1024, 576);
+    const VxRect r = window.GetAbsoluteRect();
+    EXPECT_EQ(r.x, 26);
+    EXPECT_EQ(r.y, 364);
+    EXPECT_LE(r.y + r.h, 576);
+    const VxRect text = window.TextSprite().Rect();
+    EXPECT_GE(text.x, r.x);
+    EXPECT_GE(text.y, r.y);
+    EXPECT_LE(text.y + text.h, r.y + r.h) << "the text moved with the window";
+}
+
 TEST(MessageWindowGeometry, PortraitTableAt576And1080Lines) {
     struct Case {
         int32_t h, variant;

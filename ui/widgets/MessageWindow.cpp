@@ -297,6 +297,10 @@ void CMesWin::Release() {
     autoReadEnabled_ = false;
 }
 
+void CMesWin::PlaceForDisplay(int32_t w, int32_t h) {
+    if (created_) SetRect(MessageWindowDefaultRect(w, h));
+}
+
 void CMesWin::SetRect(const VxRect& rect) {
     CWindow::SetRect(rect);
     PlaceParts();

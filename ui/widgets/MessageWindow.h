@@ -112,6 +112,9 @@ public:
     // when the frame surface cannot be made.
     bool Create(zngl::IMemoryAllocator* allocator = nullptr, int32_t id = kMessageWindowId);
     bool IsCreated() const { return created_; }
+    // Stands the window where it belongs on a display of w x h (after the display changed
+    // size); nothing before Create.
+    void PlaceForDisplay(int32_t w, int32_t h);
     // Frees everything Create made.
     void Destroy();
 

@@ -82,6 +82,29 @@ TEST_F(RuleMessageNames, TheEndOfTheGameIsToldAndNamesTheUnitingForce) {
     EXPECT_EQ(text.rfind(Sj("蒼嶺軍"), 0), 0u) << "the text starts with the uniting force's name";
 }
 
+// A ruler's new court rank is told with his name (the ruler the message's only officer), in
+// both of its forms; the advisor's words on the player's city stand under numbers of their own.
+TEST_F(RuleMessageNames, ARulersNewRankIsToldWithHisName) {
+    ShutdownMessageStore();
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("playerturn.txt", messages, &why)) << why;
+    ASSERT_TRUE(samplemessages::Install(messages));
+    for (const int32_t id : {10101, 10102}) {
+        SCOPED_TRACE(id);
+        RuleRequest rank(id);
+        rank.Tag(RecordKind::Person, 7, 0);
+        const std::string text = RuleRequestText(*db, rank);
+        EXPECT_EQ(text.rfind(Sj("蒼嶺"), 0), 0u) << "the text starts with the ruler's name";
+    }
+    for (const int32_t id : {10106, 10119}) {
+        SCOPED_TRACE(id);
+        RuleRequest advice(id);
+        advice.Tag(RecordKind::Person, 8, 0).Tag(RecordKind::Person, 7, 1);
+        EXPECT_EQ(RuleRequestText(*db, advice).rfind(Sj("蒼嶺様、"), 0), 0u) << "the advisor speaks to his ruler";
+    }
+}
+
 TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     MakeForce(0, 7, 0);
     Force(0).SetKingdom(-1);  // no kingdom title

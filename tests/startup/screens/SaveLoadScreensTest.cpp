@@ -476,6 +476,43 @@ TEST_F(LoadScreenTest, ASaveDamagedAfterTheScanLeavesTheRunningGame) {
     EXPECT_EQ(SavedBytes(), running);
 }
 
+// A listed save the load refuses (one of another version, one whose body was changed on
+// disk) is said in the message window with its slot and why, and the running game stays.
+TEST_F(LoadScreenTest, ARefusedSaveIsSaidWithItsSlotAndReasonAndLeavesTheRunningGame) {
+    struct Case {
+        const char* what;
+        void (*spoil)(std::vector<uint8_t>&);
+        const char* said;
+    };
+    const Case cases[] = {
+        {"another version", [](std::vector<uint8_t>& b) { b[16] = 9; }, "refused 6 1"},
+        {"a damaged body", [](std::vector<uint8_t>& b) { b[b.size() / 2] ^= 0x40; }, "refused 6 0"},
+    };
+    ASSERT_EQ(SaveGameToSlot(5), SaveSlotResult::Ok);
+    const std::vector<uint8_t> good = ReadAll(SlotPath(5));
+    GetGameData().GetPersonElement().GetPerson(1)->Set(PersonField::loyalty, 1);
+    const std::vector<uint8_t> running = SavedBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        c.spoil(bytes);
+        WriteAll(SlotPath(5), bytes);
+        messages.entries.clear();
+        bool clicked = false, listed = false;
+        const bool loaded = RunLoad(nullptr, [&](int frame) {
+            CSavedataLoadView* v = OpenView();
+            if (!v || clicked || frame < 30) return;
+            listed = v->Scan().index[5] == 5;
+            clicked = true;
+            Click(v->Pages().SlotButton(5).GetAbsoluteRect());
+        });
+        EXPECT_TRUE(listed) << "the header reads: the slot is listed";
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(MessageShown(c.said));
+        EXPECT_EQ(SavedBytes(), running) << "the running game is as it was";
+    }
+}
+
 TEST_F(LoadScreenTest, AnOwnersScreenDarkensWhileTheScreenIsOpenAndBrightensAfter) {
     CView owner({0, 0, kW, kH}, 50, &root, nullptr);
     ASSERT_EQ(SaveGameToSlot(2), SaveSlotResult::Ok);

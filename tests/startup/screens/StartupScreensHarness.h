@@ -97,7 +97,7 @@ inline const std::vector<int32_t>& TestTextures() {
 
 // The texts the screens show.
 inline std::map<uint32_t, std::string> TestMessages() {
-    return {{5015, "occupied {#0}"}, {5016, "empty {#0}"}, {5017, "saved"}, {5018, "failed {#0}"},
+    return {{5015, "occupied {#0}"}, {5016, "empty {#0}"}, {5017, "saved"}, {5018, "failed {#0}"}, {5019, "refused {#0} {#1}"},
             {5175, "choose a scenario"}, {5176, "choose a force"},
             {5179, "how hard the game is"}, {5203, "the music volume"}, {5078, "a new notice"}};
 }
