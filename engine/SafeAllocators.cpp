@@ -21,7 +21,7 @@ struct SafeAllocatorSpec {
 constexpr SafeAllocatorSpec kSpecs[kSafeAllocatorCount] = {
     {"System", 192},        {"Game", 96},          {"Strategy", 128},      {"Battle", 448},
     {"Event", 16},          {"SoundManager", 64},  {"VoiceReader", 4},     {"VoiceCache", 16},
-    {"PreloadCache", 64},   {"WorkSurfaces", 48},  {"Presentation", 16},   {"StartupDialogs", 64},
+    {"PreloadCache", 64},   {"WorkSurfaces", 48},  {"Presentation", 16},   {"StartupDialogs", 128},
     {"Collaboration", 64},  {"Editor", 32},        {"Online", 16},         {"OnlineDialogs", 32},
     {"OnlineFrameBuffer", 64}, {"P2PLink", 4},
 };

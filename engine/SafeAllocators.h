@@ -69,7 +69,7 @@ enum class SafeAllocatorId : int {
     PreloadCache,        // [64]  the resource preload cache (50 entries)
     WorkSurfaces,        // [48]  the three work surfaces (up to 1920 x 1440 x 4 bytes)
     Presentation,        // [16]  long-lived presentation objects made at start-up (animations, banners)
-    StartupDialogs,      // [64]  shared allocator of the start-up dialogs, online mode dialog, matching
+    StartupDialogs,      // [128] shared allocator of the start-up dialogs, online mode dialog, matching
     Collaboration,       // [64]  default of the collaboration page runners (full-display pages)
     Editor,              // [32]  data editor and user-made data runs
     Online,              // [16]  the online allocator: reply records, lists, parameter buffers, downloads

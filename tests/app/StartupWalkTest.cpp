@@ -20,6 +20,7 @@
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "data/records/Force.h"
+#include "engine/SafeAllocators.h"
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "frame/GameFlow.h"
@@ -593,6 +594,12 @@ TEST_P(TitleMenusWalk, EveryButtonTakesItsClickAndWhatWasSetIsKept) {
     EXPECT_GE(chosenLine_, 0) << "the screen mode list showed the line he wanted";
     EXPECT_EQ(reopenedAccepts_, 1);
     EXPECT_EQ(reopenedOnPage_, kConfigSystemPage) << "the reopened configuration resumes on its system page";
+    // The start-up dialogs' allocator held the configuration and its screen mode list with a
+    // quarter of its room to spare: opened again and again in one run of the program, the same
+    // dialogs land in other places of it, and a fuller one left the list without its surface.
+    const zngl::CSafeMemoryAllocator& dialogs = zngl::GetSafeAllocator(zngl::SafeAllocatorId::StartupDialogs);
+    EXPECT_LE(dialogs.GetPeakSize() * 4, zngl::GetSafeAllocatorReserve(zngl::SafeAllocatorId::StartupDialogs) * 3)
+        << "peak " << dialogs.GetPeakSize();
     // What he set: the window of the other size, and the difficulty.
     EXPECT_EQ(GetDisplayManager()->Width(), wanted_.x);
     EXPECT_EQ(GetDisplayManager()->Height(), wanted_.y);
