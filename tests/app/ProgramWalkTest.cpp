@@ -4172,40 +4172,69 @@ EventSource SceneWalkEvent(uint32_t ruler, uint32_t other, uint32_t item, uint32
 // game through the script's branches, the result window's button takes his click, every
 // button he presses lies on the display under nothing else, and no picture of the scene is
 // missing.
-TEST_F(ProgramWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay) {
-    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
-    const int32_t ruler = Ruler(player);
-    int32_t other = -1;
-    for (int32_t id = 0; id < 1500 && other < 0; ++id)
-        if (const CPerson* p = FindPerson(*db, id); p && id != ruler && p->GetForceId() == player) other = id;
-    ASSERT_GE(other, 0) << "an officer of the player's besides the ruler";
-    int32_t item = -1;
-    for (uint32_t i = 0; i < 300 && item < 0; ++i)
-        if (const CItem* it = db->GetItemElement().GetItem(i); it && it->IsValid()) item = static_cast<int32_t>(i);
-    ASSERT_GE(item, 0) << "a treasure of the sample world";
-    const fs::path folder = fs::path(platform::DocumentsFolder()) / "Marbledun" / "Vexor" / "QZ" / "event";
-    ASSERT_TRUE(SceneWalkEvent(static_cast<uint32_t>(ruler), static_cast<uint32_t>(other), static_cast<uint32_t>(item),
-                               static_cast<uint32_t>(playerCity), static_cast<uint32_t>(player))
-                    .Write(folder.string()));
-    GetEventInterface().LoadEvents(0, db->GetScenarioNumber());
-    // The event leaves with the walk, however it ends: the next walks' month ends play only
-    // the sample world's own events.
-    struct Unload {
-        fs::path folder;
-        ~Unload() {
-            std::error_code ec;
-            fs::remove_all(folder, ec);
-            GetEventInterface().LoadEvents(0, GetGameData().GetScenarioNumber());
-        }
-    } unload{folder};
-    const auto counter = [&](uint32_t c) { return GetEventCounter(*db, static_cast<int32_t>(c)); };
-    std::size_t logKept = 0;
-    {
+// The walk's event in the person's user folder, loaded with the sample world's own; it
+// leaves with the fixture, however the walk ends.
+class ProgramEventWalk : public ProgramWalk {
+protected:
+    void SetUp() override {
+        ProgramWalk::SetUp();
+        if (HasFatalFailure()) return;
+        const int32_t ruler = Ruler(player);
+        int32_t other = -1;
+        for (int32_t id = 0; id < 1500 && other < 0; ++id)
+            if (const CPerson* p = FindPerson(*db, id); p && id != ruler && p->GetForceId() == player) other = id;
+        ASSERT_GE(other, 0) << "an officer of the player's besides the ruler";
+        int32_t item = -1;
+        for (uint32_t i = 0; i < 300 && item < 0; ++i)
+            if (const CItem* it = db->GetItemElement().GetItem(i); it && it->IsValid()) item = static_cast<int32_t>(i);
+        ASSERT_GE(item, 0) << "a treasure of the sample world";
+        folder = fs::path(platform::DocumentsFolder()) / "Marbledun" / "Vexor" / "QZ" / "event";
+        ASSERT_TRUE(SceneWalkEvent(static_cast<uint32_t>(ruler), static_cast<uint32_t>(other), static_cast<uint32_t>(item),
+                                   static_cast<uint32_t>(playerCity), static_cast<uint32_t>(player))
+                        .Write(folder.string()));
+        GetEventInterface().LoadEvents(0, db->GetScenarioNumber());
         std::ifstream in(g_program->Log());
         std::stringstream text;
         text << in.rdbuf();
         logKept = text.str().size();
     }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        GetEventInterface().LoadEvents(0, GetGameData().GetScenarioNumber());
+        ProgramWalk::TearDown();
+    }
+    int32_t Counter(uint32_t c) const { return GetEventCounter(*db, static_cast<int32_t>(c)); }
+    // What the program logged since the walk began.
+    std::string LogSinceStart() const {
+        std::ifstream in(g_program->Log());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().substr(std::min(logKept, text.str().size()));
+    }
+    // Closes every result window (the sample world's month-end events show theirs too) by
+    // its button once it has stood a while; false when nothing was to be done.
+    bool CloseResultWindows(VxPoint size, std::vector<std::string>& unreachable) {
+        auto* result = dynamic_cast<CEvResultWin*>(GetDisplayManager()->ModalView());
+        if (!result || !result->OkButton().IsShown()) resultFrames = 0;
+        else if (++resultFrames >= 40 && pause == 0) {
+            ClickReaching(&result->OkButton(), programwalk::PointTakingClicks(&result->OkButton()), "the result window's button",
+                          size, unreachable);
+            ++resultsClosed;
+            resultFrames = 0;
+            pause = 8;
+            return true;
+        }
+        return false;
+    }
+
+    fs::path folder;
+    std::size_t logKept = 0;
+    int32_t resultFrames = 0, resultsClosed = 0;
+};
+
+TEST_F(ProgramEventWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
@@ -4213,25 +4242,16 @@ TEST_F(ProgramWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay) {
         const VxRect window = GetMessageWindow()->GetAbsoluteRect(), expected = MessageWindowDefaultRect(size.x, size.y);
         ASSERT_TRUE(window.x == expected.x && window.y == expected.y) << "the message window at " << window.x << "," << window.y;
         std::array<int32_t, 7> before{};
-        for (uint32_t c = 0; c < before.size(); ++c) before[c] = counter(kQuestionCounter + c);
+        for (uint32_t c = 0; c < before.size(); ++c) before[c] = Counter(kQuestionCounter + c);
         std::vector<std::string> unreachable;
         const auto reach = [&](CView* v, const char* name) {
             ClickReaching(v, programwalk::PointTakingClicks(v), name, size, unreachable);
             return true;
         };
         bool portraitsSeen = false, picturesSeen = false, mapSeen = false;
-        int32_t resultFrames = 0, resultsClosed = 0;
+        resultsClosed = 0;
         watch = [&] {
-            // Every result window (the sample world's month-end events show theirs too) is
-            // closed by its button once it has stood a while.
-            auto* result = dynamic_cast<CEvResultWin*>(GetDisplayManager()->ModalView());
-            if (!result || !result->OkButton().IsShown()) resultFrames = 0;
-            else if (++resultFrames >= 40 && pause == 0) {
-                reach(&result->OkButton(), "the result window's button");
-                ++resultsClosed;
-                resultFrames = 0;
-                pause = 8;
-            }
+            CloseResultWindows(size, unreachable);
             // The question's yes, which the person answers, lies on the display under nothing else.
             if (CYNWindow* q = OpenQuestion(); q && q->YesButton().IsShown() && pause == 0) {
                 const VxPoint p = programwalk::PointTakingClicks(&q->YesButton());
@@ -4278,17 +4298,71 @@ TEST_F(ProgramWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay) {
         EXPECT_TRUE(picturesSeen);
         EXPECT_TRUE(mapSeen);
         std::array<int32_t, 7> gained{};
-        for (uint32_t c = 0; c < gained.size(); ++c) gained[c] = counter(kQuestionCounter + c) - before[c];
+        for (uint32_t c = 0; c < gained.size(); ++c) gained[c] = Counter(kQuestionCounter + c) - before[c];
         // yes; the second button; the third row; the effect.
         EXPECT_EQ(gained, (std::array<int32_t, 7>{1, 0, 1, 0, 0, 1, 1}));
         EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr) << "nothing of the scene is left standing";
     }
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
-    std::ifstream in(g_program->Log());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string added = text.str().substr(std::min(logKept, text.str().size()));
+    const std::string added = LogSinceStart();
     EXPECT_EQ(added.find("event scene:"), std::string::npos) << added;
     EXPECT_EQ(added.find("is missing"), std::string::npos) << added;
+}
+
+// The person skips the same scene from the skip view at its first line, at 1024x576 and
+// 1920x1200: the skip button and the question's yes lie on the display, the scene ends
+// there (no question, no choice asked, no answer reaches the game) and the event's effect
+// and result window still follow.
+TEST_F(ProgramEventWalk, TheSkipViewEndsTheSceneAndTheEventsEffectFollows) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        std::array<int32_t, 7> before{};
+        for (uint32_t c = 0; c < before.size(); ++c) before[c] = Counter(kQuestionCounter + c);
+        std::vector<std::string> unreachable;
+        int32_t choicesSeen = 0, shownFrames = 0;
+        bool skipped = false;
+        resultsClosed = 0;
+        answers = {true};  // yes to the skip question
+        watch = [&] {
+            if (CloseResultWindows(size, unreachable)) return;
+            CMesWin* m = GetMessageWindow();
+            if (m && m->ChoiceButton(1).IsShown()) ++choicesSeen;
+            auto* scene = dynamic_cast<CWindowEventScene*>(&GetEventInterface().Scene());
+            CEvSkipView* skip = scene ? scene->SkipView() : nullptr;
+            // At the first line, once the skip view has stood a while (he holds back from
+            // clicking the line meanwhile), its skip button.
+            shownFrames = !skipped && skip && skip->IsShown() && MessageWaits() ? shownFrames + 1 : 0;
+            if (shownFrames > 0 && shownFrames < 10) pause = std::max(pause, 1);
+            if (shownFrames >= 10) {
+                ClickReaching(&skip->SkipButton(), programwalk::PointTakingClicks(&skip->SkipButton()), "the skip button", size,
+                              unreachable);
+                skipped = true;
+                pause = 8;
+            }
+            if (CYNWindow* q = OpenQuestion(); q && q->YesButton().IsShown() && pause == 0) {
+                const VxPoint p = programwalk::PointTakingClicks(&q->YesButton());
+                CView* at = GetDisplayManager()->ModalView() ? GetDisplayManager()->ModalView()->FindViewAt(p) : nullptr;
+                if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || at != &q->YesButton())
+                    unreachable.push_back("the skip question's yes");
+            }
+        };
+        TriggerRecord record;
+        InitTriggerRecordKind(record, 3);
+        EXPECT_EQ(TriggerEvents(*db, record), 1);
+        watch = nullptr;
+        EXPECT_TRUE(skipped) << "the skip view stood at the first line";
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_EQ(choicesSeen, 0) << "no choice after the skip";
+        EXPECT_GE(resultsClosed, 1) << "the event's result window";
+        std::array<int32_t, 7> gained{};
+        for (uint32_t c = 0; c < gained.size(); ++c) gained[c] = Counter(kQuestionCounter + c) - before[c];
+        EXPECT_EQ(gained, (std::array<int32_t, 7>{0, 0, 0, 0, 0, 0, 1})) << "only the effect";
+        EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+    EXPECT_EQ(LogSinceStart().find("is missing"), std::string::npos) << LogSinceStart();
 }
 // ---- end of the event scenes ----
