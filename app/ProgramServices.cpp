@@ -590,8 +590,8 @@ bool StartDisplay(void*) {
 // rebuilt for it.
 void OnDisplayModeChanged(int32_t width, int32_t height, int32_t) {
     if (g_display) g_display->Resize(width, height);
-    // The message window stands where it belongs on the new display.
-    if (CMesWin* m = GetMessageWindow()) m->PlaceForDisplay(width, height);
+    // The message window (and the questions placed by it) follows the display's new size.
+    SetMessageWindowDefaultRect();
     if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
 }
 

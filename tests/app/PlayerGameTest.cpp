@@ -79,6 +79,7 @@ struct TurnSeen {
     // The posting: the facility, the officer clicked in the strip, the facility's worker
     // before and after, and the view he came back to (1 the force map).
     int32_t facility = -1, officer = -1, workerBefore = -1, workerAfter = -1, backOnMap = 0;
+    int32_t offDisplay = 0;  // his clicks so far that fell outside the display
 };
 
 constexpr int32_t kSaveSlot = 3;
@@ -208,6 +209,7 @@ protected:
             loadNoted_ = true;
             CGameData& db = GetGameData();
             seen_.push_back({db.GetProgress(ProgressField::monthCounter), StateHash(db), 2});
+            seen_.back().offDisplay = Person::OffDisplayClicks();
         }
         if (OnSizing()) return;
         if (OnSystemWindows()) return;
@@ -278,6 +280,7 @@ protected:
             if (phase_ == Phase::Loading) phase_ = Phase::Loaded;  // the loaded game's turn
             CGameData& db = GetGameData();
             seen_.push_back({db.GetProgress(ProgressField::monthCounter), StateHash(db)});
+            seen_.back().offDisplay = Person::OffDisplayClicks();
             return;
         }
         if (++settle_ < 40 || !main->InputEnabled()) return;
@@ -316,6 +319,7 @@ protected:
             // Back from the save: the state as saved, then the load.
             CGameData& db = GetGameData();
             seen_.push_back({db.GetProgress(ProgressField::monthCounter), StateHash(db), 1});
+            seen_.back().offDisplay = Person::OffDisplayClicks();
             person_.answers.clear();
             phase_ = Phase::Loading;
             settle_ = 0;
@@ -577,6 +581,9 @@ TEST_F(PlayerGame, AScriptedGameSavesLoadsAndPlaysTheSameAgain) {
     EXPECT_EQ(first[4].hash, first[3].hash) << "the load gives back the saved game";
     EXPECT_EQ(first[5].month, first[2].month) << "the loaded game's turn in the saved month";
     EXPECT_EQ(first[6].month, first[2].month + 1) << "the turn ended once more";
+    // Every text, question and screen he clicked lay on the display, before and after the
+    // window changed its size.
+    EXPECT_EQ(first.back().offDisplay, 0) << "clicks outside the display";
     const GameSeen secondGame = Play(3);
     const std::vector<TurnSeen>& second = secondGame.waits;
     EXPECT_EQ(secondGame.posted.facility, firstGame.posted.facility);

@@ -197,6 +197,15 @@
 #include "ui/MonthEndChoices.h"
 // ---- end of stipend and punishment dialogs ----
 // ---- end of the officer panel's walk (includes) ----
+// ---- the event scenes ----
+#include <sstream>
+#include "events/flow/EventManager.h"
+#include "events/scene/ResultWindow.h"
+#include "events/scene/WindowEventScene.h"
+#include "platform/Folders.h"
+#include "tools/events/EventWriter.h"
+#include "ui/widgets/SubCommandWindow.h"
+// ---- end of the event scenes (includes) ----
 
 namespace fs = std::filesystem;
 
@@ -4112,3 +4121,248 @@ TEST_F(ProgramWalk, TheCourseWindowGoesBackWithoutABattleOnARightClickOrEscape) 
 // ---- end of practice battles ----
 
 }  // namespace
+
+// ---- the event scenes ----
+namespace {
+
+// An event of the person's own user folder (its file's variant is 1): a scene with two
+// portraits, three pictures (an illustration, an officer picture, an item), the event map
+// with a coloured city, a label and an animation, a yes/no question, a choice of two
+// buttons and a choice of three in a list, each answer bumping its own counter; its effect
+// bumps one more and gives a result line.
+constexpr uint32_t kUserEventSource = 0x00F00001u;
+constexpr uint32_t kQuestionCounter = 10, kFirstButtonCounter = 11, kFirstRowCounter = 13, kEffectCounter = 16;
+
+ScriptBlock BumpCounter(uint32_t counter) {
+    ScriptBlock b;
+    b.SetVariable(40, 0, ::Counter(counter), Lit(1)).StoreOperand(Var(40), ::Counter(counter));
+    return b;
+}
+
+EventSource SceneWalkEvent(uint32_t ruler, uint32_t other, uint32_t item, uint32_t city, uint32_t force) {
+    EventSource src(kUserEventSource);
+    ScriptBlock s;
+    s.Cmd(39, 2);
+    s.Cmd(40, ruler | 1u << 11).Cmd(41, ruler | 1u << 11 | 3u << 15);
+    s.Cmd(40, other | 2u << 11).Cmd(41, other | 2u << 11 | 2u << 15).Cmd(75);
+    s.Line(17, 0, ruler, other, "\\%001");
+    s.Word(45u).Word(60u | 1u << 16);           // an illustration at the left
+    s.Word(45u | 1u << 8).Word(138u | 2u << 16);  // an officer picture at the right
+    s.Word(104u | 2u << 8).Word(item);           // the item in the middle
+    s.Cmd(75).Line(18, 2, 0, 0, "\\%002");
+    s.If(1, BumpCounter(kQuestionCounter));
+    s.Cmd(46, 0).Cmd(46, 1).Cmd(46, 2);
+    s.Cmd(30, 108).Cmd(77, city | force << 8).Cmd(79, city + 2).Cmd(94, 70).Cmd(75);
+    s.Choice({"\\%002", "\\%004", "\\%005"});
+    s.If(1, BumpCounter(kFirstButtonCounter)).Else(2, BumpCounter(kFirstButtonCounter + 1));
+    s.Choice({"\\%002", "\\%004", "\\%005", "\\%003"});
+    s.If(1, BumpCounter(kFirstRowCounter)).Else(2, BumpCounter(kFirstRowCounter + 1)).Else(3, BumpCounter(kFirstRowCounter + 2));
+    s.Cmd(31).Cmd(43, ruler).Cmd(43, other).Cmd(75);
+    const uint32_t scene = src.AddScene(s);
+    ScriptBlock effect = BumpCounter(kEffectCounter);
+    effect.Line(19, 0, 0, 0, "\\%007");
+    src.AddEvent(3, EventDesc{1, scene, 0xFFFFFF, 0}, {}, {}, effect);
+    return src;
+}
+
+}  // namespace
+
+// A month-end event plays on the program's display at 1024x576 and 1920x1200: every
+// answer the person gives (yes, the second button, the third row of the list) reaches the
+// game through the script's branches, the result window's button takes his click, every
+// button he presses lies on the display under nothing else, and no picture of the scene is
+// missing.
+// The walk's event in the person's user folder, loaded with the sample world's own; it
+// leaves with the fixture, however the walk ends.
+class ProgramEventWalk : public ProgramWalk {
+protected:
+    void SetUp() override {
+        ProgramWalk::SetUp();
+        if (HasFatalFailure()) return;
+        const int32_t ruler = Ruler(player);
+        int32_t other = -1;
+        for (int32_t id = 0; id < 1500 && other < 0; ++id)
+            if (const CPerson* p = FindPerson(*db, id); p && id != ruler && p->GetForceId() == player) other = id;
+        ASSERT_GE(other, 0) << "an officer of the player's besides the ruler";
+        int32_t item = -1;
+        for (uint32_t i = 0; i < 300 && item < 0; ++i)
+            if (const CItem* it = db->GetItemElement().GetItem(i); it && it->IsValid()) item = static_cast<int32_t>(i);
+        ASSERT_GE(item, 0) << "a treasure of the sample world";
+        folder = fs::path(platform::DocumentsFolder()) / "Marbledun" / "Vexor" / "QZ" / "event";
+        ASSERT_TRUE(SceneWalkEvent(static_cast<uint32_t>(ruler), static_cast<uint32_t>(other), static_cast<uint32_t>(item),
+                                   static_cast<uint32_t>(playerCity), static_cast<uint32_t>(player))
+                        .Write(folder.string()));
+        GetEventInterface().LoadEvents(0, db->GetScenarioNumber());
+        std::ifstream in(g_program->Log());
+        std::stringstream text;
+        text << in.rdbuf();
+        logKept = text.str().size();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        GetEventInterface().LoadEvents(0, GetGameData().GetScenarioNumber());
+        ProgramWalk::TearDown();
+    }
+    int32_t Counter(uint32_t c) const { return GetEventCounter(*db, static_cast<int32_t>(c)); }
+    // What the program logged since the walk began.
+    std::string LogSinceStart() const {
+        std::ifstream in(g_program->Log());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().substr(std::min(logKept, text.str().size()));
+    }
+    // Closes every result window (the sample world's month-end events show theirs too) by
+    // its button once it has stood a while; false when nothing was to be done.
+    bool CloseResultWindows(VxPoint size, std::vector<std::string>& unreachable) {
+        auto* result = dynamic_cast<CEvResultWin*>(GetDisplayManager()->ModalView());
+        if (!result || !result->OkButton().IsShown()) resultFrames = 0;
+        else if (++resultFrames >= 40 && pause == 0) {
+            ClickReaching(&result->OkButton(), programwalk::PointTakingClicks(&result->OkButton()), "the result window's button",
+                          size, unreachable);
+            ++resultsClosed;
+            resultFrames = 0;
+            pause = 8;
+            return true;
+        }
+        return false;
+    }
+
+    fs::path folder;
+    std::size_t logKept = 0;
+    int32_t resultFrames = 0, resultsClosed = 0;
+};
+
+TEST_F(ProgramEventWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        // The message window the program made at its start stands on the display as it is now.
+        const VxRect window = GetMessageWindow()->GetAbsoluteRect(), expected = MessageWindowDefaultRect(size.x, size.y);
+        ASSERT_TRUE(window.x == expected.x && window.y == expected.y) << "the message window at " << window.x << "," << window.y;
+        std::array<int32_t, 7> before{};
+        for (uint32_t c = 0; c < before.size(); ++c) before[c] = Counter(kQuestionCounter + c);
+        std::vector<std::string> unreachable;
+        const auto reach = [&](CView* v, const char* name) {
+            ClickReaching(v, programwalk::PointTakingClicks(v), name, size, unreachable);
+            return true;
+        };
+        bool portraitsSeen = false, picturesSeen = false, mapSeen = false;
+        resultsClosed = 0;
+        watch = [&] {
+            CloseResultWindows(size, unreachable);
+            // The question's yes, which the person answers, lies on the display under nothing else.
+            if (CYNWindow* q = OpenQuestion(); q && q->YesButton().IsShown() && pause == 0) {
+                const VxPoint p = programwalk::PointTakingClicks(&q->YesButton());
+                CView* at = GetDisplayManager()->ModalView() ? GetDisplayManager()->ModalView()->FindViewAt(p) : nullptr;
+                if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || at != &q->YesButton())
+                    unreachable.push_back("the question's yes");
+            }
+            auto* scene = dynamic_cast<CWindowEventScene*>(&GetEventInterface().Scene());
+            SceneLayers* layers = scene ? scene->Layers() : nullptr;
+            if (!layers) return;
+            portraitsSeen = portraitsSeen || (layers->portraits.Slot(1).inUse && layers->portraits.Slot(2).inUse);
+            picturesSeen = picturesSeen || (layers->pictures.Slot(0).inUse && layers->pictures.Slot(1).inUse &&
+                                            layers->pictures.Slot(2).inUse);
+            mapSeen = mapSeen || (scene->EventMap() && layers->map.LoadedCode() == kEventMapCode);
+        };
+        // He presses a button once it has stood a few frames (a press in the frame a wait
+        // begins in is dropped with the input queued before it, as a person's would be).
+        const auto once = [&](std::function<CView*()> shown, const char* name) {
+            Then([&, shown, name, frames = 0]() mutable {
+                CView* v = shown();
+                frames = v ? frames + 1 : 0;
+                return frames >= 10 && reach(v, name);
+            });
+        };
+        answers = {true};
+        once([] {
+            CMesWin* m = GetMessageWindow();
+            return m && m->ChoiceButton(1).IsShown() ? &m->ChoiceButton(1) : nullptr;
+        }, "the second choice button");
+        once([this]() -> CView* {
+            auto* menu = FindKind<CSubCommandWindow>();
+            return menu && menu->EntryCount() == 3 && menu->Entry(2).IsShown() ? &menu->Entry(2) : nullptr;
+        }, "the list's third row");
+        TriggerRecord record;
+        InitTriggerRecordKind(record, 3);
+        EXPECT_EQ(TriggerEvents(*db, record), 1);
+        watch = nullptr;
+        EXPECT_TRUE(script.empty()) << script.size() << " actions left";
+        script.clear();
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_GE(resultsClosed, 1) << "the event's result window";
+        EXPECT_TRUE(portraitsSeen);
+        EXPECT_TRUE(picturesSeen);
+        EXPECT_TRUE(mapSeen);
+        std::array<int32_t, 7> gained{};
+        for (uint32_t c = 0; c < gained.size(); ++c) gained[c] = Counter(kQuestionCounter + c) - before[c];
+        // yes; the second button; the third row; the effect.
+        EXPECT_EQ(gained, (std::array<int32_t, 7>{1, 0, 1, 0, 0, 1, 1}));
+        EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr) << "nothing of the scene is left standing";
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+    const std::string added = LogSinceStart();
+    EXPECT_EQ(added.find("event scene:"), std::string::npos) << added;
+    EXPECT_EQ(added.find("is missing"), std::string::npos) << added;
+}
+
+// The person skips the same scene from the skip view at its first line, at 1024x576 and
+// 1920x1200: the skip button and the question's yes lie on the display, the scene ends
+// there (no question, no choice asked, no answer reaches the game) and the event's effect
+// and result window still follow.
+TEST_F(ProgramEventWalk, TheSkipViewEndsTheSceneAndTheEventsEffectFollows) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        std::array<int32_t, 7> before{};
+        for (uint32_t c = 0; c < before.size(); ++c) before[c] = Counter(kQuestionCounter + c);
+        std::vector<std::string> unreachable;
+        int32_t choicesSeen = 0, shownFrames = 0;
+        bool skipped = false;
+        resultsClosed = 0;
+        answers = {true};  // yes to the skip question
+        watch = [&] {
+            if (CloseResultWindows(size, unreachable)) return;
+            CMesWin* m = GetMessageWindow();
+            if (m && m->ChoiceButton(1).IsShown()) ++choicesSeen;
+            auto* scene = dynamic_cast<CWindowEventScene*>(&GetEventInterface().Scene());
+            CEvSkipView* skip = scene ? scene->SkipView() : nullptr;
+            // At the first line, once the skip view has stood a while (he holds back from
+            // clicking the line meanwhile), its skip button.
+            shownFrames = !skipped && skip && skip->IsShown() && MessageWaits() ? shownFrames + 1 : 0;
+            if (shownFrames > 0 && shownFrames < 10) pause = std::max(pause, 1);
+            if (shownFrames >= 10) {
+                ClickReaching(&skip->SkipButton(), programwalk::PointTakingClicks(&skip->SkipButton()), "the skip button", size,
+                              unreachable);
+                skipped = true;
+                pause = 8;
+            }
+            if (CYNWindow* q = OpenQuestion(); q && q->YesButton().IsShown() && pause == 0) {
+                const VxPoint p = programwalk::PointTakingClicks(&q->YesButton());
+                CView* at = GetDisplayManager()->ModalView() ? GetDisplayManager()->ModalView()->FindViewAt(p) : nullptr;
+                if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || at != &q->YesButton())
+                    unreachable.push_back("the skip question's yes");
+            }
+        };
+        TriggerRecord record;
+        InitTriggerRecordKind(record, 3);
+        EXPECT_EQ(TriggerEvents(*db, record), 1);
+        watch = nullptr;
+        EXPECT_TRUE(skipped) << "the skip view stood at the first line";
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_EQ(choicesSeen, 0) << "no choice after the skip";
+        EXPECT_GE(resultsClosed, 1) << "the event's result window";
+        std::array<int32_t, 7> gained{};
+        for (uint32_t c = 0; c < gained.size(); ++c) gained[c] = Counter(kQuestionCounter + c) - before[c];
+        EXPECT_EQ(gained, (std::array<int32_t, 7>{0, 0, 0, 0, 0, 0, 1})) << "only the effect";
+        EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr);
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+    EXPECT_EQ(LogSinceStart().find("is missing"), std::string::npos) << LogSinceStart();
+}
+// ---- end of the event scenes ----

@@ -21,9 +21,16 @@ namespace programwalk {
 
 class ScriptedPerson {
 public:
+    // Clicks that fell outside the display (a person cannot make them), in this process.
+    static int& OffDisplayClicks() {
+        static int count = 0;
+        return count;
+    }
     static void ClickAt(VxPoint p) {
         auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
         if (!video) return;
+        if (const CVexorDisplayManager* d = GetDisplayManager(); d && (p.x < 0 || p.y < 0 || p.x >= d->Width() || p.y >= d->Height()))
+            ++OffDisplayClicks();
         const uint32_t now = platform::NowMs();
         platform::Event e;
         e.type = platform::EventType::MouseMove, e.x = p.x, e.y = p.y;

@@ -164,6 +164,11 @@ void SetSpeakerNameProvider(SpeakerNameFn fn) { g_providers.name = fn; }
 
 CMesWin* GetMessageWindow() { return g_window; }
 void SetMessageWindow(CMesWin* window) { g_window = window; }
+void SetMessageWindowDefaultRect() {
+    if (!g_window) return;
+    const VxPoint size = DisplaySize();
+    g_window->PlaceForDisplay(size.x, size.y);
+}
 int32_t MessagePriorityBase() { return g_priorityBase; }
 
 // ---- CMesWin --------------------------------------------------------------------

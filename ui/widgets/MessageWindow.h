@@ -296,6 +296,9 @@ private:
 // nested notices raise.
 CMesWin* GetMessageWindow();
 void SetMessageWindow(CMesWin* window);
+// Puts the global window back at its default rectangle for the present display (a
+// window made before the display's size changed would stand where the old size put it).
+void SetMessageWindowDefaultRect();
 int32_t MessagePriorityBase();
 
 // Shows or hides the global window's parts (event scripts).
