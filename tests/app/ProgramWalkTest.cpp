@@ -3823,8 +3823,10 @@ constexpr ReportText kReportTexts[] = {
     {10068, "P0 P1 P2 C0"}, {10069, "P0 P1"}, {10070, "P0 P1"}, {10071, "P0 C0"}, {10072, "P0 C0"},
     {10073, "P0 P1 P2 C0 #0"}, {10074, "P0 P1"}, {10075, "P0 P1"}, {10076, "P0 C0"}, {10077, "P0 C0"},
     {10078, "P0 I0"}, {10079, "P0 I0"}, {10080, "P0 T0"}, {10081, "P0 T0"},
-    // the questions of the regional map's commands
-    {10518, "H0"}, {11022, "P0 P1"},
+    // the questions of the regional map's commands, and of a tribe's raid on the city picked
+    {10518, "H0"}, {11022, "P0 P1"}, {11386, "C0"},
+    // a treaty that makes void the help a force had asked of a third force
+    {10970, "F0 F1 #0"},
     // a secret plan carried out: the defence, the counter and the notices
     {10211, "P0 P1 H0"}, {10212, "P0 P1 H0"}, {10509, "P0 H0"}, {10510, "P0 #0"}, {10512, "P0 P1 #0"},
     {10514, "P0 P1 P2 #0"}, {10520, "P0 H0 #0 #1 #2"}, {10521, "P0 P1 H0"}, {10522, "P0 P1 P2 H0"},
@@ -3911,6 +3913,9 @@ constexpr ReportText kWarTexts[] = {
     {5032, "P0 C0"}, {5076, "F0"}, {5077, "F0"}, {5170, "P0 P1 C0 #0 #1"},
     // a corps' order and a secret plan called off as cities change hands and forces fall
     {5033, "D0 C0 #0"}, {5034, "D0 C0 #0"}, {5171, "P0 H0"}, {5172, "P0 P1 H0"},
+    // the prisoners of a taken city who would serve the winner: the advisor's word, the two
+    // questions, the news
+    {5137, "P0 P1 C0"}, {5138, "#0 #1 $0"}, {5139, ""}, {5140, "P0 F0 C0 #0"},
 };
 
 }  // namespace
