@@ -105,6 +105,7 @@
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
+#include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/turn/WarPhases.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "strategy/screen/ForceMap.h"
@@ -3656,6 +3657,70 @@ TEST_F(ProgramWar, TheCapturedRulersFateIsThePersonsChoiceInTheDialog) {
         else EXPECT_EQ(owner, taken) << "a released ruler keeps his treasure";
         EXPECT_EQ(GetGame().GetGameState(), 0) << "the game goes on";
     }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// The neighbour's army marches on his city and the city may send an army out against it: at
+// both display sizes the interception's sortie dialog opens on the program's display with no
+// cancel (a war does not wait), its composition and decide buttons take the person's click
+// where they stand, and the army he composed leaves his city led by one of his officers.
+TEST_F(ProgramWar, TheDefenceOfHisCityIsComposedInTheInterceptionDialogAndSentOut) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        City(playerCity)->Set(CityField::troops, 30000);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_FALSE(theirs.empty());
+        const int32_t attacker = FreeArmy(-1);
+        ASSERT_GE(attacker, 0);
+        FormArmy(attacker, theirs, neighbourCity, playerCity, 2000);
+        std::vector<std::string> unreachable;
+        bool opened = false, cancelShown = true, composed = false;
+        int32_t kind = -1;
+        Then([&] {
+            auto* d = FindKind<CShutsujinCmdDialog>();
+            CVexorMarkerNarButton* autoButton = d ? &d->CommandButton(kSortieAuto) : nullptr;
+            if (!d || !d->IsOpen() || !autoButton->IsShown() || !autoButton->IsEnabled()) return false;
+            opened = true;
+            CVexorNarButton* cancel = d->StandardButton(CVexorDialog::kCancel);
+            cancelShown = cancel && cancel->IsShown();
+            kind = d->GetDecision().kind;
+            ClickReaching(autoButton, programwalk::PointTakingClicks(autoButton), "the composition button", size,
+                          unreachable);
+            return true;
+        });
+        Then([&] {
+            auto* d = FindKind<CShutsujinCmdDialog>();
+            CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                return false;
+            composed = true;
+            answers.assign(6, true);  // yes to the questions at its decide
+            ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", size, unreachable);
+            return true;
+        });
+        const int32_t sent = ChooseDefenderSortie(*db, neighbour, attacker, playerCity);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        answers.clear();
+        EXPECT_TRUE(opened) << "the interception dialog opened";
+        EXPECT_FALSE(cancelShown) << "the interception has no cancel";
+        EXPECT_EQ(kind, kSortieIntercept) << "the dialog holds the interception";
+        EXPECT_TRUE(composed);
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        const CGunzei* army = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
+        ASSERT_NE(army, nullptr) << "an army came out of his city";
+        EXPECT_FALSE(army->IsFree());
+        EXPECT_EQ(army->GetForceId(), player);
+        EXPECT_EQ(army->Get(GunzeiField::cityId), playerCity);
+        const CPerson* leader = FindPerson(*db, army->Get(GunzeiField::leaderId));
+        ASSERT_NE(leader, nullptr);
+        EXPECT_EQ(leader->GetForceId(), player) << "led by one of his officers";
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
 // ---- end of a war phase on the screens ----
