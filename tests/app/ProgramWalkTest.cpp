@@ -3723,6 +3723,95 @@ TEST_F(ProgramWar, TheDefenceOfHisCityIsComposedInTheInterceptionDialogAndSentOu
     ASSERT_TRUE(RestoreSaveBody(*db, before));
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
+// His army stands at the neighbour's city and his own city may send it a reinforcement: at
+// both display sizes the reinforcement's sortie dialog opens on the program's display with
+// decide and a cancel that asks first; a cancel confirmed with a yes sends nothing, and a
+// composition decided sends an army from his city to the fought city.
+TEST_F(ProgramWar, AReinforcementOfHisArmyIsSentFromTheDialogOrRefusedWithItsQuestion) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    struct Case {
+        VxPoint size;
+        bool decide;
+    };
+    for (const Case c : {Case{{1024, 576}, false}, Case{{1920, 1200}, true}, Case{{1024, 576}, true},
+                         Case{{1920, 1200}, false}}) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + (c.decide ? " decide" : " cancel"));
+        ASSERT_TRUE(ChangeDisplayMode(c.size.x, c.size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        City(playerCity)->Set(CityField::troops, 30000);
+        const std::vector<int32_t> own = OfficersIn(playerCity, -1, 6);
+        ASSERT_GE(own.size(), 3u);
+        const int32_t army = FreeArmy(-1);
+        ASSERT_GE(army, 0);
+        FormArmy(army, {own.back()}, neighbourCity, neighbourCity, 2000);
+        int32_t armies = 0;
+        for (uint32_t a = 0; a < 42; ++a)
+            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armies;
+        std::vector<std::string> unreachable;
+        bool cancelShown = false, composed = false;
+        int32_t kind = -1;
+        const int32_t read = messagesRead;
+        Then([&] {
+            auto* d = FindKind<CShutsujinCmdDialog>();
+            CVexorMarkerNarButton* autoButton = d ? &d->CommandButton(kSortieAuto) : nullptr;
+            CVexorNarButton* cancel = d ? d->StandardButton(CVexorDialog::kCancel) : nullptr;
+            if (!d || !d->IsOpen() || !autoButton->IsShown() || !autoButton->IsEnabled() || !cancel) return false;
+            cancelShown = cancel->IsShown() && cancel->IsEnabled();
+            kind = d->GetDecision().kind;
+            if (!c.decide) {
+                answers = {true};  // yes: he sends no reinforcement
+                ClickReaching(cancel, programwalk::PointTakingClicks(cancel), "the cancel button", c.size, unreachable);
+                return true;
+            }
+            ClickReaching(autoButton, programwalk::PointTakingClicks(autoButton), "the composition button", c.size,
+                          unreachable);
+            return true;
+        });
+        if (c.decide)
+            Then([&] {
+                auto* d = FindKind<CShutsujinCmdDialog>();
+                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                    return false;
+                composed = true;
+                answers.assign(6, true);  // yes to the questions at its decide
+                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
+                return true;
+            });
+        const std::size_t askedBefore = answered.size();
+        int32_t sent = -1;
+        const int32_t result = RunReinforcementSortie(*db, neighbourCity, &sent, player, playerCity, army);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        answers.clear();
+        EXPECT_GT(messagesRead, read) << "the free unit slots were told first";
+        EXPECT_TRUE(cancelShown) << "the reinforcement can be refused";
+        EXPECT_EQ(kind, kSortieReinforce) << "the dialog holds the reinforcement";
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        int32_t armiesAfter = 0;
+        for (uint32_t a = 0; a < 42; ++a)
+            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armiesAfter;
+        if (!c.decide) {
+            EXPECT_EQ(answered.size(), askedBefore + 1) << "the cancel was asked about once";
+            EXPECT_EQ(result, kWarSortieNone);
+            EXPECT_EQ(sent, -1);
+            EXPECT_EQ(armiesAfter, armies) << "nothing was sent";
+            continue;
+        }
+        EXPECT_TRUE(composed);
+        EXPECT_EQ(result, kWarSortieLaunched);
+        const CGunzei* g = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
+        ASSERT_NE(g, nullptr) << "a reinforcement left his city";
+        EXPECT_EQ(armiesAfter, armies + 1);
+        EXPECT_EQ(g->GetForceId(), player);
+        EXPECT_EQ(g->Get(GunzeiField::cityId), playerCity);
+        EXPECT_EQ(g->Get(GunzeiField::targetCityId), neighbourCity) << "it marches to the fought city";
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
 // ---- end of a war phase on the screens ----
 
 }  // namespace
