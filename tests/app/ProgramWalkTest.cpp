@@ -106,6 +106,7 @@
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
 #include "strategy/dialogs/war/SortieDialog.h"
+#include "rules/military/SortieChecks.h"
 #include "strategy/turn/WarPhases.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "strategy/screen/ForceMap.h"
@@ -3808,6 +3809,101 @@ TEST_F(ProgramWar, AReinforcementOfHisArmyIsSentFromTheDialogOrRefusedWithItsQue
         EXPECT_EQ(g->GetForceId(), player);
         EXPECT_EQ(g->Get(GunzeiField::cityId), playerCity);
         EXPECT_EQ(g->Get(GunzeiField::targetCityId), neighbourCity) << "it marches to the fought city";
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// The neighbour's army fights at a third force's city and asks his force for a reinforcement: at both
+// display sizes the cities that may send one are listed on the program's list window; a
+// right click closes the list and his yes to the refusal's question sends nothing (the asked
+// army's answer is no army), and a city picked there opens its sortie dialog, whose decided
+// composition marches from that city to the fought one.
+TEST_F(ProgramWar, AnAllysCallIsAnsweredFromTheDepartureListOrRefused) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    struct Case {
+        VxPoint size;
+        bool send;
+    };
+    for (const Case c : {Case{{1024, 576}, false}, Case{{1920, 1200}, true}, Case{{1024, 576}, true},
+                         Case{{1920, 1200}, false}}) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + (c.send ? " send" : " refuse"));
+        ASSERT_TRUE(ChangeDisplayMode(c.size.x, c.size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        for (int32_t city : CitiesOf(player)) City(city)->Set(CityField::troops, 30000);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 1);
+        ASSERT_FALSE(theirs.empty());
+        const int32_t army = FreeArmy(-1);
+        ASSERT_GE(army, 0);
+        // A city of a third force by one of his cities: the neighbour's army fights there.
+        int32_t fought = -1, asked = -1;
+        for (int32_t t = 0; t < 40 && fought < 0; ++t) {
+            const int32_t holder = Holder(t);
+            if (holder < 0 || holder == player || holder == neighbour) continue;
+            for (int i = 0; i < CityField::neighbours.count && fought < 0; ++i) {
+                const int32_t n = City(t)->Get(CityField::neighbours, i);
+                int32_t reason = 0;
+                if (n >= 0 && n < 40 && Holder(n) == player && CheckSortieAllowed(*db, holder, n, &reason, 1))
+                    fought = t, asked = n;
+            }
+        }
+        ASSERT_GE(fought, 0) << "a third force's city that a city of his may send an army to";
+        FormArmy(army, theirs, fought, fought, 2000);
+        std::vector<std::string> unreachable;
+        int32_t listed = 0, picked = -1;
+        Then([&] {
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            listed = list->LineCount();
+            if (!c.send) {
+                answers = {true};  // yes: he sends nobody
+                RightClickOn(list);
+                return true;
+            }
+            const VxRect r = list->ListRectOnScreen();
+            ClickReaching(list, {r.x + 40, r.y + list->LineHeight() / 2}, "the list's first line", c.size, unreachable);
+            return true;
+        });
+        if (c.send) {
+            Then([&] {
+                auto* d = FindKind<CShutsujinCmdDialog>();
+                CVexorMarkerNarButton* autoButton = d ? &d->CommandButton(kSortieAuto) : nullptr;
+                if (!d || !d->IsOpen() || !autoButton->IsShown() || !autoButton->IsEnabled()) return false;
+                picked = d->GetDecision().sourceCity;
+                ClickReaching(autoButton, programwalk::PointTakingClicks(autoButton), "the composition button", c.size,
+                              unreachable);
+                return true;
+            });
+            Then([&] {
+                auto* d = FindKind<CShutsujinCmdDialog>();
+                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                    return false;
+                answers.assign(6, true);  // yes to the questions at its decide
+                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
+                return true;
+            });
+        }
+        const std::size_t askedBefore = answered.size();
+        int32_t sent = -2;
+        RunReinforcementSortie(*db, fought, &sent, neighbour, asked, army);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        answers.clear();
+        EXPECT_GT(listed, 0) << "his cities by the fought city were listed";
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        if (!c.send) {
+            EXPECT_EQ(answered.size(), askedBefore + 1) << "the refusal was asked about once";
+            EXPECT_EQ(sent, -1) << "a refusal answers with no army";
+            continue;
+        }
+        const CGunzei* g = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
+        ASSERT_NE(g, nullptr) << "a reinforcement left the picked city";
+        EXPECT_EQ(g->GetForceId(), player);
+        EXPECT_EQ(g->Get(GunzeiField::cityId), picked);
+        EXPECT_EQ(Holder(picked), player);
+        EXPECT_EQ(g->Get(GunzeiField::targetCityId), fought) << "it marches to the fought city";
     }
     ASSERT_TRUE(RestoreSaveBody(*db, before));
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
