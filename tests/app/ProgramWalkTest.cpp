@@ -106,6 +106,8 @@
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
 #include "strategy/dialogs/war/SortieDialog.h"
+#include "strategy/dialogs/war/SummonsDialog.h"
+#include "data/records/ActionUnit.h"
 #include "rules/military/SortieChecks.h"
 #include "strategy/turn/WarPhases.h"
 #include "rules/diplomacy/Negotiation.h"
@@ -3960,6 +3962,90 @@ namespace {
 // and district management runners: the person opens each from its category of the command
 // panel and closes it with a right click, changing nothing. With the four of the stipend and
 // punishment walk, all nine commands of the dialogs are given from the command panel.
+// The summons from the command panel at both display sizes: the dialog opens on the program's
+// display, the first candidate's picture and decide take the person's click where they stand,
+// and the picked officer is on his way to the city (a move command in the game).
+TEST_F(ProgramWalk, TheSummonsCallsThePickedOfficerIntoTheCity) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    const auto movesOf = [this](int32_t officer) {
+        int32_t n = 0;
+        for (uint32_t i = 0; i < 1300; ++i) {
+            const CActionUnit* u = db->GetActionUnitElement().GetActionUnit(i);
+            if (!u || !u->InUse()) continue;
+            for (int k = 0; k < kActionUnitMembers; ++k) n += u->Get(ActionUnitField::members, k) == officer ? 1 : 0;
+        }
+        return n;
+    };
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        if (screen) {
+            screen->Close();
+            screen->ReleaseParts();
+            screen.reset();
+        }
+        OpenMainScreen();
+        std::vector<std::string> unreachable;
+        int32_t picked = -1, candidates = 0;
+        const void* balloonCity = nullptr;
+        ClickButton(17);
+        Then([this] { return screen->OpenCategory() == 3; });
+        ClickButton(23);
+        Then([&] {
+            auto* d = FindKind<CYobiyoseCmdDialog>();
+            if (!d || !d->IsOpen() || d->CandidateCount() == 0) return false;
+            const VxRect r = d->PictureRectOf(d->Candidates().front());
+            if (r.w <= 0 || r.h <= 0) return false;
+            candidates = d->CandidateCount();
+            picked = d->Candidates().front();
+            CView* modal = GetDisplayManager()->ModalView();
+            const VxPoint p{r.x + r.w / 2, r.y + r.h / 2};
+            if (p.x >= size.x || p.y >= size.y || !modal || !modal->FindViewAt(p)) unreachable.push_back("the picture");
+            ClickAt(p);
+            return true;
+        });
+        Then([&] {
+            auto* d = FindKind<CYobiyoseCmdDialog>();
+            CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Selected().empty()) return false;
+            // The picture's balloon, shown as the pointer came over it, reads the march to the city.
+            const CBalloonInfo* balloon = InstalledBalloon();
+            balloonCity = balloon ? balloon->Subject(1) : nullptr;
+            answers.assign(2, true);  // yes to emptying a border city
+            ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", size, unreachable);
+            return true;
+        });
+        Then([this] { return !FindKind<CYobiyoseCmdDialog>(); });
+        const int32_t unitsBefore = [this] {
+            int32_t n = 0;
+            for (uint32_t i = 0; i < 1300; ++i)
+                if (const CActionUnit* u = db->GetActionUnitElement().GetActionUnit(i); u && u->InUse()) ++n;
+            return n;
+        }();
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        int32_t unitsAfter = 0;
+        for (uint32_t i = 0; i < 1300; ++i)
+            if (const CActionUnit* u = db->GetActionUnitElement().GetActionUnit(i); u && u->InUse()) ++unitsAfter;
+        EXPECT_EQ(unitsAfter, unitsBefore + 1) << "one move command";
+        answers.clear();
+        EXPECT_GT(candidates, 0);
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        ASSERT_GE(picked, 0);
+        EXPECT_EQ(movesOf(picked), 1) << "the picked officer is on his way";
+        EXPECT_EQ(balloonCity, City(playerCity)) << "the officer's card measures the march to the summoning city";
+    }
+    if (screen) {
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+
 TEST_F(ProgramWalk, TheOrderAndDistrictCommandsOpenTheirDialogs) {
     db->SetFlagBit(kTribeRemarkFlag);  // the tribe dialog's first remark was heard
     // An officer of the player's force holds a court rank, so the court ranks have something to

@@ -90,6 +90,8 @@ void CYobiyoseCmdDialog::BuildControls() {
             picturerules::MarkKind::kNone, client, a);
         pictures_->SetButtonsBalloonKind(1);
         pictures_->SetButtonsBalloonFlag();
+        // Every card reads the march from the officer's city to the summoning city.
+        pictures_->SetButtonsValue(target_);
     }
     built_ = true;
 }
