@@ -107,6 +107,7 @@
 #include "strategy/dialogs/war/RecruitmentDialog.h"
 #include "strategy/dialogs/war/SortieDialog.h"
 #include "strategy/dialogs/war/SummonsDialog.h"
+#include "ui/inputs/ValuePanel.h"
 #include "data/records/ActionUnit.h"
 #include "rules/military/SortieChecks.h"
 #include "strategy/turn/WarPhases.h"
@@ -3990,6 +3991,7 @@ TEST_F(ProgramWalk, TheSummonsCallsThePickedOfficerIntoTheCity) {
         std::vector<std::string> unreachable;
         int32_t picked = -1, candidates = 0;
         const void* balloonCity = nullptr;
+        int32_t valuesShown = 0;
         ClickButton(17);
         Then([this] { return screen->OpenCategory() == 3; });
         ClickButton(23);
@@ -4000,6 +4002,11 @@ TEST_F(ProgramWalk, TheSummonsCallsThePickedOfficerIntoTheCity) {
             if (r.w <= 0 || r.h <= 0) return false;
             candidates = d->CandidateCount();
             picked = d->Candidates().front();
+            // The city's name and the two counts stand in their panels.
+            for (int32_t i = 0; i < 3; ++i) {
+                const VxRect v = d->Panel(i).ItemRect(CParamView2::kValue);
+                valuesShown += v.w > 0 && v.h > 0 && v.x >= 0 && v.x + v.w <= d->Panel(i).GetAbsoluteRect().w ? 1 : 0;
+            }
             CView* modal = GetDisplayManager()->ModalView();
             const VxPoint p{r.x + r.w / 2, r.y + r.h / 2};
             if (p.x >= size.x || p.y >= size.y || !modal || !modal->FindViewAt(p)) unreachable.push_back("the picture");
@@ -4031,6 +4038,7 @@ TEST_F(ProgramWalk, TheSummonsCallsThePickedOfficerIntoTheCity) {
         EXPECT_EQ(unitsAfter, unitsBefore + 1) << "one move command";
         answers.clear();
         EXPECT_GT(candidates, 0);
+        EXPECT_EQ(valuesShown, 3) << "the destination, the officers present and those summoned have room for their values";
         EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
                                          << (unreachable.empty() ? "" : unreachable.front());
         ASSERT_GE(picked, 0);
