@@ -12,6 +12,7 @@
 #include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PictureDrawing.h"
 #include "rules/diplomacy/ForeignDeals.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerRules.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/Balloon.h"
@@ -185,7 +186,9 @@ void CImageListPersonBtn::ShowBalloon() {
         switch (s) {
             case picturerules::BalloonSubject::kOfficer: return officer;
             case picturerules::BalloonSubject::kOfficersForce: return officer->GetForce();
-            case picturerules::BalloonSubject::kValue: return &value_;
+            // The owner's value names the reference city (SetButtonsValue): the card reads
+            // that city's record, none when the value names no city.
+            case picturerules::BalloonSubject::kValue: return FindCity(officer->Db(), value_);
             case picturerules::BalloonSubject::kTarget: return target_;
             default: return nullptr;
         }

@@ -105,6 +105,11 @@
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/dialogs/mapcommands/HenseiCmdDialog.h"
 #include "strategy/dialogs/war/RecruitmentDialog.h"
+#include "strategy/dialogs/war/SortieDialog.h"
+#include "strategy/dialogs/war/SummonsDialog.h"
+#include "ui/inputs/ValuePanel.h"
+#include "data/records/ActionUnit.h"
+#include "rules/military/SortieChecks.h"
 #include "strategy/turn/WarPhases.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "strategy/screen/ForceMap.h"
@@ -3667,6 +3672,254 @@ TEST_F(ProgramWar, TheCapturedRulersFateIsThePersonsChoiceInTheDialog) {
     }
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
+// The neighbour's army marches on his city and the city may send an army out against it: at
+// both display sizes the interception's sortie dialog opens on the program's display with no
+// cancel (a war does not wait), its composition and decide buttons take the person's click
+// where they stand, and the army he composed leaves his city led by one of his officers.
+TEST_F(ProgramWar, TheDefenceOfHisCityIsComposedInTheInterceptionDialogAndSentOut) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        City(playerCity)->Set(CityField::troops, 30000);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_FALSE(theirs.empty());
+        const int32_t attacker = FreeArmy(-1);
+        ASSERT_GE(attacker, 0);
+        FormArmy(attacker, theirs, neighbourCity, playerCity, 2000);
+        std::vector<std::string> unreachable;
+        bool opened = false, cancelShown = true, composed = false;
+        int32_t kind = -1;
+        Then([&] {
+            auto* d = FindKind<CShutsujinCmdDialog>();
+            CVexorMarkerNarButton* autoButton = d ? &d->CommandButton(kSortieAuto) : nullptr;
+            if (!d || !d->IsOpen() || !autoButton->IsShown() || !autoButton->IsEnabled()) return false;
+            opened = true;
+            CVexorNarButton* cancel = d->StandardButton(CVexorDialog::kCancel);
+            cancelShown = cancel && cancel->IsShown();
+            kind = d->GetDecision().kind;
+            ClickReaching(autoButton, programwalk::PointTakingClicks(autoButton), "the composition button", size,
+                          unreachable);
+            return true;
+        });
+        Then([&] {
+            auto* d = FindKind<CShutsujinCmdDialog>();
+            CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                return false;
+            composed = true;
+            answers.assign(6, true);  // yes to the questions at its decide
+            ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", size, unreachable);
+            return true;
+        });
+        const int32_t sent = ChooseDefenderSortie(*db, neighbour, attacker, playerCity);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        answers.clear();
+        EXPECT_TRUE(opened) << "the interception dialog opened";
+        EXPECT_FALSE(cancelShown) << "the interception has no cancel";
+        EXPECT_EQ(kind, kSortieIntercept) << "the dialog holds the interception";
+        EXPECT_TRUE(composed);
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        const CGunzei* army = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
+        ASSERT_NE(army, nullptr) << "an army came out of his city";
+        EXPECT_FALSE(army->IsFree());
+        EXPECT_EQ(army->GetForceId(), player);
+        EXPECT_EQ(army->Get(GunzeiField::cityId), playerCity);
+        const CPerson* leader = FindPerson(*db, army->Get(GunzeiField::leaderId));
+        ASSERT_NE(leader, nullptr);
+        EXPECT_EQ(leader->GetForceId(), player) << "led by one of his officers";
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// His army stands at the neighbour's city and his own city may send it a reinforcement: at
+// both display sizes the reinforcement's sortie dialog opens on the program's display with
+// decide and a cancel that asks first; a cancel confirmed with a yes sends nothing, and a
+// composition decided sends an army from his city to the fought city.
+TEST_F(ProgramWar, AReinforcementOfHisArmyIsSentFromTheDialogOrRefusedWithItsQuestion) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    struct Case {
+        VxPoint size;
+        bool decide;
+    };
+    for (const Case c : {Case{{1024, 576}, false}, Case{{1920, 1200}, true}, Case{{1024, 576}, true},
+                         Case{{1920, 1200}, false}}) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + (c.decide ? " decide" : " cancel"));
+        ASSERT_TRUE(ChangeDisplayMode(c.size.x, c.size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        City(playerCity)->Set(CityField::troops, 30000);
+        const std::vector<int32_t> own = OfficersIn(playerCity, -1, 6);
+        ASSERT_GE(own.size(), 3u);
+        const int32_t army = FreeArmy(-1);
+        ASSERT_GE(army, 0);
+        FormArmy(army, {own.back()}, neighbourCity, neighbourCity, 2000);
+        int32_t armies = 0;
+        for (uint32_t a = 0; a < 42; ++a)
+            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armies;
+        std::vector<std::string> unreachable;
+        bool cancelShown = false, composed = false;
+        int32_t kind = -1;
+        const int32_t read = messagesRead;
+        Then([&] {
+            auto* d = FindKind<CShutsujinCmdDialog>();
+            CVexorMarkerNarButton* autoButton = d ? &d->CommandButton(kSortieAuto) : nullptr;
+            CVexorNarButton* cancel = d ? d->StandardButton(CVexorDialog::kCancel) : nullptr;
+            if (!d || !d->IsOpen() || !autoButton->IsShown() || !autoButton->IsEnabled() || !cancel) return false;
+            cancelShown = cancel->IsShown() && cancel->IsEnabled();
+            kind = d->GetDecision().kind;
+            if (!c.decide) {
+                answers = {true};  // yes: he sends no reinforcement
+                ClickReaching(cancel, programwalk::PointTakingClicks(cancel), "the cancel button", c.size, unreachable);
+                return true;
+            }
+            ClickReaching(autoButton, programwalk::PointTakingClicks(autoButton), "the composition button", c.size,
+                          unreachable);
+            return true;
+        });
+        if (c.decide)
+            Then([&] {
+                auto* d = FindKind<CShutsujinCmdDialog>();
+                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                    return false;
+                composed = true;
+                answers.assign(6, true);  // yes to the questions at its decide
+                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
+                return true;
+            });
+        const std::size_t askedBefore = answered.size();
+        int32_t sent = -1;
+        const int32_t result = RunReinforcementSortie(*db, neighbourCity, &sent, player, playerCity, army);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        answers.clear();
+        EXPECT_GT(messagesRead, read) << "the free unit slots were told first";
+        EXPECT_TRUE(cancelShown) << "the reinforcement can be refused";
+        EXPECT_EQ(kind, kSortieReinforce) << "the dialog holds the reinforcement";
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        int32_t armiesAfter = 0;
+        for (uint32_t a = 0; a < 42; ++a)
+            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armiesAfter;
+        if (!c.decide) {
+            EXPECT_EQ(answered.size(), askedBefore + 1) << "the cancel was asked about once";
+            EXPECT_EQ(result, kWarSortieNone);
+            EXPECT_EQ(sent, -1);
+            EXPECT_EQ(armiesAfter, armies) << "nothing was sent";
+            continue;
+        }
+        EXPECT_TRUE(composed);
+        EXPECT_EQ(result, kWarSortieLaunched);
+        const CGunzei* g = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
+        ASSERT_NE(g, nullptr) << "a reinforcement left his city";
+        EXPECT_EQ(armiesAfter, armies + 1);
+        EXPECT_EQ(g->GetForceId(), player);
+        EXPECT_EQ(g->Get(GunzeiField::cityId), playerCity);
+        EXPECT_EQ(g->Get(GunzeiField::targetCityId), neighbourCity) << "it marches to the fought city";
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+// The neighbour's army fights at a third force's city and asks his force for a reinforcement: at both
+// display sizes the cities that may send one are listed on the program's list window; a
+// right click closes the list and his yes to the refusal's question sends nothing (the asked
+// army's answer is no army), and a city picked there opens its sortie dialog, whose decided
+// composition marches from that city to the fought one.
+TEST_F(ProgramWar, AnAllysCallIsAnsweredFromTheDepartureListOrRefused) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    struct Case {
+        VxPoint size;
+        bool send;
+    };
+    for (const Case c : {Case{{1024, 576}, false}, Case{{1920, 1200}, true}, Case{{1024, 576}, true},
+                         Case{{1920, 1200}, false}}) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + (c.send ? " send" : " refuse"));
+        ASSERT_TRUE(ChangeDisplayMode(c.size.x, c.size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        for (int32_t city : CitiesOf(player)) City(city)->Set(CityField::troops, 30000);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 1);
+        ASSERT_FALSE(theirs.empty());
+        const int32_t army = FreeArmy(-1);
+        ASSERT_GE(army, 0);
+        // A city of a third force by one of his cities: the neighbour's army fights there.
+        int32_t fought = -1, asked = -1;
+        for (int32_t t = 0; t < 40 && fought < 0; ++t) {
+            const int32_t holder = Holder(t);
+            if (holder < 0 || holder == player || holder == neighbour) continue;
+            for (int i = 0; i < CityField::neighbours.count && fought < 0; ++i) {
+                const int32_t n = City(t)->Get(CityField::neighbours, i);
+                int32_t reason = 0;
+                if (n >= 0 && n < 40 && Holder(n) == player && CheckSortieAllowed(*db, holder, n, &reason, 1))
+                    fought = t, asked = n;
+            }
+        }
+        ASSERT_GE(fought, 0) << "a third force's city that a city of his may send an army to";
+        FormArmy(army, theirs, fought, fought, 2000);
+        std::vector<std::string> unreachable;
+        int32_t listed = 0, picked = -1;
+        Then([&] {
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            listed = list->LineCount();
+            if (!c.send) {
+                answers = {true};  // yes: he sends nobody
+                RightClickOn(list);
+                return true;
+            }
+            const VxRect r = list->ListRectOnScreen();
+            ClickReaching(list, {r.x + 40, r.y + list->LineHeight() / 2}, "the list's first line", c.size, unreachable);
+            return true;
+        });
+        if (c.send) {
+            Then([&] {
+                auto* d = FindKind<CShutsujinCmdDialog>();
+                CVexorMarkerNarButton* autoButton = d ? &d->CommandButton(kSortieAuto) : nullptr;
+                if (!d || !d->IsOpen() || !autoButton->IsShown() || !autoButton->IsEnabled()) return false;
+                picked = d->GetDecision().sourceCity;
+                ClickReaching(autoButton, programwalk::PointTakingClicks(autoButton), "the composition button", c.size,
+                              unreachable);
+                return true;
+            });
+            Then([&] {
+                auto* d = FindKind<CShutsujinCmdDialog>();
+                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                    return false;
+                answers.assign(6, true);  // yes to the questions at its decide
+                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
+                return true;
+            });
+        }
+        const std::size_t askedBefore = answered.size();
+        int32_t sent = -2;
+        RunReinforcementSortie(*db, fought, &sent, neighbour, asked, army);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        answers.clear();
+        EXPECT_GT(listed, 0) << "his cities by the fought city were listed";
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        if (!c.send) {
+            EXPECT_EQ(answered.size(), askedBefore + 1) << "the refusal was asked about once";
+            EXPECT_EQ(sent, -1) << "a refusal answers with no army";
+            continue;
+        }
+        const CGunzei* g = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
+        ASSERT_NE(g, nullptr) << "a reinforcement left the picked city";
+        EXPECT_EQ(g->GetForceId(), player);
+        EXPECT_EQ(g->Get(GunzeiField::cityId), picked);
+        EXPECT_EQ(Holder(picked), player);
+        EXPECT_EQ(g->Get(GunzeiField::targetCityId), fought) << "it marches to the fought city";
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
 // ---- end of a war phase on the screens ----
 
 }  // namespace
@@ -3719,6 +3972,97 @@ namespace {
 // and district management runners: the person opens each from its category of the command
 // panel and closes it with a right click, changing nothing. With the four of the stipend and
 // punishment walk, all nine commands of the dialogs are given from the command panel.
+// The summons from the command panel at both display sizes: the dialog opens on the program's
+// display, the first candidate's picture and decide take the person's click where they stand,
+// and the picked officer is on his way to the city (a move command in the game).
+TEST_F(ProgramWalk, TheSummonsCallsThePickedOfficerIntoTheCity) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    const auto movesOf = [this](int32_t officer) {
+        int32_t n = 0;
+        for (uint32_t i = 0; i < 1300; ++i) {
+            const CActionUnit* u = db->GetActionUnitElement().GetActionUnit(i);
+            if (!u || !u->InUse()) continue;
+            for (int k = 0; k < kActionUnitMembers; ++k) n += u->Get(ActionUnitField::members, k) == officer ? 1 : 0;
+        }
+        return n;
+    };
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        if (screen) {
+            screen->Close();
+            screen->ReleaseParts();
+            screen.reset();
+        }
+        OpenMainScreen();
+        std::vector<std::string> unreachable;
+        int32_t picked = -1, candidates = 0;
+        const void* balloonCity = nullptr;
+        int32_t valuesShown = 0;
+        ClickButton(17);
+        Then([this] { return screen->OpenCategory() == 3; });
+        ClickButton(23);
+        Then([&] {
+            auto* d = FindKind<CYobiyoseCmdDialog>();
+            if (!d || !d->IsOpen() || d->CandidateCount() == 0) return false;
+            const VxRect r = d->PictureRectOf(d->Candidates().front());
+            if (r.w <= 0 || r.h <= 0) return false;
+            candidates = d->CandidateCount();
+            picked = d->Candidates().front();
+            // The city's name and the two counts stand in their panels.
+            for (int32_t i = 0; i < 3; ++i) {
+                const VxRect v = d->Panel(i).ItemRect(CParamView2::kValue);
+                valuesShown += v.w > 0 && v.h > 0 && v.x >= 0 && v.x + v.w <= d->Panel(i).GetAbsoluteRect().w ? 1 : 0;
+            }
+            CView* modal = GetDisplayManager()->ModalView();
+            const VxPoint p{r.x + r.w / 2, r.y + r.h / 2};
+            if (p.x >= size.x || p.y >= size.y || !modal || !modal->FindViewAt(p)) unreachable.push_back("the picture");
+            ClickAt(p);
+            return true;
+        });
+        Then([&] {
+            auto* d = FindKind<CYobiyoseCmdDialog>();
+            CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Selected().empty()) return false;
+            // The picture's balloon, shown as the pointer came over it, reads the march to the city.
+            const CBalloonInfo* balloon = InstalledBalloon();
+            balloonCity = balloon ? balloon->Subject(1) : nullptr;
+            answers.assign(2, true);  // yes to emptying a border city
+            ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", size, unreachable);
+            return true;
+        });
+        Then([this] { return !FindKind<CYobiyoseCmdDialog>(); });
+        const int32_t unitsBefore = [this] {
+            int32_t n = 0;
+            for (uint32_t i = 0; i < 1300; ++i)
+                if (const CActionUnit* u = db->GetActionUnitElement().GetActionUnit(i); u && u->InUse()) ++n;
+            return n;
+        }();
+        ASSERT_TRUE(Play()) << script.size() << " actions left";
+        int32_t unitsAfter = 0;
+        for (uint32_t i = 0; i < 1300; ++i)
+            if (const CActionUnit* u = db->GetActionUnitElement().GetActionUnit(i); u && u->InUse()) ++unitsAfter;
+        EXPECT_EQ(unitsAfter, unitsBefore + 1) << "one move command";
+        answers.clear();
+        EXPECT_GT(candidates, 0);
+        EXPECT_EQ(valuesShown, 3) << "the destination, the officers present and those summoned have room for their values";
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        ASSERT_GE(picked, 0);
+        EXPECT_EQ(movesOf(picked), 1) << "the picked officer is on his way";
+        EXPECT_EQ(balloonCity, City(playerCity)) << "the officer's card measures the march to the summoning city";
+    }
+    if (screen) {
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
+
 TEST_F(ProgramWalk, TheOrderAndDistrictCommandsOpenTheirDialogs) {
     db->SetFlagBit(kTribeRemarkFlag);  // the tribe dialog's first remark was heard
     // An officer of the player's force holds a court rank, so the court ranks have something to
@@ -3832,8 +4176,10 @@ constexpr ReportText kReportTexts[] = {
     {10068, "P0 P1 P2 C0"}, {10069, "P0 P1"}, {10070, "P0 P1"}, {10071, "P0 C0"}, {10072, "P0 C0"},
     {10073, "P0 P1 P2 C0 #0"}, {10074, "P0 P1"}, {10075, "P0 P1"}, {10076, "P0 C0"}, {10077, "P0 C0"},
     {10078, "P0 I0"}, {10079, "P0 I0"}, {10080, "P0 T0"}, {10081, "P0 T0"},
-    // the questions of the regional map's commands
-    {10518, "H0"}, {11022, "P0 P1"},
+    // the questions of the regional map's commands, and of a tribe's raid on the city picked
+    {10518, "H0"}, {11022, "P0 P1"}, {11386, "C0"},
+    // a treaty that makes void the help a force had asked of a third force
+    {10970, "F0 F1 #0"},
     // a secret plan carried out: the defence, the counter and the notices
     {10211, "P0 P1 H0"}, {10212, "P0 P1 H0"}, {10509, "P0 H0"}, {10510, "P0 #0"}, {10512, "P0 P1 #0"},
     {10514, "P0 P1 P2 #0"}, {10520, "P0 H0 #0 #1 #2"}, {10521, "P0 P1 H0"}, {10522, "P0 P1 P2 H0"},
@@ -3920,6 +4266,9 @@ constexpr ReportText kWarTexts[] = {
     {5032, "P0 C0"}, {5076, "F0"}, {5077, "F0"}, {5170, "P0 P1 C0 #0 #1"},
     // a corps' order and a secret plan called off as cities change hands and forces fall
     {5033, "D0 C0 #0"}, {5034, "D0 C0 #0"}, {5171, "P0 H0"}, {5172, "P0 P1 H0"},
+    // the prisoners of a taken city who would serve the winner: the advisor's word, the two
+    // questions, the news
+    {5137, "P0 P1 C0"}, {5138, "#0 #1 $0"}, {5139, ""}, {5140, "P0 F0 C0 #0"},
 };
 
 }  // namespace

@@ -233,9 +233,19 @@ SortieNumbers CSortieDialogBase::Numbers() const { return ComputeSortieNumbers(d
 int32_t CSortieDialogBase::DoModal(CView* window) {
     if (window) window->SetVisible(false);
     aborted_ = false;
+    // The opening's words run frames of their own, and the dialog takes clicks while the
+    // last of them fades away: a decide or cancel taken then ends the dialog there. The
+    // wait is not begun for it (it would forget that answer and wait for ever), and the
+    // enclosing wait gets its own state back.
+    const int32_t enclosingResult = ModalResult, enclosingAbort = ModalAbort;
+    ModalResult = -1;
+    ModalAbort = 0;
     Open();
     if (!aborted_) AfterOpen();
-    if (!aborted_) WaitModalResult(1);
+    const bool endedAtOpen = ModalResult != -1 || ModalAbort != 0;
+    ModalResult = enclosingResult;
+    ModalAbort = enclosingAbort;
+    if (!aborted_ && !endedAtOpen) WaitModalResult(1);
     Close();
     // The hidden window comes back on every path, also after an abort at open.
     if (window) window->SetVisible(true);

@@ -69,7 +69,9 @@ void CYobiyoseCmdDialog::BuildControls() {
     listButton_.SetEnabled(!items_.empty());
     listButtonRect_ = listButton_.GetAbsoluteRect();
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i].Create(a, kPanels[i], base + 2 + static_cast<int32_t>(i), p, {10, 80, 2, 0, 0, 0, 2}, client);
+        // The caption at the left, the value (the city's name, a count) in the rest.
+        const int32_t w = kPanels[i].w;
+        panels_[i].Create(a, kPanels[i], base + 2 + static_cast<int32_t>(i), p, {10, 80, 2, 100, w - 110, 2, 2}, client);
         panels_[i].SetCaption(kCaptions[i]);
     }
     const CCity* city = FindCity(db_, target_);
@@ -90,6 +92,8 @@ void CYobiyoseCmdDialog::BuildControls() {
             picturerules::MarkKind::kNone, client, a);
         pictures_->SetButtonsBalloonKind(1);
         pictures_->SetButtonsBalloonFlag();
+        // Every card reads the march from the officer's city to the summoning city.
+        pictures_->SetButtonsValue(target_);
     }
     built_ = true;
 }
