@@ -401,9 +401,14 @@ int CWindowEventScene::AskChoice(std::span<const std::string> texts) {
         for (std::size_t i = 1; i < texts.size(); ++i) entries.push_back(texts[i].c_str());
         SubCommandMenuDesc desc;
         InitSubCommandMenuDescFromArray(desc, entries.data(), static_cast<int32_t>(entries.size()));
+        // The list stands on the message window's top edge, so the question stays in view
+        // below it; when the room above the window holds fewer rows than the answers, the
+        // list shows as many as fit and scrolls to the rest.
         const VxRect at = MessageWindowDefaultRect(DisplayWidth(), DisplayHeight());
+        desc.maxRows = std::clamp((at.y - 32) / kMenuRowHeight, 1, desc.maxRows);
+        const int32_t rows = std::min(static_cast<int32_t>(entries.size()), desc.maxRows);
         desc.x = at.x;
-        desc.y = std::max(0, at.y - kMenuRowHeight * std::min<int32_t>(static_cast<int32_t>(entries.size()), 13) - 32);
+        desc.y = std::max(0, at.y - kMenuRowHeight * rows - 32);
         chosen = RunSubCommandMenu(desc);
     }
     CloseMessageWindow();

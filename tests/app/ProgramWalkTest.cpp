@@ -4658,6 +4658,114 @@ TEST_F(ProgramEventWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay
     EXPECT_EQ(added.find("is missing"), std::string::npos) << added;
 }
 
+// A choice of fourteen answers at 1024x576 and 1920x1200: the list stands on the display
+// clear of the question's text, every answer can be brought into view by the wheel and
+// lies there clear of the text too, and the last answer the person clicks reaches the game
+// through the script's branch for it.
+TEST_F(ProgramEventWalk, ALongListOfAnswersLeavesTheQuestionInViewAndReachesItsLastAnswer) {
+    constexpr int32_t kAnswers = 14;
+    constexpr uint32_t kFirstAnswerCounter = 17, kLastAnswerCounter = 18;
+    {
+        EventSource src(kUserEventSource);
+        ScriptBlock s;
+        std::vector<std::string> texts{"Which road does the army take?"};
+        // Answers long enough that the list is wider than the room left of the question.
+        for (int32_t i = 1; i <= kAnswers; ++i)
+            texts.push_back("road " + std::to_string(i) + " over the northern pass and down the river");
+        s.Choice(texts);
+        s.If(kAnswers, BumpCounter(kLastAnswerCounter)).Else(1, BumpCounter(kFirstAnswerCounter));
+        const uint32_t scene = src.AddScene(s);
+        src.AddEvent(3, EventDesc{1, scene, 0xFFFFFF, 0}, {}, {}, BumpCounter(kEffectCounter));
+        ASSERT_TRUE(src.Write(folder.string()));
+        GetEventInterface().LoadEvents(0, db->GetScenarioNumber());
+    }
+    const auto overlaps = [](const VxRect& a, const VxRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const auto inside = [](const VxRect& r, VxPoint size) {
+        return r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y;
+    };
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
+        const int32_t firstBefore = Counter(kFirstAnswerCounter), lastBefore = Counter(kLastAnswerCounter),
+                      effectBefore = Counter(kEffectCounter);
+        std::vector<std::string> unreachable, covering;
+        std::vector<bool> seen(kAnswers, false);
+        bool listSeen = false;
+        resultsClosed = 0;
+        watch = [&] {
+            CloseResultWindows(size, unreachable);
+            auto* menu = FindKind<CSubCommandWindow>();
+            CMesWin* m = GetMessageWindow();
+            if (!menu || menu->EntryCount() != kAnswers || !m) return;
+            listSeen = true;
+            const VxRect window = m->GetAbsoluteRect();
+            const VxRect text{window.x + kMessageTextRect.x, window.y + kMessageTextRect.y, kMessageTextRect.w,
+                              kMessageTextRect.h};
+            const VxRect list = menu->GetAbsoluteRect();
+            if (list.x + list.w <= text.x) covering.push_back("the list is narrower than the room left of the question");
+            if (!inside(list, size)) covering.push_back("the list leaves the display");
+            if (overlaps(list, text)) covering.push_back("the list covers the question");
+            for (int32_t row = 0; row < kAnswers; ++row) {
+                if (!menu->Entry(row).IsShown()) continue;
+                const VxRect r = menu->Entry(row).GetAbsoluteRect();
+                if (!inside(r, size) || overlaps(r, text)) covering.push_back("answer " + std::to_string(row + 1));
+                else seen[static_cast<std::size_t>(row)] = true;
+            }
+        };
+        // He turns the wheel over the list until the last answer shows, then clicks it once
+        // it has stood a few frames.
+        Then([&, frames = 0]() mutable {
+            auto* menu = FindKind<CSubCommandWindow>();
+            frames = menu && menu->EntryCount() == kAnswers ? frames + 1 : 0;
+            if (frames < 10) return false;
+            if (menu->Entry(kAnswers - 1).IsShown()) return true;
+            if (frames % 4 == 0) {
+                const VxRect r = menu->GetAbsoluteRect();
+                auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
+                platform::Event wheel;
+                wheel.type = platform::EventType::Wheel;
+                wheel.x = r.x + 20;
+                wheel.y = r.y + 40;
+                wheel.wheelDelta = -120;
+                window->InjectEventAt(platform::NowMs(), wheel);
+            }
+            return false;
+        });
+        Then([&, frames = 0]() mutable {
+            auto* menu = FindKind<CSubCommandWindow>();
+            CView* last = menu && menu->EntryCount() == kAnswers && menu->Entry(kAnswers - 1).IsShown()
+                              ? &menu->Entry(kAnswers - 1)
+                              : nullptr;
+            frames = last ? frames + 1 : 0;
+            if (frames < 10) return false;
+            ClickReaching(last, programwalk::PointTakingClicks(last), "the list's last answer", size, unreachable);
+            return true;
+        });
+        TriggerRecord record;
+        InitTriggerRecordKind(record, 3);
+        EXPECT_EQ(TriggerEvents(*db, record), 1);
+        watch = nullptr;
+        EXPECT_TRUE(script.empty()) << script.size() << " actions left";
+        script.clear();
+        EXPECT_TRUE(listSeen);
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(covering.empty()) << covering.size() << " frames wrong, the first: "
+                                      << (covering.empty() ? "" : covering.front());
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kAnswers) << "every answer shown clear of the question";
+        EXPECT_EQ(Counter(kLastAnswerCounter) - lastBefore, 1) << "the last answer's branch";
+        EXPECT_EQ(Counter(kFirstAnswerCounter) - firstBefore, 0);
+        EXPECT_EQ(Counter(kEffectCounter) - effectBefore, 1) << "the event's effect";
+        EXPECT_EQ(GetDisplayManager()->ModalView(), nullptr) << "nothing of the scene is left standing";
+    }
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+    const std::string added = LogSinceStart();
+    EXPECT_EQ(added.find("event scene:"), std::string::npos) << added;
+}
+
 // The person skips the same scene from the skip view at its first line, at 1024x576 and
 // 1920x1200: the skip button and the question's yes lie on the display, the scene ends
 // there (no question, no choice asked, no answer reaches the game) and the event's effect
