@@ -149,8 +149,8 @@ protected:
         if (dynamic_cast<CStartupTitleDialog*>(modal)) {
             ++titles_;
             acted_ = true;
-            // The second title: after the game; the walk ends.
-            if (titles_ >= 2) {
+            // The title after the last game wanted: the walk ends.
+            if (titles_ > gamesWanted_) {
                 RequestQuit();
                 return;
             }
@@ -184,6 +184,7 @@ protected:
     bool acted_ = false;
     int frames_ = 0;
     int titles_ = 0;
+    int gamesWanted_ = 1;  // games started from the title before the walk quits
     int configurations_ = 0;
     int32_t scenarioChosen_ = -1;
     int32_t confirmedForce_ = -1;
@@ -630,13 +631,17 @@ protected:
             if (person_.AnswerWaits()) return;
             auto* main = dynamic_cast<CTacMainBase*>(waiting);
             if (!main || !main->InputEnabled() || ++waitSettle_ < 40) return;
-            if (!ended_) {
+            // Months he plays through before his game ends: each one's turn is ended as it comes.
+            const int32_t month = GetGameData().GetProgress(ProgressField::monthCounter);
+            if (month != lastMonth_) lastMonth_ = month, ++monthsSeen_;
+            if (!ended_ && monthsSeen_ > monthsBeforeEnd_) {
                 CGameData& db = GetGameData();
                 for (uint32_t f = 0; f < 40; ++f)
                     if (const CForce* force = db.GetForceElement().GetForce(f);
                         force && force->IsValid() && force->Get(ForceField::isPlayer) != 0)
                         ruler_ = force->Get(ForceField::ruler);
                 screensAtWait_ = d->ScreenCount();
+                AtGamesEnd();
                 EndGame(0, ruler_);
                 ended_ = true;
             }
@@ -649,10 +654,19 @@ protected:
             return;
         }
         if (ended_ && titles_ < 2 && d->ScreenCount() > screensAtWait_) ++recollectionFrames_;
+        const int titlesBefore = titles_;
         Step();
+        if (titles_ != titlesBefore) AtTitle();
     }
+    // The title came again (or for the first time): the next game starts afresh.
+    virtual void AtTitle() {}
+    // The player's turn waits and his game is about to end.
+    virtual void AtGamesEnd() {}
     bool ended_ = false;
     int waitSettle_ = 0, screensAtWait_ = 0, recollectionFrames_ = 0;
+    int monthsBeforeEnd_ = 0;  // whole months played before the game ends
+    int monthsSeen_ = 0;
+    int32_t lastMonth_ = -1;
     int32_t ruler_ = -1;
 };
 
@@ -680,5 +694,101 @@ TEST_P(EndingWalk, AUnitedLandEndsWithTheRecollectionAndTheTitleComesAgain) {
 INSTANTIATE_TEST_SUITE_P(BothSizes, EndingWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
                          [](const auto& info) { return SizeName(info.param); });
 // ---- end of the end of a game ----
+
+// ---- several games in one run ----
+// A person plays a game to its end, goes back to the title and starts another, again and
+// again without quitting the program. Whatever a game and its end took from the program's
+// allocators is given back by the time the title stands again: from the second title on,
+// each allocator a game uses holds the same bytes and keeps its largest free block, so the
+// tenth game finds the room the second did (a full-display surface at 1920x1200 is 9 MB).
+struct AllocatorState {
+    std::size_t used = 0, largestFree = 0, liveBlocks = 0;
+};
+void PrintTo(const AllocatorState& a, std::ostream* os) {
+    *os << "{used " << a.used << ", largest free " << a.largestFree << ", blocks " << a.liveBlocks << "}";
+}
+
+constexpr zngl::SafeAllocatorId kGameAllocators[] = {
+    zngl::SafeAllocatorId::System, zngl::SafeAllocatorId::Game,           zngl::SafeAllocatorId::Strategy,
+    zngl::SafeAllocatorId::Battle, zngl::SafeAllocatorId::StartupDialogs, zngl::SafeAllocatorId::WorkSurfaces,
+};
+constexpr const char* kGameAllocatorNames[] = {"System", "Game", "Strategy", "Battle", "StartupDialogs", "WorkSurfaces"};
+
+class SeveralGamesWalk : public EndingWalk {
+protected:
+    using Snapshot = std::vector<AllocatorState>;
+    static Snapshot Take() {
+        Snapshot snap;
+        for (zngl::SafeAllocatorId id : kGameAllocators) {
+            const zngl::CSafeMemoryAllocator& a = zngl::GetSafeAllocator(id);
+            AllocatorState s;
+            s.used = a.GetUsedSize();
+            s.largestFree = a.GetLargestFreeSize();
+            s.liveBlocks = a.ReportLiveBlocks(nullptr, nullptr);
+            snap.push_back(s);
+        }
+        return snap;
+    }
+    void AtGamesEnd() override {
+        atEnds_.push_back(Take());
+        monthsAtEnds_.push_back(monthsSeen_);
+    }
+    void AtTitle() override {
+        atTitles_.push_back(Take());
+        ended_ = false;
+        waitSettle_ = 0;
+        ruler_ = -1;
+        monthsSeen_ = 0;
+        lastMonth_ = -1;
+    }
+    std::vector<Snapshot> atTitles_, atEnds_;
+    std::vector<int> monthsAtEnds_;
+};
+
+TEST_F(SeveralGamesWalk, EachGameGivesBackWhatItTookByTheTimeTheTitleStandsAgain) {
+    ASSERT_TRUE(ChangeDisplayMode(1920, 1200, 0));
+    const SystemRecord kept = GetGame().Record();
+    constexpr int kGames = 4;
+    gamesWanted_ = kGames;
+    monthsBeforeEnd_ = 1;  // each game ends in its second month
+    SetFrameSlot(FrameSlot::PeerToPeer, &EndingWalk::Frame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    CScriptedListSelectionService lists;
+    for (int i = 0; i < kGames; ++i) lists.script.push_back({false, {2}});
+    previousLists_ = SetListSelectionService(&lists);
+    SetQuitAfterFrames(30000 * kGames);
+    ResetMessagePump();
+    RunGameMain();
+    GetGame().Record() = kept;
+    ASSERT_EQ(titles_, kGames + 1) << "the title before each game and after the last";
+    ASSERT_EQ(atTitles_.size(), static_cast<size_t>(kGames + 1));
+    EXPECT_EQ(lists.seen.size(), static_cast<size_t>(kGames)) << "each game's ruler list";
+    ASSERT_EQ(atEnds_.size(), static_cast<size_t>(kGames)) << "each game's last wait";
+    EXPECT_EQ(monthsAtEnds_, std::vector<int>(kGames, 2)) << "each game ended in its second month";
+    // The first game makes what the program keeps for every later one; from the second
+    // title (and the second game's end) on, nothing more is held and nothing is split.
+    const auto sameFromSecond = [](const std::vector<Snapshot>& seen, const char* when) {
+        for (size_t i = 0; i < std::size(kGameAllocators); ++i) {
+            std::ostringstream figures;
+            for (const Snapshot& s : seen) {
+                figures << " ";
+                PrintTo(s[i], &figures);
+            }
+            // The same bytes in the same number of blocks; a small block may land in another
+            // gap, so the largest free block may differ by less than a page, never by more.
+            for (size_t t = 2; t < seen.size(); ++t) {
+                const std::string where = std::string(kGameAllocatorNames[i]) + " " + when + " " + std::to_string(t + 1) + ":" + figures.str();
+                EXPECT_EQ(seen[t][i].used, seen[1][i].used) << where;
+                EXPECT_EQ(seen[t][i].liveBlocks, seen[1][i].liveBlocks) << where;
+                EXPECT_LT(seen[1][i].largestFree, seen[t][i].largestFree + 4096) << where;
+            }
+        }
+    };
+    sameFromSecond(atTitles_, "at title");
+    sameFromSecond(atEnds_, "at the end of game");
+    // The title always has room for two full-display surfaces.
+    for (const Snapshot& s : atTitles_) EXPECT_GT(s[0].largestFree, std::size_t{1920} * 1200 * 4 * 2);
+}
+// ---- end of several games in one run ----
 
 }  // namespace
