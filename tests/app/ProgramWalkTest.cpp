@@ -4419,6 +4419,8 @@ constexpr ReportText kWarTexts[] = {
     {10694, "C0 C1 A0 #0"}, {10695, "P0 P1 C0 C1 A0"}, {10696, "C0 C1 A0"}, {10710, "P0 P1 C0 C1 A0"},
     {10711, "C0 C1 A0"}, {10700, "P0 P1 C0"}, {10701, "P0 P1 C0"}, {10702, "C0 A0"}, {10703, "C0 A0"},
     {10709, "C0 A0 A1"}, {10708, "C0 A0 #0"}, {6257, "E0"}, {6258, "D0 J0 #0 #1"},
+    // the player's refusal of every departure city for a reinforcement or a support
+    {10699, "#0"}, {11000, "#0"},
     // the outcome: the city, its officers, the officer who grew, the fire, the wounded, the
     // treasures, a tribe's battle and the first battle's notice
     {5311, "C0 F0"}, {5363, "F0 C0"}, {5364, "F0 C0"}, {5313, "C0 C1"}, {5314, "C0"}, {5362, "P0"},
@@ -4446,6 +4448,20 @@ constexpr ReportText kWarTexts[] = {
 
 // Every message of the war phases and the battles has its text, naming only what its call gives.
 TEST_F(ProgramWalk, TheWarsAndBattlesMessagesHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kWarTexts); }
+
+// A yes to the question after a closed departure list sends nobody and costs the force its fame:
+// the question says so and names the fame lost, for a reinforcement and for a support alike.
+TEST_F(ProgramWalk, TheRefusalQuestionsOfTheDepartureListSayThatAYesSendsNobody) {
+    CVexorMessageManager* messages = GetMessageManager();
+    ASSERT_NE(messages, nullptr);
+    for (const int32_t id : {kMsgRefuseReinforcement, kMsgRefuseSupport}) {
+        SCOPED_TRACE(id);
+        std::string text;
+        ASSERT_TRUE(platform::TrySjisToUtf8(std::string(messages->GetTemplate(id)), text));
+        EXPECT_NE(text.find("送らず"), std::string::npos) << "a yes sends nobody: " << text;
+        EXPECT_NE(text.find("名声が{#0}下がります"), std::string::npos) << "the fame lost is named: " << text;
+    }
+}
 // ---- end of the texts of the month's reports and questions ----
 
 // ---- practice battles ----
