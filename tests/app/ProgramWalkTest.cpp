@@ -3920,6 +3920,177 @@ TEST_F(ProgramWar, AnAllysCallIsAnsweredFromTheDepartureListOrRefused) {
     ASSERT_TRUE(RestoreSaveBody(*db, before));
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
+// An army holds a third force's city against that force's army (or a tribe's army) and asks for
+// support. When it is the neighbour's, at both display sizes his cities by the fought city are
+// listed on the program's list window; a right click and his yes to the refusal's question send
+// nothing and answer with no army, and a city picked there opens the sortie dialog (the punitive
+// one against a tribe), whose decided composition marches from that city to the fought one. When
+// it is his own, the dialog of his asked city opens at once: a cancel confirmed with a yes sends
+// nothing, a decided composition marches to the fought city.
+TEST_F(ProgramWar, ASupportCallIsAnsweredFromTheDepartureListOrRefusedAlsoAgainstATribe) {
+    const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    const std::vector<uint8_t> before = SaveBodyBytes(*db);
+    struct Case {
+        VxPoint size;
+        bool tribe;
+        bool send;
+        bool own = false;
+    };
+    for (const Case c : {Case{{1024, 576}, false, false}, Case{{1920, 1200}, false, true},
+                         Case{{1024, 576}, true, true}, Case{{1920, 1200}, true, false},
+                         Case{{1024, 576}, false, true}, Case{{1920, 1200}, true, true},
+                         Case{{1920, 1200}, false, false, true}, Case{{1024, 576}, true, true, true},
+                         Case{{1024, 576}, false, true, true}, Case{{1920, 1200}, true, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + (c.tribe ? " tribe" : " army") +
+                     (c.send ? " send" : " refuse") + (c.own ? " own" : ""));
+        ASSERT_TRUE(ChangeDisplayMode(c.size.x, c.size.y, 0));
+        ASSERT_TRUE(RestoreSaveBody(*db, before));
+        for (int32_t city : CitiesOf(player)) City(city)->Set(CityField::troops, 30000);
+        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 1);
+        ASSERT_FALSE(theirs.empty());
+        // A city of a third force, with officers, by one of his cities that may send an army there.
+        int32_t fought = -1, asked = -1;
+        for (int32_t t = 0; t < 40 && fought < 0; ++t) {
+            const int32_t holder = Holder(t);
+            if (holder < 0 || holder == player || holder == neighbour || OfficersIn(t, -1, 1).empty()) continue;
+            for (int i = 0; i < CityField::neighbours.count && fought < 0; ++i) {
+                const int32_t n = City(t)->Get(CityField::neighbours, i);
+                int32_t reason = 0;
+                if (n >= 0 && n < 40 && Holder(n) == player && CheckSortieAllowed(*db, holder, n, &reason, 1))
+                    fought = t, asked = n;
+            }
+        }
+        ASSERT_GE(fought, 0) << "a third force's city that a city of his may send an army to";
+        const int32_t supported = FreeArmy(-1);
+        ASSERT_GE(supported, 0);
+        const std::vector<int32_t> own = OfficersIn(asked, -1, 6);
+        ASSERT_GE(own.size(), 3u);
+        FormArmy(supported, c.own ? std::vector<int32_t>{own.back()} : theirs, fought, fought, 2000);
+        int32_t enemy = -1;
+        if (c.tribe) {
+            CForeignerGunzei& foreign = *db->GetForeignerGunzeiElement().GetForeignerGunzei(0);
+            foreign.SetLeader(OfficersIn(fought, -1, 1).front());
+            foreign.Set(ForeignerGunzeiField::cityId, fought);
+            foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
+            ASSERT_GE(foreign.GetForeignForceId(*db), 0) << "the tribe's army belongs to a tribe";
+            enemy = 0;
+        } else {
+            enemy = FreeArmy(supported);
+            ASSERT_GE(enemy, 0);
+            FormArmy(enemy, OfficersIn(fought, -1, 1), fought, fought, 2000);
+        }
+        std::vector<std::string> unreachable;
+        int32_t listed = 0, picked = -1;
+        bool punitiveShown = false, sortieShown = false;
+        // The sortie or punitive dialog open on the display, its composition button ready.
+        const auto openDialog = [&]() -> CSortieDialogBase* {
+            CSortieDialogBase* d = nullptr;
+            if (auto* p = FindKind<CToubatsuCmdDialog>()) {
+                d = p;
+                punitiveShown = true;
+                picked = p->GetDecision().sourceCity;
+            } else if (auto* s = FindKind<CShutsujinCmdDialog>()) {
+                d = s;
+                sortieShown = true;
+                picked = s->GetDecision().sourceCity;
+            }
+            CVexorMarkerNarButton* autoButton = d ? &d->CommandButton(kSortieAuto) : nullptr;
+            return d && d->IsOpen() && autoButton->IsShown() && autoButton->IsEnabled() ? d : nullptr;
+        };
+        if (c.own && !c.send)
+            Then([&] {
+                CSortieDialogBase* d = openDialog();
+                CVexorNarButton* cancel = d ? d->StandardButton(CVexorDialog::kCancel) : nullptr;
+                if (!cancel || !cancel->IsShown() || !cancel->IsEnabled()) return false;
+                answers = {true};  // yes: he sends no support
+                ClickReaching(cancel, programwalk::PointTakingClicks(cancel), "the cancel button", c.size, unreachable);
+                return true;
+            });
+        if (!c.own) Then([&] {
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            listed = list->LineCount();
+            if (!c.send) {
+                answers = {true};  // yes: he sends nobody
+                RightClickOn(list);
+                return true;
+            }
+            const VxRect r = list->ListRectOnScreen();
+            ClickReaching(list, {r.x + 40, r.y + list->LineHeight() / 2}, "the list's first line", c.size, unreachable);
+            return true;
+        });
+        if (c.send) {
+            Then([&] {
+                CSortieDialogBase* d = openDialog();
+                if (!d) return false;
+                CVexorMarkerNarButton* autoButton = &d->CommandButton(kSortieAuto);
+                ClickReaching(autoButton, programwalk::PointTakingClicks(autoButton), "the composition button", c.size,
+                              unreachable);
+                return true;
+            });
+            Then([&] {
+                CSortieDialogBase* d = nullptr;
+                if (auto* p = FindKind<CToubatsuCmdDialog>()) d = p;
+                else if (auto* s = FindKind<CShutsujinCmdDialog>()) d = s;
+                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                    return false;
+                answers.assign(6, true);  // yes to the questions at its decide
+                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
+                return true;
+            });
+        }
+        const std::size_t askedBefore = answered.size();
+        int32_t armies = 0;
+        for (uint32_t a = 0; a < 42; ++a)
+            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armies;
+        int32_t sent = -2;
+        bool listShown = false;
+        watch = [&] { listShown = listShown || FindKind<CListCtrlWin>() != nullptr; };
+        if (c.tribe)
+            RunPunitiveSupportSortie(*db, enemy, fought, &sent, asked, supported, {});
+        else
+            RunSupportSortie(*db, enemy, fought, &sent, asked, supported, {});
+        watch = nullptr;
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+        answers.clear();
+        if (c.own) {
+            EXPECT_FALSE(listShown) << "his own army's support leaves from the asked city, with no list";
+        } else {
+            EXPECT_GT(listed, 0) << "his cities by the fought city were listed";
+        }
+        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
+                                         << (unreachable.empty() ? "" : unreachable.front());
+        int32_t armiesAfter = 0;
+        for (uint32_t a = 0; a < 42; ++a)
+            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armiesAfter;
+        if (!c.send) {
+            EXPECT_EQ(answered.size(), askedBefore + 1) << "the refusal was asked about once";
+            EXPECT_EQ(sent, c.own ? -2 : -1) << "a refused list answers with no army, a cancel leaves the answer";
+            if (c.own) {
+                EXPECT_EQ(punitiveShown, c.tribe);
+                EXPECT_EQ(sortieShown, !c.tribe);
+            }
+            EXPECT_EQ(armiesAfter, armies) << "nothing was sent";
+            continue;
+        }
+        EXPECT_EQ(punitiveShown, c.tribe) << "the punitive dialog against a tribe";
+        EXPECT_EQ(sortieShown, !c.tribe) << "the sortie dialog against an army";
+        const CGunzei* g = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
+        ASSERT_NE(g, nullptr) << "a support army left the picked city";
+        EXPECT_EQ(armiesAfter, armies + 1);
+        EXPECT_EQ(g->GetForceId(), player);
+        EXPECT_EQ(g->Get(GunzeiField::cityId), picked);
+        EXPECT_EQ(Holder(picked), player);
+        if (c.own) {
+            EXPECT_EQ(picked, asked) << "his own army's support leaves from the asked city";
+        }
+        EXPECT_EQ(g->Get(GunzeiField::targetCityId), fought) << "it marches to the fought city";
+    }
+    ASSERT_TRUE(RestoreSaveBody(*db, before));
+    ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
+}
 // ---- end of a war phase on the screens ----
 
 }  // namespace
@@ -4248,6 +4419,8 @@ constexpr ReportText kWarTexts[] = {
     {10694, "C0 C1 A0 #0"}, {10695, "P0 P1 C0 C1 A0"}, {10696, "C0 C1 A0"}, {10710, "P0 P1 C0 C1 A0"},
     {10711, "C0 C1 A0"}, {10700, "P0 P1 C0"}, {10701, "P0 P1 C0"}, {10702, "C0 A0"}, {10703, "C0 A0"},
     {10709, "C0 A0 A1"}, {10708, "C0 A0 #0"}, {6257, "E0"}, {6258, "D0 J0 #0 #1"},
+    // the player's refusal of every departure city for a reinforcement or a support
+    {10699, "#0"}, {11000, "#0"},
     // the outcome: the city, its officers, the officer who grew, the fire, the wounded, the
     // treasures, a tribe's battle and the first battle's notice
     {5311, "C0 F0"}, {5363, "F0 C0"}, {5364, "F0 C0"}, {5313, "C0 C1"}, {5314, "C0"}, {5362, "P0"},
@@ -4275,6 +4448,20 @@ constexpr ReportText kWarTexts[] = {
 
 // Every message of the war phases and the battles has its text, naming only what its call gives.
 TEST_F(ProgramWalk, TheWarsAndBattlesMessagesHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kWarTexts); }
+
+// A yes to the question after a closed departure list sends nobody and costs the force its fame:
+// the question says so and names the fame lost, for a reinforcement and for a support alike.
+TEST_F(ProgramWalk, TheRefusalQuestionsOfTheDepartureListSayThatAYesSendsNobody) {
+    CVexorMessageManager* messages = GetMessageManager();
+    ASSERT_NE(messages, nullptr);
+    for (const int32_t id : {kMsgRefuseReinforcement, kMsgRefuseSupport}) {
+        SCOPED_TRACE(id);
+        std::string text;
+        ASSERT_TRUE(platform::TrySjisToUtf8(std::string(messages->GetTemplate(id)), text));
+        EXPECT_NE(text.find("送らず"), std::string::npos) << "a yes sends nobody: " << text;
+        EXPECT_NE(text.find("名声が{#0}下がります"), std::string::npos) << "the fame lost is named: " << text;
+    }
+}
 // ---- end of the texts of the month's reports and questions ----
 
 // ---- practice battles ----
