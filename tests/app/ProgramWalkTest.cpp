@@ -2390,6 +2390,29 @@ protected:
             if (CGunzei* g = db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(a)); g && g->IsFree()) return a;
         return -1;
     }
+    // How many armies are out (not free).
+    int32_t ArmiesOut() {
+        int32_t n = 0;
+        for (uint32_t a = 0; a < 42; ++a)
+            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++n;
+        return n;
+    }
+    // His next step in an open sortie or punitive dialog once a composition stands: its decide
+    // clicked where it takes the click, with a yes to every question it asks then.
+    void ThenDecideTheComposition(VxPoint size, std::vector<std::string>& unreachable, bool* composed = nullptr) {
+        Then([this, size, &unreachable, composed] {
+            CSortieDialogBase* d = nullptr;
+            if (auto* p = FindKind<CToubatsuCmdDialog>()) d = p;
+            else if (auto* s = FindKind<CShutsujinCmdDialog>()) d = s;
+            CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
+            if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
+                return false;
+            if (composed) *composed = true;
+            answers.assign(6, true);  // yes to the questions at its decide
+            ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", size, unreachable);
+            return true;
+        });
+    }
     // An army of `officers` (the first leads) of the district of its leader, in `city`,
     // marching on `target`, every unit with `troops` soldiers.
     // A war's two armies: slot 0 marches from its city on the target, slot 10 holds the
@@ -3704,16 +3727,7 @@ TEST_F(ProgramWar, TheDefenceOfHisCityIsComposedInTheInterceptionDialogAndSentOu
                           unreachable);
             return true;
         });
-        Then([&] {
-            auto* d = FindKind<CShutsujinCmdDialog>();
-            CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
-            if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
-                return false;
-            composed = true;
-            answers.assign(6, true);  // yes to the questions at its decide
-            ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", size, unreachable);
-            return true;
-        });
+        ThenDecideTheComposition(size, unreachable, &composed);
         const int32_t sent = ChooseDefenderSortie(*db, neighbour, attacker, playerCity);
         EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
         script.clear();
@@ -3758,9 +3772,7 @@ TEST_F(ProgramWar, AReinforcementOfHisArmyIsSentFromTheDialogOrRefusedWithItsQue
         const int32_t army = FreeArmy(-1);
         ASSERT_GE(army, 0);
         FormArmy(army, {own.back()}, neighbourCity, neighbourCity, 2000);
-        int32_t armies = 0;
-        for (uint32_t a = 0; a < 42; ++a)
-            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armies;
+        const int32_t armies = ArmiesOut();
         std::vector<std::string> unreachable;
         bool cancelShown = false, composed = false;
         int32_t kind = -1;
@@ -3782,16 +3794,7 @@ TEST_F(ProgramWar, AReinforcementOfHisArmyIsSentFromTheDialogOrRefusedWithItsQue
             return true;
         });
         if (c.decide)
-            Then([&] {
-                auto* d = FindKind<CShutsujinCmdDialog>();
-                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
-                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
-                    return false;
-                composed = true;
-                answers.assign(6, true);  // yes to the questions at its decide
-                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
-                return true;
-            });
+            ThenDecideTheComposition(c.size, unreachable, &composed);
         const std::size_t askedBefore = answered.size();
         int32_t sent = -1;
         const int32_t result = RunReinforcementSortie(*db, neighbourCity, &sent, player, playerCity, army);
@@ -3803,9 +3806,7 @@ TEST_F(ProgramWar, AReinforcementOfHisArmyIsSentFromTheDialogOrRefusedWithItsQue
         EXPECT_EQ(kind, kSortieReinforce) << "the dialog holds the reinforcement";
         EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
                                          << (unreachable.empty() ? "" : unreachable.front());
-        int32_t armiesAfter = 0;
-        for (uint32_t a = 0; a < 42; ++a)
-            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armiesAfter;
+        const int32_t armiesAfter = ArmiesOut();
         if (!c.decide) {
             EXPECT_EQ(answered.size(), askedBefore + 1) << "the cancel was asked about once";
             EXPECT_EQ(result, kWarSortieNone);
@@ -3886,15 +3887,7 @@ TEST_F(ProgramWar, AnAllysCallIsAnsweredFromTheDepartureListOrRefused) {
                               unreachable);
                 return true;
             });
-            Then([&] {
-                auto* d = FindKind<CShutsujinCmdDialog>();
-                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
-                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
-                    return false;
-                answers.assign(6, true);  // yes to the questions at its decide
-                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
-                return true;
-            });
+            ThenDecideTheComposition(c.size, unreachable);
         }
         const std::size_t askedBefore = answered.size();
         int32_t sent = -2;
@@ -4028,22 +4021,10 @@ TEST_F(ProgramWar, ASupportCallIsAnsweredFromTheDepartureListOrRefusedAlsoAgains
                               unreachable);
                 return true;
             });
-            Then([&] {
-                CSortieDialogBase* d = nullptr;
-                if (auto* p = FindKind<CToubatsuCmdDialog>()) d = p;
-                else if (auto* s = FindKind<CShutsujinCmdDialog>()) d = s;
-                CVexorNarButton* decide = d ? d->StandardButton(CVexorDialog::kDecide) : nullptr;
-                if (!decide || !decide->IsShown() || !decide->IsEnabled() || d->Composition().units[0].officer < 0)
-                    return false;
-                answers.assign(6, true);  // yes to the questions at its decide
-                ClickReaching(decide, programwalk::PointTakingClicks(decide), "the decide button", c.size, unreachable);
-                return true;
-            });
+            ThenDecideTheComposition(c.size, unreachable);
         }
         const std::size_t askedBefore = answered.size();
-        int32_t armies = 0;
-        for (uint32_t a = 0; a < 42; ++a)
-            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armies;
+        const int32_t armies = ArmiesOut();
         int32_t sent = -2;
         bool listShown = false;
         watch = [&] { listShown = listShown || FindKind<CListCtrlWin>() != nullptr; };
@@ -4062,9 +4043,7 @@ TEST_F(ProgramWar, ASupportCallIsAnsweredFromTheDepartureListOrRefusedAlsoAgains
         }
         EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
                                          << (unreachable.empty() ? "" : unreachable.front());
-        int32_t armiesAfter = 0;
-        for (uint32_t a = 0; a < 42; ++a)
-            if (const CGunzei* g = db->GetGunzeiElement().GetGunzei(a); g && !g->IsFree()) ++armiesAfter;
+        const int32_t armiesAfter = ArmiesOut();
         if (!c.send) {
             EXPECT_EQ(answered.size(), askedBefore + 1) << "the refusal was asked about once";
             EXPECT_EQ(sent, c.own ? -2 : -1) << "a refused list answers with no army, a cancel leaves the answer";
