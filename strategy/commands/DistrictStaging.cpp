@@ -56,7 +56,15 @@ void CDistrictStagingGuard::Restore() {
         CDistrict* district = Slot(db_, d);
         if (!district || !district->Record()) continue;
         const DistrictCopy& copy = districts_[static_cast<std::size_t>(d)];
+        const bool staged = district->IsValid();
+        const int32_t stagedForce = district->Get(DistrictField::force);
         std::memcpy(district->Record(), copy.record.data(), copy.record.size());
+        // A district that changes hands on the way back leaves the one force's list for the other's.
+        const int32_t force = district->IsValid() ? district->Get(DistrictField::force) : -1;
+        if (staged && stagedForce != force)
+            if (CForce* f = FindForce(db_, stagedForce)) f->RemoveDistrict(d);
+        if (district->IsValid() && (!staged || stagedForce != force))
+            if (CForce* f = FindForce(db_, force)) f->AddDistrict(d);
         district->ClearCities();
         for (const int32_t c : copy.cities) district->AddCity(c);
         district->ClearCapturedOfficers();
@@ -98,6 +106,8 @@ bool StageDistrictSlot(CGameData& db, int32_t slot, int32_t force) {
     std::memset(d->Record() + kDistrictSpareWords, 0, kDistrictSpareBytes);
     d->ClearCities();
     d->ClearCapturedOfficers();
+    // While staged the district is one of its force's, as a district made for good would be.
+    FindForce(db, force)->AddDistrict(slot);
     return true;
 }
 

@@ -197,6 +197,29 @@ TEST_F(DistrictDialogTest, TheGuardRestoresEveryRecordAndList) {
     EXPECT_EQ(Take(), before);
 }
 
+// While staged the new district is one of its force's districts, as its record says, so
+// whatever reads the force's list while the dialog runs (the map opened from it) sees it;
+// the restore takes it out of the list again.
+TEST_F(DistrictDialogTest, TheStagedDistrictStandsInItsForcesListUntilTheRestore) {
+    const auto listed = [&] {
+        std::vector<int32_t> ids;
+        const CForce* f = db->GetForceElement().GetForce(static_cast<uint32_t>(force));
+        for (int32_t i = 0; f && i < f->GetDistrictCount(); ++i) ids.push_back(f->GetDistricts()[i]->GetId());
+        return ids;
+    };
+    const std::vector<int32_t> before = listed();
+    CDistrictStagingGuard guard(*db);
+    const int32_t slot = FindFreeDistrictSlot(*db);
+    ASSERT_GE(slot, 0);
+    ASSERT_TRUE(StageDistrictSlot(*db, slot, force));
+    std::vector<int32_t> staged = before;
+    staged.push_back(slot);
+    EXPECT_EQ(listed(), staged);
+    guard.Restore();
+    EXPECT_EQ(listed(), before);
+    EXPECT_FALSE(District(slot)->IsValid());
+}
+
 // The chosen cities stand in the staged district while the dialog runs; the end of the
 // dialog (a close without a decision) puts everything back.
 TEST_F(DistrictDialogTest, ChosenCitiesShowInTheStagedDistrictAndACloseRestores) {
