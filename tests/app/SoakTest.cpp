@@ -72,8 +72,11 @@ namespace {
 // The deepest the modal waits may nest while a person clicks about: a dialog over a
 // dialog over a screen, with a question and a message on top, and room to spare.
 constexpr int32_t kModalDepthBound = 8;
-// Frames a modal view may stay set with no wait running before it counts as left open.
-constexpr int32_t kLeftOpenFrames = 600;
+// Frames a modal view may stay set with no wait running before it counts as left open. The
+// computer's turns of a busy month run on the force map with no wait: their marches and
+// quick battles took up to some 900 frames in a row (seed 614, month 15), and a view truly left
+// open stays for good.
+constexpr int32_t kLeftOpenFrames = 3000;
 // Programs started again at most after one quits before its seed's budget is spent.
 constexpr int32_t kMaxRestarts = 20;
 // Events between two invariant checks at the player's turn.
