@@ -1079,8 +1079,7 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
         GetWarScreens().ShowAfterBattle(r);
         EXPECT_TRUE(script.empty()) << script.size() << " actions left: the dialog opened, its lists and decide closed it";
         script.clear();
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_EQ(shown, "18000/20000");
         EXPECT_TRUE(fallenOn);
         EXPECT_TRUE(prisonersOn);
@@ -2888,8 +2887,7 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
 
         EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
         script.clear();
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_TRUE(councilDecided);
         EXPECT_TRUE(deploymentOpened) << "the deployment opened after the council";
         ASSERT_GE(position, 2) << "a stronghold could take his units";
@@ -3063,8 +3061,7 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
         PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
         EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
         script.clear();
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_GE(zoomBefore, 0) << "a zoom button was shown";
         EXPECT_NE(zoomAfter, zoomBefore) << "the zoom button changed the battlefield's scale";
         EXPECT_EQ(speedAfter, speedBefore + speedStep) << "the speed button changed the battle's speed";
@@ -3193,8 +3190,7 @@ TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattle
         PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
         EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
         script.clear();
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_TRUE(councilHidden) << "the council hides for the check, the battle's view takes its input";
         EXPECT_TRUE(popupOnDisplay) << "the pop-up stands on the display";
         EXPECT_NE(zoomAfter, zoomBefore) << "the pop-up's zoom button changed the battlefield's scale";
@@ -3736,8 +3732,7 @@ TEST_F(ProgramWar, TheDefenceOfHisCityIsComposedInTheInterceptionDialogAndSentOu
         EXPECT_FALSE(cancelShown) << "the interception has no cancel";
         EXPECT_EQ(kind, kSortieIntercept) << "the dialog holds the interception";
         EXPECT_TRUE(composed);
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         const CGunzei* army = sent >= 0 ? db->GetGunzeiElement().GetGunzei(static_cast<uint32_t>(sent)) : nullptr;
         ASSERT_NE(army, nullptr) << "an army came out of his city";
         EXPECT_FALSE(army->IsFree());
@@ -3804,8 +3799,7 @@ TEST_F(ProgramWar, AReinforcementOfHisArmyIsSentFromTheDialogOrRefusedWithItsQue
         EXPECT_GT(messagesRead, read) << "the free unit slots were told first";
         EXPECT_TRUE(cancelShown) << "the reinforcement can be refused";
         EXPECT_EQ(kind, kSortieReinforce) << "the dialog holds the reinforcement";
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         const int32_t armiesAfter = ArmiesOut();
         if (!c.decide) {
             EXPECT_EQ(answered.size(), askedBefore + 1) << "the cancel was asked about once";
@@ -3896,8 +3890,7 @@ TEST_F(ProgramWar, AnAllysCallIsAnsweredFromTheDepartureListOrRefused) {
         script.clear();
         answers.clear();
         EXPECT_GT(listed, 0) << "his cities by the fought city were listed";
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         if (!c.send) {
             EXPECT_EQ(answered.size(), askedBefore + 1) << "the refusal was asked about once";
             EXPECT_EQ(sent, -1) << "a refusal answers with no army";
@@ -4041,8 +4034,7 @@ TEST_F(ProgramWar, ASupportCallIsAnsweredFromTheDepartureListOrRefusedAlsoAgains
         } else {
             EXPECT_GT(listed, 0) << "his cities by the fought city were listed";
         }
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         const int32_t armiesAfter = ArmiesOut();
         if (!c.send) {
             EXPECT_EQ(answered.size(), askedBefore + 1) << "the refusal was asked about once";
@@ -4198,8 +4190,7 @@ TEST_F(ProgramWalk, TheSummonsCallsThePickedOfficerIntoTheCity) {
         answers.clear();
         EXPECT_GT(candidates, 0);
         EXPECT_EQ(valuesShown, 3) << "the destination, the officers present and those summoned have room for their values";
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         ASSERT_GE(picked, 0);
         EXPECT_EQ(movesOf(picked), 1) << "the picked officer is on his way";
         EXPECT_EQ(balloonCity, City(playerCity)) << "the officer's card measures the march to the summoning city";
@@ -4806,8 +4797,7 @@ TEST_F(ProgramEventWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay
         watch = nullptr;
         EXPECT_TRUE(script.empty()) << script.size() << " actions left";
         script.clear();
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_GE(resultsClosed, 1) << "the event's result window";
         EXPECT_TRUE(portraitsSeen);
         EXPECT_TRUE(picturesSeen);
@@ -4917,8 +4907,7 @@ TEST_F(ProgramEventWalk, ALongListOfAnswersLeavesTheQuestionInViewAndReachesItsL
         EXPECT_TRUE(script.empty()) << script.size() << " actions left";
         script.clear();
         EXPECT_TRUE(listSeen);
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_TRUE(covering.empty()) << covering.size() << " frames wrong, the first: "
                                       << (covering.empty() ? "" : covering.front());
         EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kAnswers) << "every answer shown clear of the question";
@@ -4976,8 +4965,7 @@ TEST_F(ProgramEventWalk, TheSkipViewEndsTheSceneAndTheEventsEffectFollows) {
         EXPECT_EQ(TriggerEvents(*db, record), 1);
         watch = nullptr;
         EXPECT_TRUE(skipped) << "the skip view stood at the first line";
-        EXPECT_TRUE(unreachable.empty()) << unreachable.size() << " out of reach, the first: "
-                                         << (unreachable.empty() ? "" : unreachable.front());
+        EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_EQ(choicesSeen, 0) << "no choice after the skip";
         EXPECT_GE(resultsClosed, 1) << "the event's result window";
         std::array<int32_t, 7> gained{};

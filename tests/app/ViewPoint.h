@@ -3,6 +3,11 @@
 // only where it is drawn).
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "frame/MainWindow.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
@@ -32,6 +37,13 @@ inline void WheelDownOver(const VxRect& v) {
     e.type = platform::EventType::Wheel, e.x = v.x + v.w / 2, e.y = v.y + v.h / 2;
     e.wheelDelta = -120;
     video->InjectEventAt(platform::NowMs(), e);
+}
+
+// Whether every button a walk meant to click took its click: the failure names how many did
+// not and the first of them.
+inline ::testing::AssertionResult AllWithinReach(const std::vector<std::string>& unreachable) {
+    if (unreachable.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << unreachable.size() << " out of reach, the first: " << unreachable.front();
 }
 
 }  // namespace programwalk
