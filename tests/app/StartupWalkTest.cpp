@@ -59,6 +59,8 @@
 #include "tests/FileBytes.h"
 #include "ui/widgets/Windows.h"
 #include "ui/ListSelection.h"
+#include "ui/ListContextHolder.h"
+#include "ui/lists/ListBox.h"
 
 namespace fs = std::filesystem;
 
@@ -788,6 +790,103 @@ TEST_F(SeveralGamesWalk, EachGameGivesBackWhatItTookByTheTimeTheTitleStandsAgain
     sameFromSecond(atEnds_, "at the end of game");
     // The title always has room for two full-display surfaces.
     for (const Snapshot& s : atTitles_) EXPECT_GT(s[0].largestFree, std::size_t{1920} * 1200 * 4 * 2);
+}
+
+// A person plays three short games at 1024x576 one after another, each of four months, and
+// answers whatever the program puts in front of him: the force list of each new game from
+// his script, every other list on the program's own list window (read, then closed by its
+// button), texts, questions and reports as the shared person does. Each month's frames and
+// each game's are counted: a screen that waits for an answer he cannot give, or a loop back
+// to the title's menus, would hold a game far past the others.
+class PersonsSeveralGamesWalk : public SeveralGamesWalk {
+protected:
+    static constexpr int kForceList = 43, kForceListScreen = 55;
+    // The force list of a new game answers from the script; every other list opens the
+    // program's list window.
+    struct PersonsLists final : IListSelectionService {
+        CScriptedListSelectionService rulers;
+        IListSelectionService* program = nullptr;
+        std::vector<int> others;  // the codes of the lists shown on the list window
+        int Run(const ListSelectionRequest& request) override {
+            if (request.code == kForceList && GetListContextHolder().CurrentCode() == kForceListScreen) {
+                // A force list the script has no answer for is backed out of and the set-up
+                // begins again, for ever: the walk ends there and the test fails on it.
+                if (rulers.script.empty()) RequestQuit();
+                return rulers.Run(request);
+            }
+            others.push_back(request.code);
+            return program ? program->Run(request) : -1;
+        }
+    };
+    static void PersonsFrame(void* user, uint32_t) { static_cast<PersonsSeveralGamesWalk*>(user)->PersonsScript(); }
+    void PersonsScript() {
+        ++walkFrames_;
+        if (!OnListWindow()) Script();
+        // The frames his games reached their titles and his turn's first wait of each month in.
+        if (titles_ != titleNoted_) titleNoted_ = titles_, monthsNoted_ = 0, steps_.push_back({walkFrames_});
+        if (monthsSeen_ != monthsNoted_ && !steps_.empty()) monthsNoted_ = monthsSeen_, steps_.back().push_back(walkFrames_);
+    }
+    // A list window in front of him: once it has stood a while he reads it and closes it
+    // by its decide button (its cancel button when there is none), where it takes his click.
+    bool OnListWindow() {
+        CListBox* box = programwalk::ScriptedPerson::FindShown<CListBox>();
+        if (!box) {
+            listSettle_ = 0;
+            return false;
+        }
+        platform::AdvanceVirtualClock(16);
+        if (++listSettle_ < 40) return true;
+        listSettle_ = -200;  // one click, then the window has time to close
+        CVexorNarButton* b = box->Button(CListBox::kDecideButton);
+        if (!b || !b->IsShown() || !b->IsEnabled()) b = box->Button(CListBox::kCancelButton);
+        if (b && b->IsShown() && ClickWhereItTakes(*b)) ++listsClosed_;
+        else unreachable_.push_back("a list window's decide and cancel buttons");
+        return true;
+    }
+    int walkFrames_ = 0, listSettle_ = 0, listsClosed_ = 0;
+    int titleNoted_ = 0, monthsNoted_ = 0;
+    // Per title: the frame it came in, then those of the first wait of each month after it.
+    std::vector<std::vector<int>> steps_;
+    std::vector<std::string> unreachable_;
+};
+
+TEST_F(PersonsSeveralGamesWalk, ThreeGamesOfFourMonthsAtTheSmallDisplayEachEndAndTheTitleComesAgain) {
+    ASSERT_TRUE(ChangeDisplayMode(1024, 576, 0));
+    const SystemRecord kept = GetGame().Record();
+    constexpr int kGames = 3, kMonths = 4;
+    gamesWanted_ = kGames;
+    monthsBeforeEnd_ = kMonths - 1;  // each game ends in its fourth month
+    SetFrameSlot(FrameSlot::PeerToPeer, &PersonsSeveralGamesWalk::PersonsFrame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    const int offDisplayBefore = programwalk::ScriptedPerson::OffDisplayClicks();
+    PersonsLists lists;
+    for (int i = 0; i < kGames; ++i) lists.rulers.script.push_back({false, {2}});
+    previousLists_ = SetListSelectionService(&lists);
+    lists.program = previousLists_;
+    constexpr int kFrameLimit = 12000 * kGames;
+    SetQuitAfterFrames(kFrameLimit);
+    ResetMessagePump();
+    RunGameMain();
+    GetGame().Record() = kept;
+    EXPECT_LT(walkFrames_, kFrameLimit) << "the walk ended at the last title, not by the frame limit";
+    ASSERT_EQ(titles_, kGames + 1) << "the title before each game and after the last";
+    EXPECT_EQ(lists.rulers.seen.size(), static_cast<size_t>(kGames)) << "each game's force list, once";
+    EXPECT_EQ(monthsAtEnds_, std::vector<int>(kGames, kMonths)) << "each game ended in its fourth month";
+    EXPECT_FALSE(lists.others.empty()) << "the months' lists came on the list window";
+    EXPECT_EQ(listsClosed_, static_cast<int>(lists.others.size())) << ::testing::PrintToString(lists.others);
+    EXPECT_TRUE(unreachable_.empty()) << ::testing::PrintToString(unreachable_);
+    EXPECT_EQ(programwalk::ScriptedPerson::OffDisplayClicks(), offDisplayBefore) << "clicks outside the display";
+    // Each game's steps: the set-up from the title to the first month's wait, each month
+    // from one wait to the next, and the last month with the game's end to the next title.
+    // None holds a game far longer than the others.
+    ASSERT_EQ(steps_.size(), static_cast<size_t>(kGames + 1));
+    for (int g = 0; g < kGames; ++g) {
+        std::vector<int> frames = steps_[static_cast<size_t>(g)];
+        frames.push_back(steps_[static_cast<size_t>(g + 1)].front());
+        SCOPED_TRACE("game " + std::to_string(g + 1) + ": " + ::testing::PrintToString(frames));
+        ASSERT_EQ(frames.size(), static_cast<size_t>(kMonths + 2)) << "the title, four waits, the next title";
+        for (size_t m = 1; m < frames.size(); ++m) EXPECT_LT(frames[m] - frames[m - 1], 6000) << "step " << m;
+    }
 }
 // ---- end of several games in one run ----
 
