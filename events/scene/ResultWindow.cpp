@@ -8,7 +8,9 @@
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/TextArea.h"
+#include "platform/KeyCodes.h"
 #include "ui/widgets/ModalWait.h"
+#include "ui/widgets/WidgetSounds.h"
 
 namespace {
 
@@ -123,5 +125,14 @@ int CEvResultWin::Run() {
 }
 
 void CEvResultWin::OnEvent(const ViewNotification& n) {
-    if (n.Is(ViewNotify::Click) && n.id == kResultWindowId + 1 && ok_.HasFlag(kViewInput)) ModalResult = 0;
+    if (n.Is(ViewNotify::Click) && n.id == kResultWindowId + 1 && ok_.HasFlag(kViewInput)) {
+        ModalResult = 0;
+    } else if (n.Is(ViewNotify::Key) && ok_.HasFlag(kViewInput)) {
+        // The keys that move the message window on confirm the results as the button does.
+        const auto key = static_cast<uint32_t>(n.id);
+        if (key == platform::vk::Return || key == platform::vk::Space || key == platform::vk::Escape) {
+            PlayWidgetSound(kSoundPress);
+            ModalResult = 0;
+        }
+    }
 }

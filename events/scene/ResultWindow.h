@@ -1,5 +1,6 @@
 // The event result window: the event's title and up to ten result lines on a 524 x 508
-// plate centred on the screen, confirmed with its "確認" button.
+// plate centred on the screen, confirmed with its "確認" button or with Enter, Space or
+// Escape, the keys that move the message window on.
 #pragma once
 
 #include <span>
@@ -29,7 +30,7 @@ public:
     ~CEvResultWin() override;
     void SetTitle(std::string_view title);  // cut to 20 bytes on a whole character
     void SetLines(std::span<const std::string> lines);  // ten lines of 200 bytes at most
-    // Opens over the screen, waits for the button (or quitting) and closes. Returns 0.
+    // Opens over the screen, waits for the button or its keys (or quitting) and closes. Returns 0.
     int Run();
     // The two halves of Run: open over the screen without waiting, and close.
     bool Show();

@@ -35,7 +35,8 @@ EventSource BuildSampleEvents() {
     ScriptBlock greetingEffect = Notice("\\U07E\\%003");
     src.AddEvent(0, EventDesc{0, greetingScene, 1, 0}, {}, {}, greetingEffect);
 
-    // Kind 3, repeatable: a roll of variable 2 below 60 adds 100 gold to district 0.
+    // Kind 3, repeatable: a roll of variable 2 below 60 adds 100 gold to district 0. Its
+    // index gives its result window a title; being repeatable, it sets no flag.
     ScriptBlock roll;
     roll.Condition(8, Var(2), Lit(60));
     ScriptBlock gold;
@@ -43,7 +44,7 @@ EventSource BuildSampleEvents() {
     // The result names whose district it is: its viceroy (district code 0).
     gold.Line(19, 0, 0, 0, "\\M000\\%006");
     const uint32_t emptyScene = src.AddScene(ScriptBlock{});
-    src.AddEvent(3, EventDesc{1, emptyScene, 0xFFFFFF, 0}, roll, {}, gold);
+    src.AddEvent(3, EventDesc{1, emptyScene, 2, 0}, roll, {}, gold);
 
     // Kind 3, an exclusive pair: the second plays only in a month when the first did not.
     ScriptBlock counterUp;

@@ -4,6 +4,7 @@
 #include "tests/events/EventWorld.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "data/records/City.h"
@@ -460,6 +461,55 @@ TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
     // and the title's result.
     EXPECT_GE(shown, 6);
     EXPECT_GE(scene.Count("ShowResults"), 3);
+}
+
+// Every result window a sample event opens carries the event's title: a title text of the
+// sample messages, never the blank of a missing text nor the empty title of an event
+// without an index. The month-end events are raised month after month until the gold
+// event (a roll) has shown its result too.
+TEST_F(TriggerFlow, EveryResultWindowOfTheSampleEventsHasATitle) {
+    std::map<uint32_t, std::string> texts;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("events.txt", texts, &why)) << why;
+    const MessageStoreScope store(texts);
+    ASSERT_TRUE(store.Ok());
+    Force(0).Set(ForceField::isPlayer, 1);
+    Load(BuildSampleEvents());
+    scene.answers = {1};
+    EXPECT_EQ(Trigger(0), 1);
+    const auto goldShown = [&] {
+        for (const CRecordingEventScene::Call& c : scene.calls)
+            if (c.name == "ShowResults" && c.text.find(texts[25006]) != std::string::npos) return true;
+        return false;
+    };
+    for (int month = 0; month < 48 && !goldShown(); ++month) {
+        Trigger(3);
+        db->MonthTick();
+    }
+    EXPECT_TRUE(goldShown()) << "the gold event never played";
+    City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
+    db->ResetGameData();
+    const int32_t bigForce = ForceWithTwoCities();
+    ASSERT_GE(bigForce, 0);
+    Force(bigForce).Set(ForceField::kingdom, -1);
+    TriggerRecord r8;
+    InitTriggerRecordKind8(r8, bigForce, 0, 0);
+    EXPECT_EQ(TriggerEvents(*db, r8), 1);
+    TriggerRecord r9;
+    InitTriggerRecordKind9(r9, 0, 4, 0);
+    EXPECT_EQ(TriggerEvents(*db, r9), 1);
+    std::set<std::string> titles;
+    for (uint32_t index = 0; index < 200; ++index)
+        if (texts.count(27000 + index)) titles.insert(texts[27000 + index]);
+    int results = 0;
+    for (const CRecordingEventScene::Call& c : scene.calls) {
+        if (c.name != "ShowResults") continue;
+        ++results;
+        const std::string title = c.text.substr(0, c.text.find('|'));
+        EXPECT_TRUE(titles.count(title)) << "a result window titled \"" << title << "\": " << c.text;
+    }
+    // The greeting's, the gold's, the loyalty event's and the kingdom title's.
+    EXPECT_GE(results, 4);
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(WindowScene, ADimmedBackgroundFollowsNonOfficerPictures) {
     scene->EndScene(true);
 }
 
-TEST_F(WindowScene, TheResultWindowWaitsForItsButtonOnly) {
+TEST_F(WindowScene, TheResultWindowTakesOnlyTheClickOnItsButton) {
     scene->BeginScene();
     scene->CreateLayers();
     const std::string lines[] = {"first", "second"};
@@ -211,6 +211,38 @@ TEST_F(WindowScene, TheResultWindowWaitsForItsButtonOnly) {
     scene->DestroyLayers();
     scene->EndScene(true);
     EXPECT_EQ(display_.ModalView(), nullptr);
+}
+
+// The keys that move a message on (Enter, Space, Escape) confirm the result window as
+// its button does; any other key leaves it waiting.
+TEST_F(WindowScene, TheResultWindowTakesTheMessageWindowsKeys) {
+    struct Case {
+        uint32_t key;
+        bool closes;
+    };
+    const Case cases[] = {{platform::vk::Return, true}, {platform::vk::Space, true}, {platform::vk::Escape, true},
+                          {'A', false}, {'Y', false}};
+    const std::string lines[] = {"first"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        scene->BeginScene();
+        scene->CreateLayers();
+        KeyIn(400, c.key);
+        ClickIn(1200, 511, 489);  // the button, for a key that left the window open
+        const uint32_t start = Now();
+        scene->ShowResults("title", lines);
+        const uint32_t waited = Now() - start;
+        if (c.closes) {
+            EXPECT_GE(waited, 400u);
+            EXPECT_LT(waited, 400u + 3 * kFrameMs);
+        } else {
+            EXPECT_GE(waited, 1200u);
+        }
+        EXPECT_EQ(display_.ModalView(), nullptr);
+        Step(80);  // the unused click lands nowhere
+        scene->DestroyLayers();
+        scene->EndScene(true);
+    }
 }
 
 TEST_F(LargeWindowScene, ThePortraitPlacesFollowTheDisplay) {
