@@ -1019,7 +1019,7 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
     r.totals[2] = {15000, 9000, 2500, 0, 0, 0, 6000};
     r.officers[2] = {theirs.front()};
     r.officers[3] = {Ruler(neighbour)};
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         const std::vector<uint8_t> before = SaveBodyBytes(*db);
@@ -1486,7 +1486,7 @@ TEST_F(ProgramWalk, TheCityTechnologyMapTakesTheClicksOnItsListAndItsReturnButto
     for (uint32_t t = 0; t < 37; ++t)
         if (const CCityTech* tech = db->GetCityTechElement().GetCityTech(t); tech && tech->IsValid()) techs.push_back(tech->Record()[0]);
     ASSERT_GE(techs.size(), 2u);
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         OpenMainScreen();
@@ -1859,7 +1859,7 @@ TEST_F(ProgramWalk, TheForeignPanelsHelpFollowsItsLinkAndGoesBack) {
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     const CForeignerForce* tribe = db->GetForeignerForceElement().GetForeignerForce(0);
     ASSERT_NE(tribe, nullptr);
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         OpenMainScreen();
@@ -2740,7 +2740,7 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
 TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     const std::vector<uint8_t> before = SaveBodyBytes(*db);
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
@@ -2916,7 +2916,7 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
 TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     const std::vector<uint8_t> before = SaveBodyBytes(*db);
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_EQ(GetDisplayManager()->Width(), size.x);
@@ -3085,7 +3085,7 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
 TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattleAsItWas) {
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     const std::vector<uint8_t> before = SaveBodyBytes(*db);
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_TRUE(RestoreSaveBody(*db, before));
@@ -3698,7 +3698,7 @@ TEST_F(ProgramWar, TheCapturedRulersFateIsThePersonsChoiceInTheDialog) {
 TEST_F(ProgramWar, TheDefenceOfHisCityIsComposedInTheInterceptionDialogAndSentOut) {
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     const std::vector<uint8_t> before = SaveBodyBytes(*db);
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_TRUE(RestoreSaveBody(*db, before));
@@ -4129,7 +4129,7 @@ TEST_F(ProgramWalk, TheSummonsCallsThePickedOfficerIntoTheCity) {
         }
         return n;
     };
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_TRUE(RestoreSaveBody(*db, before));
@@ -4741,7 +4741,7 @@ protected:
 
 TEST_F(ProgramEventWalk, AnEventsSceneTakesThePersonsAnswersOnTheProgramsDisplay) {
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         // The message window the program made at its start stands on the display as it is now.
@@ -4842,7 +4842,7 @@ TEST_F(ProgramEventWalk, ALongListOfAnswersLeavesTheQuestionInViewAndReachesItsL
         return r.x >= 0 && r.y >= 0 && r.x + r.w <= size.x && r.y + r.h <= size.y;
     };
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         const int32_t firstBefore = Counter(kFirstAnswerCounter), lastBefore = Counter(kLastAnswerCounter),
@@ -4927,7 +4927,7 @@ TEST_F(ProgramEventWalk, ALongListOfAnswersLeavesTheQuestionInViewAndReachesItsL
 // and result window still follow.
 TEST_F(ProgramEventWalk, TheSkipViewEndsTheSceneAndTheEventsEffectFollows) {
     const VxPoint kept{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
-    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+    for (const VxPoint size : programwalk::kBothSizes) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         std::array<int32_t, 7> before{};

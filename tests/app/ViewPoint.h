@@ -3,6 +3,7 @@
 // only where it is drawn).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "platform/InputEvent.h"
 
 namespace programwalk {
+
+// The two display sizes the walks play at: the smallest the program lays out for, and the largest.
+inline constexpr std::array<VxPoint, 2> kBothSizes{{{1024, 576}, {1920, 1200}}};
 
 inline VxPoint PointTakingClicks(CView* v) {
     const VxRect r = v->GetAbsoluteRect();
