@@ -54,6 +54,20 @@ protected:
         return TriggerEvents(*db, r);
     }
     int32_t Counter(int n) { return GetEventCounter(*db, n); }
+    // Force 0 takes the free city 1 beside its capital, and the first force of two cities
+    // or more, without a title, reaches the kingdom title's month check; its number (-1
+    // where no force holds two cities).
+    int32_t RaiseTheKingdomTitle() {
+        City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
+        db->ResetGameData();
+        const int32_t bigForce = ForceWithTwoCities();
+        if (bigForce < 0) return -1;
+        Force(bigForce).Set(ForceField::kingdom, -1);
+        TriggerRecord r8;
+        InitTriggerRecordKind8(r8, bigForce, 0, 0);
+        EXPECT_EQ(TriggerEvents(*db, r8), 1);
+        return bigForce;
+    }
     static ScriptBlock Bump(int counter) {
         ScriptBlock b;
         b.SetVariable(40, 0, ::Counter(static_cast<uint32_t>(counter)), Lit(1)).StoreOperand(Var(40), ::Counter(static_cast<uint32_t>(counter)));
@@ -380,15 +394,8 @@ TEST_F(TriggerFlow, SampleEventsPlayHeadlessForEveryRaisedKind) {
     EXPECT_EQ(Trigger(3), 1);
     EXPECT_EQ(Counter(3), 1);  // the ended scene's alternative block ran
     EXPECT_GE(db->GetDistrictElement().Get(0)->Get(DistrictField::gold), gold);
-    TriggerRecord r8;
-    // Force 0 takes the free city 1 beside its capital.
-    City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
-    db->ResetGameData();
-    const int32_t bigForce = ForceWithTwoCities();
+    const int32_t bigForce = RaiseTheKingdomTitle();
     ASSERT_GE(bigForce, 0);
-    Force(bigForce).Set(ForceField::kingdom, -1);
-    InitTriggerRecordKind8(r8, bigForce, 0, 0);
-    EXPECT_EQ(TriggerEvents(*db, r8), 1);
     EXPECT_NE(Force(bigForce).Get(ForceField::kingdom), -1);
     TriggerRecord r9;
     const int32_t war = Person(4).Get(PersonField::war);
@@ -411,14 +418,7 @@ TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
     scene.answers = {1};
     EXPECT_EQ(Trigger(0), 1);
     EXPECT_EQ(Trigger(3), 1);
-    City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
-    db->ResetGameData();
-    const int32_t bigForce = ForceWithTwoCities();
-    ASSERT_GE(bigForce, 0);
-    Force(bigForce).Set(ForceField::kingdom, -1);
-    TriggerRecord r8;
-    InitTriggerRecordKind8(r8, bigForce, 0, 0);
-    EXPECT_EQ(TriggerEvents(*db, r8), 1);
+    ASSERT_GE(RaiseTheKingdomTitle(), 0);
     int shown = 0;
     for (const CRecordingEventScene::Call& c : scene.calls) {
         if (c.name != "ShowLine" && c.name != "AskLine" && c.name != "AskChoice" && c.name != "ShowChoiceText" &&
@@ -487,14 +487,7 @@ TEST_F(TriggerFlow, EveryResultWindowOfTheSampleEventsHasATitle) {
         db->MonthTick();
     }
     EXPECT_TRUE(goldShown()) << "the gold event never played";
-    City(1).Set(CityField::district, GetForceRulerDistrictId(*db, 0));
-    db->ResetGameData();
-    const int32_t bigForce = ForceWithTwoCities();
-    ASSERT_GE(bigForce, 0);
-    Force(bigForce).Set(ForceField::kingdom, -1);
-    TriggerRecord r8;
-    InitTriggerRecordKind8(r8, bigForce, 0, 0);
-    EXPECT_EQ(TriggerEvents(*db, r8), 1);
+    ASSERT_GE(RaiseTheKingdomTitle(), 0);
     TriggerRecord r9;
     InitTriggerRecordKind9(r9, 0, 4, 0);
     EXPECT_EQ(TriggerEvents(*db, r9), 1);
