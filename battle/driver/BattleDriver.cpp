@@ -24,6 +24,7 @@
 #include "data/records/Person.h"
 #include "frame/Game.h"
 #include "frame/Input.h"
+#include "frame/MessagePump.h"
 #include "frame/system/Log.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/core/RuleMessages.h"
@@ -301,9 +302,10 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
     // The council and the defending player's placement come first.
     if (!o.scenes) o.scenes = &GetBattleScenes();
     const bool quick = o.quick != 0;
-    // A battle that is not quick is shown when the program has a screen for it.
+    // A battle that is not quick is shown when the program has a screen for it, unless the
+    // window is closing: then it is handed to the computer at once, its screen never made.
     screen_.reset();
-    if (!quick)
+    if (!quick && !IsQuitting())
         if (BattleScreenFactory factory = GetBattleScreenFactory()) screen_ = factory(db_, *harness_);
     if (screen_) {
         harness_->SetPresentation(&screen_->Presentation());

@@ -109,7 +109,8 @@ public:
 // The program installs a factory when it has a display; the driver asks it
 // for every battle that is not quick. Without one, or when it answers null,
 // the battle is handed to the computer behind the loading view. Quick
-// battles never ask. Returns the previous factory.
+// battles never ask, nor does a battle that comes while the window is closing.
+// Returns the previous factory.
 using BattleScreenFactory = std::unique_ptr<IBattleScreenSession> (*)(CGameData& db, BattleHarness& harness);
 BattleScreenFactory SetBattleScreenFactory(BattleScreenFactory factory);
 BattleScreenFactory GetBattleScreenFactory();

@@ -81,6 +81,7 @@
 #include "data/records/Force.h"
 #include "strategy/turn/GameLoad.h"
 #include "strategy/turn/PlayerTurn.h"
+#include "tests/app/FrameGaps.h"
 #include "tests/app/NewGameSteps.h"
 #include "tests/app/PlayerScript.h"
 #include "tests/app/ProgramFolders.h"
@@ -686,6 +687,7 @@ public:
             IListSelectionService* previous = SetListSelectionService(&lists_);
             SetQuitAfterFrames(40000 + 12000 * static_cast<int32_t>(actions_.size()));
             RunGameMain();
+            gaps_.Ended();
             SetListSelectionService(previous);
         } else {
             Fail("the game did not start up");
@@ -733,6 +735,7 @@ public:
         out.error = error_;
         out.blockNames = blockNames_;
         out.reported = true;
+        gaps_.Finish();
         return out;
     }
 
@@ -798,8 +801,14 @@ private:
 
     // One frame of the person.
     void Step() {
+        if (gaps_.Active()) {
+            std::string phase = "month counter " + std::to_string(GetGameData().GetProgress(ProgressField::monthCounter));
+            if (next_ < actions_.size()) phase += ", " + ps::Describe(Current()) + (stage_.empty() ? "" : ": " + stage_);
+            gaps_.Frame(phase, lastAdvance_);
+        }
         // A frame of his waiting in a battle is one battle tick.
-        platform::AdvanceVirtualClock(screenBattle_ && screenBattle_->Battle() ? 84 : 16);
+        lastAdvance_ = screenBattle_ && screenBattle_->Battle() ? 84 : 16;
+        platform::AdvanceVirtualClock(lastAdvance_);
         if (loadedFrames_ >= 0) ++loadedFrames_;
         if (Tracing() && takeOverClicked_ && Person::OpenQuestion() && !takeOverTraced_) {
             takeOverTraced_ = true;
@@ -1999,6 +2008,8 @@ private:
     IForceMap* waitingFor_ = nullptr;
     Person person_;
     YearLists lists_;
+    programwalk::FrameGaps gaps_{form_ == Form::Screens ? "-screens" : "-rules"};
+    uint32_t lastAdvance_ = 16;  // the virtual time the last frame of his moved the clock on
     // The sortie the rules form composes: its source and the target picked (-1 none).
     int32_t sortieTarget_ = -1;
     SortieOrder sortieOrder_{};

@@ -28,6 +28,7 @@
 #include "battle/units/UnitRules.h"
 #include "battle/scene/BattleScene.h"
 #include "data/files/StateHash.h"
+#include "frame/MessagePump.h"
 #include "platform/Clock.h"
 #include "data/records/Army.h"
 #include "data/records/Person.h"
@@ -481,6 +482,58 @@ TEST_F(BattleDriverTest, ABattleGivenUpMidRunChangesNothingOfTheGameAndIsNotCoun
     SetBattleScreenFactory(previous);
 }
 // ---- end of abandoned battles ----
+
+// A battle that comes while the window is closing (the rest of the month runs on to its end)
+// makes no battle screen: it is handed to the computer at once, with the outcome of a battle
+// that has no screen; with the window open the screen is made.
+TEST_F(BattleDriverTest, ABattleThatComesAsTheWindowClosesMakesNoScreen) {
+    platform::VirtualClockScope clock{1000};
+    static int32_t asked = 0;
+    const auto counting = [](CGameData& d, BattleHarness& h) {
+        ++asked;
+        return GiveUpFactory(d, h);
+    };
+    // The battle without a screen.
+    const BattleScreenFactory previous = SetBattleScreenFactory(nullptr);
+    BuildWar({});
+    BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+    const int32_t unshownWon = SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), 0, -1, mapCode, 0, 0, 0);
+    const std::vector<int32_t> unshown = Snapshot(*db);
+    const WarBattleResults unshownResults = GetWarBattleResults();
+    ASSERT_EQ(unshownResults.fought, 1);
+
+    SetBattleScreenFactory(counting);
+    struct Row {
+        bool closing;
+        int32_t asked;
+    } rows[] = {{true, 0}, {false, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.closing ? "closing" : "open");
+        ResetMessagePump();
+        if (row.closing) {
+            PostQuitMessage();
+            PumpMessages();
+            ASSERT_TRUE(IsQuitting());
+        }
+        BuildWar({});
+        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+        GiveUpScript script;
+        g_giveUp = &script;
+        asked = 0;
+        const int32_t won = SetupBattleFromWar(*db, war.armySlots.data(), war.plans.data(), 0, -1, mapCode, 0, 0, 0);
+        g_giveUp = nullptr;
+        EXPECT_EQ(asked, row.asked) << "the battle screen made";
+        EXPECT_EQ(GetWarBattleResults().fought, 1);
+        if (!row.closing) continue;
+        EXPECT_EQ(script.frames, 0) << "no frame of a battle screen";
+        EXPECT_EQ(won, unshownWon);
+        EXPECT_EQ(GetWarBattleResults().winner, unshownResults.winner);
+        EXPECT_EQ(GetWarBattleResults().clockLeft, unshownResults.clockLeft);
+        EXPECT_EQ(Snapshot(*db), unshown) << "the outcome of the battle without a screen";
+    }
+    ResetMessagePump();
+    SetBattleScreenFactory(previous);
+}
 
 }  // namespace
 

@@ -161,4 +161,25 @@ TEST_F(EventPictureTest, TheLoadingViewAnimatesAndNestsInAnotherEffect) {
     EXPECT_EQ(GetLoadingView(), nullptr);
 }
 
+// A long step behind the loading view (a battle handed to the computer) goes on after the
+// window was asked to close; from the frame that saw the close on, nothing is drawn.
+TEST_F(EventPictureTest, TheLoadingViewDrawsNothingOnceTheWindowCloses) {
+    ASSERT_TRUE(CreateLoadingView());
+    LoadLoadingViewImages();
+    ShowLoadingView();
+    const uint64_t composed0 = display_.ComposedFrames(), presented0 = window_.PresentCount();
+    for (int i = 0; i < 5; ++i) StepLoadingView();
+    EXPECT_EQ(display_.ComposedFrames(), composed0 + 5) << "each step draws a frame while the window is open";
+    EXPECT_EQ(window_.PresentCount(), presented0 + 5);
+    window_.RequestClose();
+    StepLoadingView();  // its frame takes the close request
+    ASSERT_TRUE(IsQuitting());
+    const uint64_t composed = display_.ComposedFrames(), presented = window_.PresentCount();
+    for (int i = 0; i < 20; ++i) StepLoadingView();
+    EXPECT_EQ(display_.ComposedFrames(), composed);
+    EXPECT_EQ(window_.PresentCount(), presented);
+    HideLoadingView();
+    DestroyLoadingView();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/System.h"
 #include "frame/FrameStep.h"
+#include "frame/MessagePump.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -154,6 +155,8 @@ void ShowLoadingView() {
 }
 
 void StepLoadingView() {
+    // The window is closing: the long step behind the view runs on to its end undrawn.
+    if (IsQuitting()) return;
     CViewLoading* v = g_view.get();
     if (!v || !g_shown) {
         StepFrame();

@@ -2,7 +2,8 @@
 // message loop, a light sweeps over an emblem near the lower right corner of an
 // otherwise dark screen. One instance serves the program: ShowLoadingView covers the
 // screen and shows it, StepLoadingView draws one frame straight away (an ordinary
-// frame when there is no instance), HideLoadingView removes it.
+// frame when there is no instance; none once the window is closing), HideLoadingView
+// removes it.
 #pragma once
 
 #include <cstdint>
