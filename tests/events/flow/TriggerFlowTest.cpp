@@ -4,6 +4,7 @@
 #include "tests/events/EventWorld.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -39,6 +40,7 @@ protected:
         oldScene = GetEventInterface().SetScene(&scene);
     }
     void TearDown() override {
+        store_.reset();
         GetEventInterface().SetScene(oldScene);
         GetEventInterface().UnloadEvents();
         EventWorld::TearDown();
@@ -54,6 +56,19 @@ protected:
         return TriggerEvents(*db, r);
     }
     int32_t Counter(int n) { return GetEventCounter(*db, n); }
+    // The sample events over the sample messages' texts (texts_, in the message store until
+    // the test ends), force 0 the player's, every question answered with its first choice.
+    void PlayTheSampleEventsWithTheirTexts() {
+        std::string why;
+        ASSERT_TRUE(samplemessages::Compile("events.txt", texts_, &why)) << why;
+        store_.emplace(texts_);
+        ASSERT_TRUE(store_->Ok());
+        Force(0).Set(ForceField::isPlayer, 1);
+        Load(BuildSampleEvents());
+        scene.answers = {1};
+    }
+    std::map<uint32_t, std::string> texts_;
+    std::optional<MessageStoreScope> store_;
     // Force 0 takes the free city 1 beside its capital, and the first force of two cities
     // or more, without a title, reaches the kingdom title's month check; its number (-1
     // where no force holds two cities).
@@ -408,14 +423,8 @@ TEST_F(TriggerFlow, SampleEventsPlayHeadlessForEveryRaisedKind) {
 // greeting, the month-end events and the kingdom title is a text of the sample messages,
 // in the game's own words (no placeholder words in Latin letters).
 TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
-    std::map<uint32_t, std::string> texts;
-    std::string why;
-    ASSERT_TRUE(samplemessages::Compile("events.txt", texts, &why)) << why;
-    const MessageStoreScope store(texts);
-    ASSERT_TRUE(store.Ok());
-    Force(0).Set(ForceField::isPlayer, 1);
-    Load(BuildSampleEvents());
-    scene.answers = {1};
+    ASSERT_NO_FATAL_FAILURE(PlayTheSampleEventsWithTheirTexts());
+    std::map<uint32_t, std::string>& texts = texts_;
     EXPECT_EQ(Trigger(0), 1);
     EXPECT_EQ(Trigger(3), 1);
     ASSERT_GE(RaiseTheKingdomTitle(), 0);
@@ -468,14 +477,8 @@ TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
 // without an index. The month-end events are raised month after month until the gold
 // event (a roll) has shown its result too.
 TEST_F(TriggerFlow, EveryResultWindowOfTheSampleEventsHasATitle) {
-    std::map<uint32_t, std::string> texts;
-    std::string why;
-    ASSERT_TRUE(samplemessages::Compile("events.txt", texts, &why)) << why;
-    const MessageStoreScope store(texts);
-    ASSERT_TRUE(store.Ok());
-    Force(0).Set(ForceField::isPlayer, 1);
-    Load(BuildSampleEvents());
-    scene.answers = {1};
+    ASSERT_NO_FATAL_FAILURE(PlayTheSampleEventsWithTheirTexts());
+    std::map<uint32_t, std::string>& texts = texts_;
     EXPECT_EQ(Trigger(0), 1);
     const auto goldShown = [&] {
         for (const CRecordingEventScene::Call& c : scene.calls)
