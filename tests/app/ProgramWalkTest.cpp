@@ -2412,6 +2412,40 @@ protected:
             return true;
         });
     }
+    // A city of a third force (one with officers, when asked) by a city of the player's that may
+    // send an army there: the fought city and that city of his; false when there is none.
+    bool ThirdForceCityBesideHis(int32_t& fought, int32_t& asked, bool withOfficers) {
+        fought = asked = -1;
+        for (int32_t t = 0; t < 40 && fought < 0; ++t) {
+            const int32_t holder = Holder(t);
+            if (holder < 0 || holder == player || holder == neighbour) continue;
+            if (withOfficers && OfficersIn(t, -1, 1).empty()) continue;
+            for (int i = 0; i < CityField::neighbours.count && fought < 0; ++i) {
+                const int32_t n = City(t)->Get(CityField::neighbours, i);
+                int32_t reason = 0;
+                if (n >= 0 && n < 40 && Holder(n) == player && CheckSortieAllowed(*db, holder, n, &reason, 1))
+                    fought = t, asked = n;
+            }
+        }
+        return fought >= 0;
+    }
+    // His step on the list of his cities that may send an army: counted into `listed`, then a
+    // right click with a yes to the refusal's question, or a click on its first line.
+    void ThenAnswerTheDepartureList(bool send, VxPoint size, int32_t& listed, std::vector<std::string>& unreachable) {
+        Then([this, send, size, &listed, &unreachable] {
+            auto* list = FindKind<CListCtrlWin>();
+            if (!list || list->LineCount() == 0) return false;
+            listed = list->LineCount();
+            if (!send) {
+                answers = {true};  // yes: he sends nobody
+                RightClickOn(list);
+                return true;
+            }
+            const VxRect r = list->ListRectOnScreen();
+            ClickReaching(list, {r.x + 40, r.y + list->LineHeight() / 2}, "the list's first line", size, unreachable);
+            return true;
+        });
+    }
     // An army of `officers` (the first leads) of the district of its leader, in `city`,
     // marching on `target`, every unit with `troops` soldiers.
     // A war's two armies: slot 0 marches from its city on the target, slot 10 holds the
@@ -3844,33 +3878,12 @@ TEST_F(ProgramWar, AnAllysCallIsAnsweredFromTheDepartureListOrRefused) {
         ASSERT_GE(army, 0);
         // A city of a third force by one of his cities: the neighbour's army fights there.
         int32_t fought = -1, asked = -1;
-        for (int32_t t = 0; t < 40 && fought < 0; ++t) {
-            const int32_t holder = Holder(t);
-            if (holder < 0 || holder == player || holder == neighbour) continue;
-            for (int i = 0; i < CityField::neighbours.count && fought < 0; ++i) {
-                const int32_t n = City(t)->Get(CityField::neighbours, i);
-                int32_t reason = 0;
-                if (n >= 0 && n < 40 && Holder(n) == player && CheckSortieAllowed(*db, holder, n, &reason, 1))
-                    fought = t, asked = n;
-            }
-        }
-        ASSERT_GE(fought, 0) << "a third force's city that a city of his may send an army to";
+        ASSERT_TRUE(ThirdForceCityBesideHis(fought, asked, false))
+            << "a third force's city that a city of his may send an army to";
         FormArmy(army, theirs, fought, fought, 2000);
         std::vector<std::string> unreachable;
         int32_t listed = 0, picked = -1;
-        Then([&] {
-            auto* list = FindKind<CListCtrlWin>();
-            if (!list || list->LineCount() == 0) return false;
-            listed = list->LineCount();
-            if (!c.send) {
-                answers = {true};  // yes: he sends nobody
-                RightClickOn(list);
-                return true;
-            }
-            const VxRect r = list->ListRectOnScreen();
-            ClickReaching(list, {r.x + 40, r.y + list->LineHeight() / 2}, "the list's first line", c.size, unreachable);
-            return true;
-        });
+        ThenAnswerTheDepartureList(c.send, c.size, listed, unreachable);
         if (c.send) {
             Then([&] {
                 auto* d = FindKind<CShutsujinCmdDialog>();
@@ -3936,17 +3949,8 @@ TEST_F(ProgramWar, ASupportCallIsAnsweredFromTheDepartureListOrRefusedAlsoAgains
         ASSERT_FALSE(theirs.empty());
         // A city of a third force, with officers, by one of his cities that may send an army there.
         int32_t fought = -1, asked = -1;
-        for (int32_t t = 0; t < 40 && fought < 0; ++t) {
-            const int32_t holder = Holder(t);
-            if (holder < 0 || holder == player || holder == neighbour || OfficersIn(t, -1, 1).empty()) continue;
-            for (int i = 0; i < CityField::neighbours.count && fought < 0; ++i) {
-                const int32_t n = City(t)->Get(CityField::neighbours, i);
-                int32_t reason = 0;
-                if (n >= 0 && n < 40 && Holder(n) == player && CheckSortieAllowed(*db, holder, n, &reason, 1))
-                    fought = t, asked = n;
-            }
-        }
-        ASSERT_GE(fought, 0) << "a third force's city that a city of his may send an army to";
+        ASSERT_TRUE(ThirdForceCityBesideHis(fought, asked, true))
+            << "a third force's city that a city of his may send an army to";
         const int32_t supported = FreeArmy(-1);
         ASSERT_GE(supported, 0);
         const std::vector<int32_t> own = OfficersIn(asked, -1, 6);
@@ -3992,19 +3996,7 @@ TEST_F(ProgramWar, ASupportCallIsAnsweredFromTheDepartureListOrRefusedAlsoAgains
                 ClickReaching(cancel, programwalk::PointTakingClicks(cancel), "the cancel button", c.size, unreachable);
                 return true;
             });
-        if (!c.own) Then([&] {
-            auto* list = FindKind<CListCtrlWin>();
-            if (!list || list->LineCount() == 0) return false;
-            listed = list->LineCount();
-            if (!c.send) {
-                answers = {true};  // yes: he sends nobody
-                RightClickOn(list);
-                return true;
-            }
-            const VxRect r = list->ListRectOnScreen();
-            ClickReaching(list, {r.x + 40, r.y + list->LineHeight() / 2}, "the list's first line", c.size, unreachable);
-            return true;
-        });
+        if (!c.own) ThenAnswerTheDepartureList(c.send, c.size, listed, unreachable);
         if (c.send) {
             Then([&] {
                 CSortieDialogBase* d = openDialog();
