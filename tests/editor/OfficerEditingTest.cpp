@@ -7,6 +7,7 @@
 #include "editor/screens/officers/OfficerEditing.h"
 #include "platform/TextCodec.h"
 #include "tests/editor/UserFileFixture.h"
+#include "ui/MessageService.h"
 
 namespace PF = PersonField;
 
@@ -231,6 +232,100 @@ TEST_F(OfficerEditing, LikedAndDislikedCandidatesLeaveOutTheOtherList) {
     EXPECT_FALSE(IsLinkCandidate(*db, Person(1040), Person(1040)));
     MakeOfficer(1150, "s", "s", 180);
     EXPECT_FALSE(IsLinkCandidate(*db, Person(1150), Person(1040)));
+}
+
+}  // namespace
+
+namespace {
+
+class OfficerTies : public OfficerEditing {
+protected:
+    CRecordingMessageService messages;
+    IMessageService* previous = nullptr;
+    void SetUp() override {
+        OfficerEditing::SetUp();
+        previous = SetMessageService(&messages);
+    }
+    void TearDown() override {
+        SetMessageService(previous);
+        OfficerEditing::TearDown();
+    }
+    void Lifespan(int id, int32_t birth, int32_t death) {
+        Person(id).Set(PF::birthYear, birth);
+        Person(id).Set(PF::deathYear, death);
+    }
+};
+
+TEST_F(OfficerTies, AFatherMustBeFourteenToFiftyYearsOlderAndAliveAtTheBirth) {
+    MakeOfficer(1050, "c", "c", 200);
+    Lifespan(1050, 200, 260);
+    MakeOfficer(1051, "f", "f", 0);
+    struct Case {
+        int32_t birth, death;
+        bool accepted;
+    } cases[] = {{186, 250, true}, {187, 250, false}, {150, 250, true}, {149, 250, false}, {180, 199, false},
+                 {180, 200, true}};
+    for (const Case& c : cases) {
+        Lifespan(1051, c.birth, c.death);
+        EXPECT_EQ(IsFatherCandidate(*db, Person(1051), Person(1050)), c.accepted) << c.birth << " " << c.death;
+    }
+    // A woman is no father; she may be the mother.
+    Lifespan(1051, 180, 250);
+    Person(1051).Set(PF::sex, 1);
+    EXPECT_FALSE(IsFatherCandidate(*db, Person(1051), Person(1050)));
+    EXPECT_TRUE(IsMotherCandidate(*db, Person(1051), Person(1050)));
+}
+
+TEST_F(OfficerTies, TheFirstSpouseOfAnotherNewOfficerIsNotOffered) {
+    MakeOfficer(1060, "a", "a", 180);
+    MakeOfficer(1061, "b", "b", 182, 1);
+    MakeOfficer(1062, "c", "c", 181);
+    for (int id : {1060, 1061, 1062}) Lifespan(id, Person(id).Get(PF::birthYear), 240);
+    EXPECT_TRUE(IsSpouseCandidate(*db, Person(1062), Person(1061)));
+    SetSpouseTie(*db, &Person(1061), Person(1060));
+    EXPECT_FALSE(IsSpouseCandidate(*db, Person(1062), Person(1061)));
+    // Same sex or one's own child are refused.
+    EXPECT_FALSE(IsSpouseCandidate(*db, Person(1062), Person(1060)));
+    MakeOfficer(1063, "d", "d", 200, 1);
+    Lifespan(1063, 200, 250);
+    EXPECT_TRUE(IsSpouseCandidate(*db, Person(1062), Person(1063)));
+    Person(1063).Set(PF::father, 1062);
+    EXPECT_FALSE(IsSpouseCandidate(*db, Person(1062), Person(1063)));
+}
+
+TEST_F(OfficerTies, AChangeOfSexAsksOnlyWhenTiesWouldBreak) {
+    MakeOfficer(1070, "a", "a", 180);
+    MakeOfficer(1071, "b", "b", 182, 1);
+    EXPECT_EQ(ReviewTiesAfterSexChange(*db, Person(1070)), 1);
+    EXPECT_TRUE(messages.entries.empty());
+    SetSpouseTie(*db, &Person(1071), Person(1070));
+    messages.answers = {0};
+    EXPECT_EQ(ReviewTiesAfterSexChange(*db, Person(1070)), 0);
+    EXPECT_EQ(Person(1070).Get(PF::spouses, 0), 1071);
+    messages.answers = {1};
+    EXPECT_EQ(ReviewTiesAfterSexChange(*db, Person(1070)), 1);
+    EXPECT_TRUE(Person(1070).IsNone(PF::spouses, 0));
+    EXPECT_TRUE(Person(1071).IsNone(PF::spouses, 0));
+    EXPECT_EQ(messages.entries.size(), 2u);
+}
+
+TEST_F(OfficerTies, NewYearsCutTheTiesTheyBreak) {
+    MakeOfficer(1080, "f", "f", 160);
+    MakeOfficer(1081, "c", "c", 185);
+    Lifespan(1080, 160, 230);
+    Lifespan(1081, 185, 240);
+    Person(1081).Set(PF::father, 1080);
+    // The father born 176 would be 9 years older: asked, declined, kept.
+    messages.answers = {0};
+    EXPECT_EQ(ReviewTiesAfterLifespanChange(*db, Person(1080), 176, 230, false), 0);
+    EXPECT_EQ(Person(1081).Get(PF::father), 1080);
+    // Quietly: the child loses his father.
+    EXPECT_EQ(ReviewTiesAfterLifespanChange(*db, Person(1080), 176, 230, true), 1);
+    EXPECT_TRUE(Person(1081).IsNone(PF::father));
+    EXPECT_EQ(messages.entries.size(), 1u);
+    // Years that break nothing ask nothing.
+    EXPECT_EQ(ReviewTiesAfterLifespanChange(*db, Person(1081), 186, 241, false), 1);
+    EXPECT_EQ(messages.entries.size(), 1u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -12,9 +13,12 @@
 #include "data/records/Person.h"
 #include "data/records/UserMade.h"
 #include "editor/EditPersonData.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 #include "rules/core/SeededRandom.h"
 #include "platform/Clock.h"
 #include "rules/officers/OfficerRules.h"
+#include "ui/MessageService.h"
 
 namespace PF = PersonField;
 
@@ -23,6 +27,8 @@ namespace {
 constexpr int32_t kFirstUnchosenId = 900;  // 900-999 are never chosen for a tie
 constexpr int32_t kNameEntries = 400;
 constexpr int kNameAttempts = 101;
+constexpr int32_t kSexChangeQuestion = 5249;
+constexpr int32_t kLifespanChangeQuestion = 5250;
 
 bool InUserRange(int32_t id) { return id >= kFirstNewOfficer && id <= kLastUserOfficer; }
 bool IsNewOfficerId(int32_t id) { return id >= kFirstNewOfficer && id <= kLastNewOfficer; }
@@ -40,14 +46,149 @@ int32_t Draw(CGameData& db, int32_t range, int32_t key, int32_t timeKey) {
     return SeededRandom(db, range, key, timeKey, 0, 0);
 }
 
+// ---- the conflicts of the family ties ----
+int32_t Bl(const CPerson& p) { return TieOf(p, PF::bloodline); }
+int32_t Fa(const CPerson& p) { return TieOf(p, PF::father); }
+int32_t Mo(const CPerson& p) { return TieOf(p, PF::mother); }
+bool Same(int32_t a, int32_t b) { return a != -1 && a == b; }
+CPerson* FatherOf(CGameData& db, const CPerson& p) { return Officer(db, Fa(p)); }
+CPerson* MotherOf(CGameData& db, const CPerson& p) { return Officer(db, Mo(p)); }
+bool HasSpouse(const CPerson& p, int32_t id) {
+    for (int i = 0; i < PF::spouses.count; ++i)
+        if (Same(TieOf(p, PF::spouses, i), id)) return true;
+    return false;
+}
+// The spouse list read is that of whichever of the two is in the user range.
+bool SpousePair(const CPerson& a, const CPerson& b) {
+    if (InUserRange(b.GetId()) && !InUserRange(a.GetId())) return HasSpouse(b, a.GetId());
+    return HasSpouse(a, b.GetId());
+}
+std::vector<CPerson*> SpousesOf(CGameData& db, const CPerson& p) {
+    std::vector<CPerson*> out;
+    for (int i = 0; i < PF::spouses.count; ++i)
+        if (CPerson* s = Officer(db, TieOf(p, PF::spouses, i))) out.push_back(s);
+    return out;
+}
+bool IsChildOf(const CPerson& k, const CPerson& x) { return Same(Fa(k), x.GetId()) || Same(Mo(k), x.GetId()); }
+// c is a grandparent of x (father's mother, mother's father, mother's mother).
+bool IsGrandparent(CGameData& db, const CPerson& c, const CPerson& x) {
+    const CPerson* f = FatherOf(db, x);
+    const CPerson* m = MotherOf(db, x);
+    return (f && Same(Mo(*f), c.GetId())) || (m && (Same(Fa(*m), c.GetId()) || Same(Mo(*m), c.GetId())));
+}
+template <class F>
+bool AnyOther(CGameData& db, const CPerson& x, F test) {
+    for (int32_t id = 0; id <= kLastUserOfficer; ++id) {
+        const CPerson* k = Officer(db, id);
+        if (k && k != &x && test(*k)) return true;
+    }
+    return false;
+}
+int32_t Birth(const CPerson& p) { return p.Get(PF::birthYear); }
+int32_t Death(const CPerson& p) { return p.Get(PF::deathYear); }
+bool ParentWindow(int32_t parentBirth, int32_t parentDeath, int32_t childBirth) {
+    return childBirth - 50 <= parentBirth && parentBirth <= childBirth - 14 && parentDeath >= childBirth;
+}
+bool PairWindow(int32_t apart, int32_t ab, int32_t ad, int32_t bb, int32_t bd) {
+    return std::abs(ab - bb) <= apart && ad - bb >= 14 && bd - ab >= 14;
+}
+bool Eligible(CGameData& db, const CPerson& c, const CPerson& x) {
+    return IsEligibleId(c.GetId()) && Officer(db, c.GetId()) == &c && &c != &x;
+}
+
+bool FatherConflict(CGameData& db, const CPerson& c, const CPerson& x) {
+    const CPerson* m = MotherOf(db, x);
+    if (m && (Same(Bl(*m), Bl(c)) || Same(Fa(*m), c.GetId()) || Same(Mo(c), m->GetId()) || Same(Mo(c), Mo(*m))))
+        return true;
+    if (m) {
+        const CPerson* cf = FatherOf(db, c);
+        const CPerson* cm = MotherOf(db, c);
+        if ((cf && Same(Mo(*cf), m->GetId())) || (cm && Same(Mo(*cm), m->GetId()))) return true;
+    }
+    if (IsSwornPair(db, c, x)) return true;
+    for (const CPerson* s : SpousesOf(db, x)) {
+        const CPerson* sm = MotherOf(db, *s);
+        if (sm && Same(Bl(*sm), Bl(c))) return true;
+        if (s == &c || Same(Bl(*s), Bl(c)) || Same(Fa(*s), c.GetId()) || Same(Mo(c), s->GetId()) ||
+            IsSwornPair(db, *s, c))
+            return true;
+    }
+    return AnyOther(db, x, [&](const CPerson& k) {
+        if (IsChildOf(k, x) && HasSpouse(k, c.GetId())) return true;
+        return IsSwornPair(db, k, x) && (Same(Bl(c), Bl(k)) || Same(Fa(k), c.GetId()) || Same(Fa(c), k.GetId()) ||
+                                         Same(Mo(c), k.GetId()) || SpousePair(c, k));
+    });
+}
+
+bool MotherConflict(CGameData& db, const CPerson& c, const CPerson& x) {
+    if (Same(Bl(c), Bl(x))) return true;
+    if (const CPerson* f = FatherOf(db, x)) {
+        const CPerson* cm = MotherOf(db, c);
+        if (Same(Mo(*f), c.GetId()) || Same(Fa(c), f->GetId()) || Same(Mo(c), Mo(*f)) ||
+            (cm && Same(Fa(*cm), f->GetId())))
+            return true;
+    }
+    if (IsSwornPair(db, c, x)) return true;
+    for (const CPerson* s : SpousesOf(db, x))
+        if (s == &c || Same(Bl(*s), Bl(c)) || Same(Mo(*s), c.GetId()) || Same(Mo(c), s->GetId()) ||
+            IsSwornPair(db, *s, c))
+            return true;
+    return AnyOther(db, x, [&](const CPerson& k) {
+        if (IsChildOf(k, x) && HasSpouse(k, c.GetId())) return true;
+        return IsSwornPair(db, k, x) &&
+               (Same(Mo(k), c.GetId()) || Same(Fa(c), k.GetId()) || Same(Mo(c), k.GetId()) || SpousePair(c, k));
+    });
+}
+
+bool SpouseConflict(CGameData& db, const CPerson& x, const CPerson& c) {
+    const CPerson* xm = MotherOf(db, x);
+    const CPerson* xf = FatherOf(db, x);
+    if (Same(Bl(c), Bl(x)) || (xm && Same(Bl(*xm), Bl(c)))) return true;
+    if (IsChildOf(c, x) || IsChildOf(x, c)) return true;
+    if (IsGrandparent(db, c, x) || IsGrandparent(db, x, c)) return true;
+    if (Same(Fa(x), Fa(c)) || Same(Mo(x), Mo(c))) return true;
+    if ((xf && IsSwornPair(db, c, *xf)) || (xm && IsSwornPair(db, c, *xm))) return true;
+    return AnyOther(db, x, [&](const CPerson& k) {
+        if (IsChildOf(k, x) && IsSwornPair(db, k, c)) return true;
+        return IsSwornPair(db, k, x) && (IsChildOf(k, c) || IsChildOf(c, k));
+    });
+}
+
+bool SwornConflict(CGameData& db, const CPerson& x, const CPerson& c) {
+    if (Same(Bl(c), Bl(x)) || IsChildOf(c, x) || Same(Mo(x), c.GetId())) return true;
+    const CPerson* xf = FatherOf(db, x);
+    const CPerson* xm = MotherOf(db, x);
+    if ((xf && SpousePair(*xf, c)) || (xm && SpousePair(*xm, c))) return true;
+    if (AnyOther(db, x, [&](const CPerson& k) { return IsChildOf(k, x) && SpousePair(k, c); })) return true;
+    for (const CPerson* s : SpousesOf(db, x))
+        if (IsChildOf(*s, c) || IsChildOf(c, *s)) return true;
+    if (IsGrandparent(db, c, x) || IsGrandparent(db, x, c)) return true;
+    return Same(Fa(x), Fa(c)) || Same(Mo(x), Mo(c));
+}
+
 void HandDownBloodline(CGameData& db, const CPerson& father, int32_t line, int depth) {
     if (depth > kNewOfficerSlots) return;
+    std::vector<CPerson*> children;
     for (int32_t id = kFirstNewOfficer; id <= kLastNewOfficer; ++id) {
         CPerson* k = Officer(db, id);
-        if (!k || k == &father || TieOf(*k, PF::father) != father.GetId()) continue;
-        k->Set(PF::bloodline, line);
-        HandDownBloodline(db, *k, line, depth + 1);
+        if (k && k != &father && Same(Fa(*k), father.GetId())) children.push_back(k);
     }
+    for (CPerson* k : children) {
+        k->Set(PF::bloodline, line);
+        if (const CPerson* m = MotherOf(db, *k); m && MotherConflict(db, *m, *k)) k->Set(PF::mother, -1);
+        for (CPerson* s : SpousesOf(db, *k))
+            if (SpouseConflict(db, *k, *s)) SetSpouseTie(db, nullptr, *k);
+        const int32_t key = TieOf(*k, PF::swornGroup);
+        if (key != -1)
+            for (int32_t id = 0; id <= kLastUserOfficer; ++id) {
+                CPerson* o = Officer(db, id);
+                if (o && o != k && TieOf(*o, PF::swornGroup) == key && SwornConflict(db, *k, *o)) {
+                    SetSwornTie(db, *k, nullptr);
+                    break;
+                }
+            }
+    }
+    for (CPerson* k : children) HandDownBloodline(db, *k, line, depth + 1);
 }
 
 }  // namespace
@@ -192,6 +333,94 @@ int32_t GetSwornPartnerId(CGameData& db, const CPerson& x) {
     return -1;
 }
 
+bool IsSwornPair(CGameData&, const CPerson& a, const CPerson& b) {
+    const bool ua = InUserRange(a.GetId()), ub = InUserRange(b.GetId());
+    if (!ua && !ub) {
+        const int32_t g = TieOf(a, PF::swornGroup);
+        return g != -1 && g == TieOf(b, PF::swornGroup);
+    }
+    const CPerson& u = ua ? a : b;
+    const CPerson& o = ua ? b : a;
+    const int32_t key = TieOf(u, PF::swornGroup);
+    if (key == -1) return false;
+    if (InUserRange(key)) return TieOf(o, PF::swornGroup) == key;
+    return key == o.GetId();
+}
+
+bool IsFatherCandidate(CGameData& db, const CPerson& c, const CPerson& x) {
+    return Eligible(db, c, x) && c.Get(PF::sex) == 0 && ParentWindow(Birth(c), Death(c), Birth(x)) &&
+           !FatherConflict(db, c, x);
+}
+
+bool IsMotherCandidate(CGameData& db, const CPerson& c, const CPerson& x) {
+    return Eligible(db, c, x) && c.Get(PF::sex) == 1 && ParentWindow(Birth(c), Death(c), Birth(x)) &&
+           !MotherConflict(db, c, x);
+}
+
+bool IsSpouseCandidate(CGameData& db, const CPerson& x, const CPerson& c) {
+    if (!Eligible(db, c, x)) return false;
+    for (int32_t id = kFirstNewOfficer; id <= kLastNewOfficer; ++id) {
+        const CPerson* k = Officer(db, id);
+        if (k && k != &x && Same(TieOf(*k, PF::spouses, 0), c.GetId())) return false;
+    }
+    if (SpousesOf(db, c).size() >= static_cast<std::size_t>(PF::spouses.count)) return false;
+    if (c.Get(PF::sex) == x.Get(PF::sex)) return false;
+    if (!PairWindow(40, Birth(x), Death(x), Birth(c), Death(c))) return false;
+    return !SpouseConflict(db, x, c);
+}
+
+bool IsSwornCandidate(CGameData& db, const CPerson& x, const CPerson& c) {
+    if (!Eligible(db, c, x)) return false;
+    const int32_t ck = TieOf(c, PF::swornGroup);
+    if (ck != -1) {
+        if (ck != TieOf(x, PF::swornGroup)) return false;
+    } else {
+        for (int32_t id = kFirstNewOfficer; id <= kLastNewOfficer; ++id) {
+            const CPerson* k = Officer(db, id);
+            if (k && k != &x && TieOf(*k, PF::swornGroup) == c.GetId()) return false;
+        }
+    }
+    if (c.Get(PF::sex) != x.Get(PF::sex)) return false;
+    if (!PairWindow(75, Birth(x), Death(x), Birth(c), Death(c))) return false;
+    return !SwornConflict(db, x, c);
+}
+
+int ReviewTiesAfterSexChange(CGameData& db, CPerson& x) {
+    const bool tied = TieOf(x, PF::swornGroup) != -1 || !SpousesOf(db, x).empty() ||
+                      AnyOther(db, x, [&](const CPerson& k) { return IsNewOfficerId(k.GetId()) && IsChildOf(k, x); });
+    if (!tied) return 1;
+    if (AskYesNo(GetMessageText(MessageRequest(kSexChangeQuestion))) == 0) return 0;
+    ClearChildLinks(db, x);
+    SetSpouseTie(db, nullptr, x);
+    SetSwornTie(db, x, nullptr);
+    return 1;
+}
+
+int ReviewTiesAfterLifespanChange(CGameData& db, CPerson& x, int32_t b, int32_t d, bool quiet) {
+    std::vector<CPerson*> parents, spouses, children, sworn;
+    for (int32_t id = 0; id <= kLastUserOfficer; ++id) {
+        CPerson* k = Officer(db, id);
+        if (!k || k == &x) continue;
+        if ((Fa(x) == id || Mo(x) == id) && !ParentWindow(Birth(*k), Death(*k), b)) parents.push_back(k);
+        if (HasSpouse(x, id) && !PairWindow(40, b, d, Birth(*k), Death(*k))) spouses.push_back(k);
+        if (IsChildOf(*k, x) && !ParentWindow(b, d, Birth(*k))) children.push_back(k);
+        if (IsSwornPair(db, *k, x) && !PairWindow(75, b, d, Birth(*k), Death(*k))) sworn.push_back(k);
+    }
+    if (parents.empty() && spouses.empty() && children.empty() && sworn.empty()) return 1;
+    if (!quiet && AskYesNo(GetMessageText(MessageRequest(kLifespanChangeQuestion))) == 0) return 0;
+    for (CPerson* k : children) {
+        if (x.Get(PF::sex) == 0 && Fa(*k) == x.GetId()) ClearFather(db, *k);
+        else if (Mo(*k) == x.GetId()) k->Set(PF::mother, -1);
+    }
+    for (CPerson* k : parents) {
+        if (Fa(x) == k->GetId()) ClearFather(db, x);
+        if (Mo(x) == k->GetId()) x.Set(PF::mother, -1);
+    }
+    if (!spouses.empty()) SetSpouseTie(db, nullptr, x);
+    if (!sworn.empty()) SetSwornTie(db, x, nullptr);
+    return 1;
+}
+
 void DeleteNewOfficer(CGameData& db, int32_t id) {
     CPerson* x = Officer(db, id);
     if (!x || !IsNewOfficerId(id)) return;
@@ -209,9 +438,7 @@ void DeleteNewOfficer(CGameData& db, int32_t id) {
     ResetNewOfficer(db, id);
 }
 
-bool IsLinkCandidate(CGameData& db, const CPerson& c, const CPerson& x) {
-    return IsEligibleId(c.GetId()) && Officer(db, c.GetId()) == &c && &c != &x;
-}
+bool IsLinkCandidate(CGameData& db, const CPerson& c, const CPerson& x) { return Eligible(db, c, x); }
 
 bool IsLikedCandidate(CGameData& db, const CPerson& c, const CPerson& x) {
     if (!IsLinkCandidate(db, c, x)) return false;

@@ -72,6 +72,19 @@ void SetCompatibilityLink(CGameData& db, CPerson& x, CPerson* y);
 int32_t GetSwornPartnerId(CGameData& db, const CPerson& x);
 // Deleting a new officer: his ties cut on every side, then his slot reset.
 void DeleteNewOfficer(CGameData& db, int32_t id);
+// The candidates of the family ties (C the candidate, X the edited officer): eligible, in
+// use, not X, the sex, the age window and none of the conflicts with the ties X has.
+bool IsFatherCandidate(CGameData& db, const CPerson& c, const CPerson& x);
+bool IsMotherCandidate(CGameData& db, const CPerson& c, const CPerson& x);
+bool IsSpouseCandidate(CGameData& db, const CPerson& x, const CPerson& c);
+bool IsSwornCandidate(CGameData& db, const CPerson& x, const CPerson& c);
+// Whether two officers are sworn siblings (a new officer's key names a person).
+bool IsSwornPair(CGameData& db, const CPerson& a, const CPerson& b);
+// After a change of sex: 1 when x may go on (no ties, or the player agreed to cut them).
+int ReviewTiesAfterSexChange(CGameData& db, CPerson& x);
+// After new birth and death years: the ties they break are cut (asked first unless quiet);
+// 0 when the player declined.
+int ReviewTiesAfterLifespanChange(CGameData& db, CPerson& x, int32_t birth, int32_t death, bool quiet);
 // The plain candidates: eligible (below 900 or a new officer), in use, not x; the liked and
 // disliked lists also leave out the other list's officers.
 bool IsLinkCandidate(CGameData& db, const CPerson& c, const CPerson& x);
