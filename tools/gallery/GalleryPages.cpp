@@ -133,6 +133,10 @@ constexpr NamedPage kPages[] = {
     // ---- the officer encyclopedia ----
     {"encyclopedia", &MakeEncyclopediaPage},
     // ---- end of the officer encyclopedia ----
+    // ---- the menus of the player's own items and officers ----
+    {"new-item-menu", &MakeNewItemMenuPage},
+    {"new-officer-menu", &MakeNewOfficerMenuPage},
+    // ---- end of the menus of the player's own items and officers ----
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},
