@@ -178,6 +178,8 @@ void CNewBushouEditDlg::BackToPage() {
 
 int CNewBushouEditDlg::RunChoice(std::vector<ListItem>& items, int listKind, int32_t listCode, bool several, int limit) {
     if (items.empty()) return -1;
+    std::vector<bool> before;
+    for (const ListItem& i : items) before.push_back(i.selected != 0);
     ListContextHolder& holder = GetListContextHolder();
     if (listCode >= 0) holder.PushCode(listCode);
     ListSelectionRequest request;
@@ -189,6 +191,9 @@ int CNewBushouEditDlg::RunChoice(std::vector<ListItem>& items, int listKind, int
     const int r = RunListSelection(request);
     if (listCode >= 0) holder.RemoveCode(listCode);
     if (r < 0) return -1;
+    // A row chosen now wins over the one marked as the present choice.
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].selected && !before[i]) return static_cast<int>(i);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].selected) return static_cast<int>(i);
     return several ? static_cast<int>(items.size()) : -1;
