@@ -9,6 +9,7 @@
 
 #include "data/RuleTables.h"
 #include "data/records/Military.h"
+#include "editor/ExchangeFiles.h"
 #include "editor/OfficerFiles.h"
 #include "editor/screens/officers/NewBushouEditDlg.h"
 #include "editor/screens/officers/NewOfficerMenu.h"
@@ -351,6 +352,130 @@ TEST_F(NewOfficerScreens, ATroopTypeWithoutTheTacticAsksAndOnYesTakesTacticZero)
         ASSERT_FALSE(messages.entries.empty());
         EXPECT_EQ(messages.entries[0].text, MessageFor(kTacticLostQuestion));
     }
+}
+
+// ---- the menu's actions ----
+
+class NewOfficerActions : public NewOfficerScreens {
+protected:
+    // The file's record of an officer as a fresh read brings it back.
+    std::string FileName(int32_t id) {
+        for (int32_t k = 1000; k < 1300; ++k) {
+            Person(k).SetText(PF::familyName, "");
+            Person(k).SetText(PF::givenName, "");
+        }
+        EXPECT_EQ(ReadMakeData(Db(), false), 1);
+        return std::string(Person(id).GetText(PF::familyName)) + std::string(Person(id).GetText(PF::givenName));
+    }
+    void MakeNamed(int32_t id, const char* family, const char* given, int32_t birth) {
+        ResetNewOfficer(Db(), id);
+        Person(id).SetText(PF::familyName, Sjis(family));
+        Person(id).SetText(PF::givenName, Sjis(given));
+        Person(id).Set(PF::birthYear, birth);
+    }
+};
+
+TEST_F(NewOfficerActions, ACreatedOfficerIsWrittenWhenAcceptedAndGoneWhenCancelled) {
+    struct Case {
+        bool accept;
+        bool inUse;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accept);
+        ClearUserData();
+        std::filesystem::remove(MakeDataPath());
+        FrameScript frames([&] {
+            CNewBushouEditDlg* d = OpenDialog();
+            if (!d || d->PersonPage().Sliding()) return;
+            static int wait = 0;
+            if (++wait < 3) return;
+            wait = 0;
+            CPerson& p = Person(1000);
+            if (p.GetText(PF::familyName).empty()) {
+                Click(d->PersonPage().Button(kAutoSet));
+                return;
+            }
+            if (c.accept) {
+                Click(*d->StandardButton(CStartupBaseDialog::kFirst));
+            } else {
+                messages.answers = {1};
+                Click(*d->StandardButton(CStartupBaseDialog::kSecond));
+            }
+        });
+        CreateNewOfficer(nullptr);
+        EXPECT_EQ(Person(1000).IsValid(), c.inUse);
+        EXPECT_EQ(std::filesystem::exists(MakeDataPath()), c.accept);
+        if (c.accept) {
+            const int32_t compatibility = Person(1000).Get(PF::compatibility);
+            EXPECT_EQ(FileName(1000), Sjis("青風"));
+            EXPECT_EQ(Person(1000).Get(PF::compatibility), compatibility);
+        }
+    }
+}
+
+TEST_F(NewOfficerActions, DeletingAskedTwiceCutsTheChildsFatherAndWritesTheFile) {
+    MakeNamed(1000, "青", "風", 160);
+    MakeNamed(1001, "紺", "雪", 185);
+    Person(1001).Set(PF::father, 1000);
+    RederiveBloodline(Db(), Person(1001));
+    Person(1000).Set(PF::bloodline, 1000);
+    // The list offers both; the father is chosen; "no" shows the list again, "yes" deletes.
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({false, {0}});
+    messages.answers = {0, 1};
+    DeleteNewOfficers(nullptr);
+    ASSERT_EQ(lists.seen.size(), 2u);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kDeleteListCode);
+    EXPECT_EQ(lists.seen[0].count, 2);
+    EXPECT_EQ(messages.entries.size(), 2u);
+    EXPECT_FALSE(Person(1000).IsValid());
+    EXPECT_TRUE(Person(1001).IsNone(PF::father));
+    EXPECT_EQ(Person(1001).Get(PF::bloodline), 1001);
+    EXPECT_EQ(FileName(1001), Sjis("紺雪"));
+    EXPECT_FALSE(Person(1000).IsValid());
+}
+
+TEST_F(NewOfficerActions, ExportCutsWhatAFileCannotCarryInTheFileOnly) {
+    MakeNamed(1000, "青", "風", 180);
+    MakeNamed(1001, "紺", "雪", 182);
+    Person(1001).Set(PF::sex, 1);
+    Person(1000).Set(PF::face, 950);
+    Person(1001).Set(PF::face, 1210);
+    // No ties and a plain portrait: no question.
+    lists.script.push_back({false, {1}});
+    ExportNewOfficers(nullptr);
+    EXPECT_TRUE(messages.entries.size() == 1 && messages.entries[0].text == "m5227") << messages.entries.size();
+    // A special portrait asks; the file gets the plain one while the officer keeps his.
+    messages.entries.clear();
+    lists.script.push_back({false, {0}});
+    messages.answers = {1};
+    ExportNewOfficers(nullptr);
+    ASSERT_EQ(messages.entries.size(), 2u);
+    EXPECT_EQ(messages.entries[0].text, MessageFor(kExportTiesQuestion));
+    EXPECT_EQ(Person(1000).Get(PF::face), 950);
+    CExchangePersonElement pool;
+    ASSERT_TRUE(pool.Build());
+    ASSERT_EQ(ScanExchangeFolder(pool, false), 2);
+    std::set<int32_t> faces;
+    for (int slot = 0; slot < 2; ++slot) faces.insert(ReadField(pool.GetRecord(slot), PF::face));
+    EXPECT_EQ(faces, (std::set<int32_t>{1200, 1210}));
+}
+
+TEST_F(NewOfficerActions, AnImportOffersNoMoreThanTheFreeSlots) {
+    MakeNamed(1000, "青", "風", 180);
+    for (int k = 0; k < 10; ++k) ASSERT_EQ(WriteExchangePersonFile(Db(), 0, nullptr), 1);
+    for (int32_t id = 1001; id < 1000 + kNewOfficerSlots - 3; ++id) MakeNamed(id, "紺", "雪", 180);
+    ASSERT_EQ(NewOfficersInUse(Db()).size(), static_cast<std::size_t>(kNewOfficerSlots - 3));
+    ASSERT_TRUE(GetPersonEditManager().BuildOfficerExchangePool());
+    lists.script.push_back({false, {0, 1, 2}});
+    ImportExchangeOfficers(nullptr);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].count, 10);
+    EXPECT_EQ(lists.seen[0].selectionLimit, 3);
+    EXPECT_EQ(NewOfficersInUse(Db()).size(), static_cast<std::size_t>(kNewOfficerSlots));
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, MessageFor(kImportDoneMessage));
+    GetPersonEditManager().ReleaseOfficerExchangePool();
 }
 
 }  // namespace
