@@ -74,6 +74,7 @@
 #include "startup/flow/ConfigEditManager.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/TitleLoop.h"
+#include "editor/screens/officers/NewOfficerMenu.h"
 #include "startup/movie/MovieWindows.h"
 #include "startup/screens/MiddleMapSelect.h"
 #include "startup/screens/StartupFlow.h"
@@ -808,6 +809,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // movie windows' fades.
     if (!headless) GetGameFlowHooks().opening = &movie::PlayOpening;
     InstallTitleLoop();
+    // The title's new-officer editor and the new game's placement of the user's officers.
+    if (!headless) InstallNewOfficerScreens();
     InstallRegionalMap(headless);
     InstallInformationWindow(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);

@@ -23,7 +23,10 @@
 #include "graphics/messages/MessageStore.h"
 #include "platform/Clock.h"
 #include "rules/core/SeededRandom.h"
+#include "editor/screens/officers/NewOfficerPlacement.h"
 #include "startup/flow/ButtonMenu.h"
+#include "startup/flow/SetUpSteps.h"
+#include "startup/flow/TitleMenus.h"
 #include "ui/ListContextHolder.h"
 #include "ui/MessageService.h"
 #include "ui/widgets/Windows.h"
@@ -345,3 +348,11 @@ void RunNewOfficerMenu(zngl::IMemoryAllocator* allocator) {
 }
 
 void RunNewOfficerEditor() { RunNewOfficerMenu(nullptr); }
+
+void InstallNewOfficerScreens() {
+    GetTitleMenuSeams().editors[kEditNewOfficers] = &RunNewOfficerEditor;
+    SetUpStepRunners runners = GetSetUpStepRunners();
+    runners.placeNewOfficers = &RunNewOfficerPlacement;
+    runners.countPlaceable = &CountPlaceableForSetUp;
+    SetSetUpStepRunners(runners);
+}

@@ -36,6 +36,9 @@ inline constexpr int32_t kPreviousImportDoneMessage = 5231;
 void RunNewOfficerMenu(zngl::IMemoryAllocator* allocator);
 // The program's edit-menu entry: RunNewOfficerMenu with the default allocator.
 void RunNewOfficerEditor();
+// The windowed program's new-officer screens: the title's edit-menu entry and the new game's
+// placement step with its count.
+void InstallNewOfficerScreens();
 
 // The actions, on the program's database.
 void CreateNewOfficer(zngl::IMemoryAllocator* allocator);
