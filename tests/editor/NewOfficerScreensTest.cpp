@@ -99,7 +99,7 @@ TEST_F(NewOfficerScreens, NamesTypedAndTheAutomaticSettingReachTheRecordAndAreAc
     std::string narrationBefore;
     bool enabledBefore = true, enabledAfter = false;
     const int32_t r = RunDialog([&](CNewBushouEditDlg& d, int step) {
-        CPersonEditView& page = d.PersonPage();
+        newofficer::CPersonEditView& page = d.PersonPage();
         CVexorNarButton* accept = d.StandardButton(CStartupBaseDialog::kFirst);
         switch (step) {
             case 0:
@@ -206,7 +206,7 @@ TEST_F(NewOfficerScreens, TabsAndArrowKeysTurnThePagesOneAtATime) {
     Name(p, "紺", "風", "ｺﾝｶｾﾞ");
     std::vector<int> pages;
     RunDialog([&](CNewBushouEditDlg& d, int step) {
-        CPersonEditView& page = d.PersonPage();
+        newofficer::CPersonEditView& page = d.PersonPage();
         pages.push_back(page.Page());
         switch (step) {
             case 0: Click(page.Tab(2)); return true;
@@ -234,7 +234,7 @@ TEST_F(NewOfficerScreens, TheTiesButtonsFollowTheCandidatesAndTheTiesSet) {
         if (CPerson* o = Db().GetPersonElement().GetPerson(id); o && o->IsValid()) o->Set(PF::birthYear, 199);
     bool fatherEnabled = true, fatherCancelEnabled = true, fatherCancelAfter = false;
     RunDialog([&](CNewBushouEditDlg& d, int step) {
-        CPersonEditView& page = d.PersonPage();
+        newofficer::CPersonEditView& page = d.PersonPage();
         switch (step) {
             case 0:
                 fatherEnabled = page.Button(kFather).IsEnabled();
@@ -268,7 +268,7 @@ TEST_F(NewOfficerScreens, TheChoicesWriteWhatIsChosen) {
     // Secret plans: two rows.
     lists.script.push_back({false, {2, 4}});
     RunDialog([&](CNewBushouEditDlg& d, int step) {
-        CPersonEditView& page = d.PersonPage();
+        newofficer::CPersonEditView& page = d.PersonPage();
         switch (step) {
             case 0: Click(page.Button(kBattleSkills)); return true;
             case 1: Click(page.Tab(1)); return true;

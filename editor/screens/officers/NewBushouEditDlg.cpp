@@ -16,6 +16,7 @@
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "sound/SoundService.h"
+#include "startup/screens/Layout.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
@@ -29,6 +30,9 @@ using namespace person_page;
 namespace {
 
 constexpr int32_t kPageIdOffset = 4096;
+// The design frame's top plate and bottom bar, which the page stays clear of.
+constexpr int32_t kFrameTop = 84;
+constexpr int32_t kFrameBottom = 70;
 constexpr int32_t kDecideSound = 1;
 constexpr int32_t kBackSound = 3;
 constexpr int32_t kDialogSets[] = {90};
@@ -109,9 +113,11 @@ void CNewBushouEditDlg::Open() {
     Create();
     CreateStandardButtons();
     if (CStartupBaseView* client = Client()) {
-        const VxPoint d = DisplaySize();
+        // Centred in the design frame between its top plate and its bottom bar.
+        const VxRect f = GetDesignFrame();
         const VxRect c = client->GetAbsoluteRect();
-        const VxRect rect{(d.x - kWidth) / 2 - c.x, (d.y - kHeight) / 2 - c.y, kWidth, kHeight};
+        const int32_t y = f.y + kFrameTop + std::max(0, (f.h - kFrameTop - kFrameBottom - kHeight) / 2);
+        const VxRect rect{f.x + (f.w - kWidth) / 2 - c.x, y - c.y, kWidth, kHeight};
         pageBuilt_ = page_.Create(db_, DialogAllocator(), record_.clientId + kPageIdOffset, client, rect);
     }
     SetTitleImage(kNewOfficerEditTitle);

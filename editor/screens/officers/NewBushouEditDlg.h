@@ -57,7 +57,7 @@ public:
     int32_t EditMode() const { return mode_; }
     void Refresh() override;
     void UpdateAcceptButton();
-    CPersonEditView& PersonPage() { return page_; }
+    newofficer::CPersonEditView& PersonPage() { return page_; }
 
     // The choices behind the page's buttons (also what a click on them runs).
     void ChooseSkills(bool battle);
@@ -75,7 +75,7 @@ private:
     void BackToPage();
 
     CGameData& db_;
-    CPersonEditView page_;
+    newofficer::CPersonEditView page_;
     bool pageBuilt_ = false;
     int32_t mode_ = kEditModePerson;
     bool keyFlag_ = false;

@@ -35,15 +35,15 @@ constexpr int32_t kPageSets[] = {kFrameSet, 80, 222};
 constexpr std::array<int32_t, 6> kTextSkin{350, 351, 352, 352, 350, 351};
 constexpr int32_t kTurnSound = 2;
 constexpr int32_t kTieMessages[] = {5233, 5235, 5236, 5237};
-constexpr VxRect kPortraitRect{360, 64, 128, 160};
+constexpr VxRect kPortraitRect{366, 48, 120, 140};
 
 // Layout: tabs on top, then the content of the page below them.
-constexpr int32_t kTop = 56;
-constexpr int32_t kRow = 38;
-constexpr int32_t kRowHeight = 32;
+constexpr int32_t kTop = 48;
+constexpr int32_t kRow = 34;
+constexpr int32_t kRowHeight = 30;
 constexpr ValuePanelLayout kNameRow{8, 80, 0, 0, 0, 0, 0};
 constexpr ValuePanelLayout kValueRow{8, 96, 0, 110, 260, 0, 0};
-constexpr ValuePanelLayout kWideRow{8, 96, 0, 110, 560, 0, 0};
+constexpr ValuePanelLayout kWideRow{8, 96, 0, 110, 360, 0, 0};
 
 struct RowPlace {
     int page;  // 0 basic, 1 personal
@@ -70,11 +70,11 @@ const RowPlace kBasicPlaces[] = {
     {0, {510, kTop + 7 * kRow, 330, kRowHeight}, SJ("武力"), &kValueRow},
     {0, {510, kTop + 8 * kRow, 330, kRowHeight}, SJ("知力"), &kValueRow},
     {0, {510, kTop + 9 * kRow, 330, kRowHeight}, SJ("政治"), &kValueRow},
-    {0, {16, kTop + 7 * kRow, 680, kRowHeight}, SJ("特技"), &kWideRow},
+    {0, {16, kTop + 7 * kRow, 330, kRowHeight}, SJ("特技"), &kValueRow},
     {-1, {}, nullptr, nullptr},
     {0, {16, kTop + 8 * kRow, 330, kRowHeight}, SJ("兵科"), &kValueRow},
     {0, {16, kTop + 9 * kRow, 330, kRowHeight}, SJ("戦法"), &kValueRow},
-    {0, {16, kTop + 10 * kRow, 680, kRowHeight}, "", &kWideRow},
+    {0, {16, kTop + 10 * kRow, 480, kRowHeight}, "", &kWideRow},
     {-1, {}, nullptr, nullptr},
 };
 
@@ -100,12 +100,12 @@ struct ButtonSpec {
     const char* caption;
 };
 const ButtonSpec kButtonSpecs[] = {
-    {kAutoSet, 0, {16, kTop + 5 * kRow + 6, 160, 36}, SJ("自動設定")},
-    {kPortrait, 0, {360, kTop + 176, 128, 36}, SJ("顔変更")},
+    {kAutoSet, 0, {16, kTop + 5 * kRow + 2, 160, kRowHeight}, SJ("自動設定")},
+    {kPortrait, 0, {366, kTop + 146, 120, kRowHeight}, SJ("顔変更")},
     {kPersonality, 0, {850, kTop + 0 * kRow, 90, kRowHeight}, SJ("変更")},
     {kAbility, 0, {850, kTop + 5 * kRow, 90, kRowHeight}, SJ("変更")},
-    {kSkills, 0, {710, kTop + 7 * kRow, 110, kRowHeight}, SJ("変更1")},
-    {kBattleSkills, 0, {830, kTop + 7 * kRow, 110, kRowHeight}, SJ("変更2")},
+    {kSkills, 0, {350, kTop + 7 * kRow, 70, kRowHeight}, SJ("変更1")},
+    {kBattleSkills, 0, {424, kTop + 7 * kRow, 70, kRowHeight}, SJ("変更2")},
     {kTroopType, 0, {350, kTop + 8 * kRow, 90, kRowHeight}, SJ("変更")},
     {kTactic, 0, {350, kTop + 9 * kRow, 90, kRowHeight}, SJ("変更")},
     {kLifespan, 1, {350, kTop + 0 * kRow, 90, kRowHeight}, SJ("変更")},
@@ -150,6 +150,8 @@ std::string Number(int32_t v) { return std::to_string(v); }
 
 }  // namespace
 
+namespace newofficer {
+
 CPersonEditView::~CPersonEditView() { Release(); }
 
 CPerson* CPersonEditView::Officer() const {
@@ -179,7 +181,7 @@ bool CPersonEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, i
     const char* tabCaptions[] = {SJ("基本"), SJ("個人"), SJ("列伝")};
     for (int i = 0; i < kPages; ++i) {
         CVexorStrButton& tab = tabs_[static_cast<std::size_t>(i)];
-        tab.Create(this, idBase + kTabFirst + i, priority + 2, {16 + i * 130, 10, 120, 36}, allocator_);
+        tab.Create(this, idBase + kTabFirst + i, priority + 2, {16 + i * 130, 8, 120, 32}, allocator_);
         tab.SetSkin(kTextSkin, 2);
         tab.SetText(tabCaptions[i]);
     }
@@ -190,7 +192,7 @@ bool CPersonEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, i
         const RowPlace& place = kBasicPlaces[i];
         CIMEInput& field = names_[static_cast<std::size_t>(i)];
         field.Create(allocator_, idBase + kNameFieldFirst + i, priority + 2, this,
-                     {place.rect.x + 92, place.rect.y - 2, 240, 36}, n.reading ? kEntryModeHalfKana : kEntryModeKana,
+                     {place.rect.x + 92, place.rect.y - 2, 240, kRowHeight + 4}, n.reading ? kEntryModeHalfKana : kEntryModeKana,
                      std::span<char>(reinterpret_cast<char*>(record + n.text->offset), static_cast<std::size_t>(n.capacity) + 1),
                      n.capacity, false, false);
     }
@@ -464,13 +466,14 @@ bool CPersonEditView::AnyEntryActive() const {
     return biographyMade_ && biography_.IsActive();
 }
 
-void CPersonEditView::SelectPage(int page) {
+void CPersonEditView::SelectPage(int page, bool slide) {
     if (page < 0 || page >= kPages || page == page_) return;
     previousPage_ = page_;
     page_ = page;
     DeactivateEntries();
-    slideLeft_ = kSlideSeconds;
+    slideLeft_ = slide ? kSlideSeconds : 0.0f;
     ShowPageContent();
+    if (!slide) Refresh();
 }
 
 void CPersonEditView::MovePage(int32_t move) {
@@ -527,3 +530,5 @@ bool CPersonEditView::DetachSprites() {
     portrait_.RemoveFromScreen();
     return CView::DetachSprites();
 }
+
+}  // namespace newofficer

@@ -65,8 +65,12 @@ inline constexpr int kPages = 3;
 inline constexpr float kSlideSeconds = 0.4f;
 // The page's size (the host centres it).
 inline constexpr int32_t kWidth = 960;
-inline constexpr int32_t kHeight = 520;
+inline constexpr int32_t kHeight = 430;
 }  // namespace person_page
+
+// The talent mode's page (the naming of a promoted talent) is its own class in the talent
+// screens; this one, the normal mode's, lives in the new-officer screens' namespace.
+namespace newofficer {
 
 class CPersonEditView : public CView {
 public:
@@ -80,8 +84,9 @@ public:
 
     // Writes every shown value from the records (skipped while a slide runs).
     void Refresh() override;
-    // Starts the slide to another page (nothing for the current one).
-    void SelectPage(int page);
+    // Starts the slide to another page (nothing for the current one); without the slide the
+    // page stands at once.
+    void SelectPage(int page, bool slide = true);
     // The host's arrow moves: 261 the next page, 260 the previous one (only while shown and
     // no slide runs); the active name field is left, the tab follows, sound 2.
     void MovePage(int32_t move);
@@ -157,3 +162,5 @@ private:
     bool built_ = false;
     CImageSetHold sets_;
 };
+
+}  // namespace newofficer
