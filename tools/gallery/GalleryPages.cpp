@@ -200,6 +200,9 @@ constexpr NamedPage kPages[] = {
     {"negotiation-treasure", &MakeNegotiationTreasurePage},
     {"negotiation-prisoner", &MakeNegotiationPrisonerPage},
     // ---- end of the negotiation's pickers ----
+    // ---- the new-officer editor's pages ----
+    {"officer-abilities", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 0); }},
+    // ---- end of the new-officer editor's pages ----
 };
 
 }  // namespace

@@ -1,0 +1,100 @@
+// The gallery pages of the new-officer editor's pages, each over a small world's officer:
+//   "officer-abilities"  the ability page, the officer's four abilities on the sliders.
+// The regions named for the check: the page's panels, sliders and buttons.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "editor/screens/officerpages/AbilityEditView.h"
+#include "graphics/display/DisplayManager.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
+#include "ui/widgets/pictures/ImageSprites.h"
+
+namespace {
+
+enum class OfficerPageKind { Abilities };
+
+constexpr int32_t kOfficer = 12;
+constexpr int32_t kPageIds = 0x2000;
+constexpr uint32_t kBackdrop = 0xFF20262C;
+
+class OfficerEditPage final : public IGalleryPage {
+public:
+    OfficerEditPage(zngl::IMemoryAllocator* a, OfficerPageKind kind) : allocator_(a), kind_(kind) {}
+    ~OfficerEditPage() override {
+        abilities_.reset();
+        backdrop_.ReleaseSurface();
+        services_.Stop();
+    }
+
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_);
+        BuildSmallPageWorld(world_, SmallWorldOptions(8, 3), [](CGameData&) {});
+        root_ = std::make_unique<CView>(VxRect{0, 0, width, height}, 0, nullptr, allocator_);
+        display.SetTopView(root_.get());
+        if (!backdrop_.CreateSurface(allocator_, {0, 0}, 0, {width, height}, root_.get(), true)) return false;
+        backdrop_.OwnSurface()->FillRect({0, 0, width, height}, kBackdrop, 0);
+        MarkSurfaceWritten(*backdrop_.OwnSurface());
+        backdrop_.AddToCurrentScreen();
+        switch (kind_) {
+            case OfficerPageKind::Abilities: return BuildAbilities();
+        }
+        return false;
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        for (const auto& [name, rect] : regions_) out.push_back({name, ClipToDisplay(rect, width_, height_)});
+        return out;
+    }
+
+private:
+    VxRect Centred(VxPoint size) const { return {(width_ - size.x) / 2, (height_ - size.y) / 2, size.x, size.y}; }
+    void Add(const std::string& name, const CView& v) { regions_.emplace_back(name, v.GetAbsoluteRect()); }
+
+    bool BuildAbilities() {
+        CPerson* p = world_.GetPersonElement().GetPerson(kOfficer);
+        if (!p) return false;
+        p->Set(PersonField::leadership, 78);
+        p->Set(PersonField::war, 91);
+        p->Set(PersonField::intelligence, 45);
+        p->Set(PersonField::politics, 62);
+        abilities_ = std::make_unique<CAbilityEditView>();
+        if (!abilities_->Create(world_, allocator_, kPageIds, root_.get(), Centred(CAbilityEditView::Size()))) return false;
+        abilities_->SetVisible(false);
+        abilities_->Load(kOfficer);
+        abilities_->SetVisible(true);
+        abilities_->AttachSprites();
+        Add("heading", abilities_->Panel(CAbilityEditView::kHeadingPanel));
+        for (int32_t i = 0; i < CAbilityEditView::kAbilityCount; ++i) {
+            Add("caption " + std::to_string(i), abilities_->Panel(2 * i));
+            Add("slider " + std::to_string(i), abilities_->Slider(i));
+            Add("number " + std::to_string(i), abilities_->Panel(2 * i + 1));
+        }
+        Add("sum", abilities_->Panel(CAbilityEditView::kSumPanel));
+        if (abilities_->DecideButton()) Add("decide", *abilities_->DecideButton());
+        if (abilities_->BackButton()) Add("back", *abilities_->BackButton());
+        return true;
+    }
+
+    zngl::IMemoryAllocator* allocator_;
+    OfficerPageKind kind_;
+    GalleryPageServices services_;
+    CGameData world_;
+    std::unique_ptr<CView> root_;
+    CImageSprite backdrop_;
+    std::unique_ptr<CAbilityEditView> abilities_;
+    std::vector<std::pair<std::string, VxRect>> regions_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t kind) {
+    return std::make_unique<OfficerEditPage>(allocator, static_cast<OfficerPageKind>(kind));
+}
