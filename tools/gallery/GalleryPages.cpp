@@ -202,6 +202,7 @@ constexpr NamedPage kPages[] = {
     // ---- end of the negotiation's pickers ----
     // ---- the new-officer editor's pages ----
     {"officer-abilities", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 0); }},
+    {"officer-personality", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 1); }},
     // ---- end of the new-officer editor's pages ----
 };
 

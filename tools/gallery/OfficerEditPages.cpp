@@ -1,5 +1,6 @@
 // The gallery pages of the new-officer editor's pages, each over a small world's officer:
-//   "officer-abilities"  the ability page, the officer's four abilities on the sliders.
+//   "officer-abilities"    the ability page, the officer's four abilities on the sliders;
+//   "officer-personality"  the personality page, a woman's sex, voice, bravery and righteousness.
 // The regions named for the check: the page's panels, sliders and buttons.
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "editor/screens/officerpages/AbilityEditView.h"
+#include "editor/screens/officerpages/PersonalityEditView.h"
 #include "graphics/display/DisplayManager.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-enum class OfficerPageKind { Abilities };
+enum class OfficerPageKind { Abilities, Personality };
 
 constexpr int32_t kOfficer = 12;
 constexpr int32_t kPageIds = 0x2000;
@@ -26,6 +28,7 @@ public:
     OfficerEditPage(zngl::IMemoryAllocator* a, OfficerPageKind kind) : allocator_(a), kind_(kind) {}
     ~OfficerEditPage() override {
         abilities_.reset();
+        personality_.reset();
         backdrop_.ReleaseSurface();
         services_.Stop();
     }
@@ -43,6 +46,7 @@ public:
         backdrop_.AddToCurrentScreen();
         switch (kind_) {
             case OfficerPageKind::Abilities: return BuildAbilities();
+            case OfficerPageKind::Personality: return BuildPersonality();
         }
         return false;
     }
@@ -82,6 +86,28 @@ private:
         return true;
     }
 
+    bool BuildPersonality() {
+        CPerson* p = world_.GetPersonElement().GetPerson(kOfficer);
+        if (!p) return false;
+        p->Set(PersonField::sex, 1);
+        p->Set(PersonField::voice, 12);
+        p->Set(PersonField::bravery, 2);
+        p->Set(PersonField::honour, 4);
+        personality_ = std::make_unique<CPersonalityEditView>();
+        if (!personality_->Create(world_, allocator_, kPageIds, root_.get(), Centred(CPersonalityEditView::Size())))
+            return false;
+        personality_->Prepare(kOfficer);
+        personality_->AttachSprites();
+        Add("heading", personality_->Row(CPersonalityEditView::kHeadingRow));
+        for (int32_t g = 0; g < CPersonalityEditView::kGroupCount; ++g) {
+            Add("caption " + std::to_string(g), personality_->Row(g));
+            Add("choices " + std::to_string(g), personality_->Choices(static_cast<CPersonalityEditView::Group>(g)));
+        }
+        for (CVexorStrNarButton* b : {personality_->PlayButton(), personality_->DecideButton(), personality_->BackButton()})
+            if (b) Add(std::string("button ") + std::to_string(b->Id() - kPageIds), *b);
+        return true;
+    }
+
     zngl::IMemoryAllocator* allocator_;
     OfficerPageKind kind_;
     GalleryPageServices services_;
@@ -89,6 +115,7 @@ private:
     std::unique_ptr<CView> root_;
     CImageSprite backdrop_;
     std::unique_ptr<CAbilityEditView> abilities_;
+    std::unique_ptr<CPersonalityEditView> personality_;
     std::vector<std::pair<std::string, VxRect>> regions_;
     int32_t width_ = 0, height_ = 0;
 };
