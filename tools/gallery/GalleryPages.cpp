@@ -203,6 +203,8 @@ constexpr NamedPage kPages[] = {
     // ---- the new-officer editor's pages ----
     {"officer-abilities", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 0); }},
     {"officer-personality", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 1); }},
+    {"officer-lifespan", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 2); }},
+    {"officer-lifespan-group", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 3); }},
     // ---- end of the new-officer editor's pages ----
 };
 

@@ -1,6 +1,8 @@
 // The gallery pages of the new-officer editor's pages, each over a small world's officer:
 //   "officer-abilities"    the ability page, the officer's four abilities on the sliders;
-//   "officer-personality"  the personality page, a woman's sex, voice, bravery and righteousness.
+//   "officer-personality"  the personality page, a woman's sex, voice, bravery and righteousness;
+//   "officer-lifespan"     the birth and death page with its age table;
+//   "officer-lifespan-group" the group dialog of the lifespan action, its lifespan fixed.
 // The regions named for the check: the page's panels, sliders and buttons.
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "editor/screens/officerpages/AbilityEditView.h"
+#include "editor/screens/officerpages/BirthDeathEditView.h"
 #include "editor/screens/officerpages/PersonalityEditView.h"
 #include "graphics/display/DisplayManager.h"
 #include "tools/gallery/GalleryPages.h"
@@ -17,7 +20,7 @@
 
 namespace {
 
-enum class OfficerPageKind { Abilities, Personality };
+enum class OfficerPageKind { Abilities, Personality, Lifespan, LifespanGroup };
 
 constexpr int32_t kOfficer = 12;
 constexpr int32_t kPageIds = 0x2000;
@@ -29,6 +32,11 @@ public:
     ~OfficerEditPage() override {
         abilities_.reset();
         personality_.reset();
+        lifespan_.reset();
+        if (group_) {
+            if (group_->IsOpen()) group_->Close();
+            group_.reset();
+        }
         backdrop_.ReleaseSurface();
         services_.Stop();
     }
@@ -47,6 +55,8 @@ public:
         switch (kind_) {
             case OfficerPageKind::Abilities: return BuildAbilities();
             case OfficerPageKind::Personality: return BuildPersonality();
+            case OfficerPageKind::Lifespan: return BuildLifespan();
+            case OfficerPageKind::LifespanGroup: return BuildLifespanGroup();
         }
         return false;
     }
@@ -108,6 +118,52 @@ private:
         return true;
     }
 
+    void SetYears(int32_t id, int32_t birth, int32_t death) {
+        if (CPerson* p = world_.GetPersonElement().GetPerson(static_cast<uint32_t>(id))) {
+            p->Set(PersonField::birthYear, birth);
+            p->Set(PersonField::appearanceYear, birth + 14);
+            p->Set(PersonField::deathYear, death);
+        }
+    }
+    void AddLifespanRegions(CBirthDeathEditView& page) {
+        using R = CBirthDeathEditView;
+        for (R::Row r : {R::kHeadingRow, R::kBirthCaption, R::kLifespanCaption, R::kDeathRow, R::kBirthRow, R::kLifespanRow,
+                         R::kHintRow})
+            Add("row " + std::to_string(r), page.Panel(r));
+        Add("birth slider", page.BirthSlider());
+        Add("lifespan slider", page.LifespanSlider());
+        Add("ages", page.Ages());
+        if (page.DecideButton()) Add("decide", *page.DecideButton());
+        if (page.BackButton()) Add("back", *page.BackButton());
+    }
+
+    bool BuildLifespan() {
+        SetYears(kOfficer, 176, 221);
+        lifespan_ = std::make_unique<CBirthDeathEditView>();
+        if (!lifespan_->Create(world_, allocator_, kPageIds, root_.get(), Centred(CBirthDeathEditView::Size()), false))
+            return false;
+        lifespan_->SetVisible(false);
+        lifespan_->Load(kOfficer);
+        lifespan_->SetVisible(true);
+        lifespan_->AttachSprites();
+        AddLifespanRegions(*lifespan_);
+        return true;
+    }
+
+    bool BuildLifespanGroup() {
+        SetYears(kOfficer, 160, 214);
+        SetYears(kOfficer + 1, 185, 230);
+        members_ = {kOfficer, kOfficer + 1};
+        group_ = std::make_unique<CBirthDeathEditDlg>(world_, members_, kOfficer);
+        group_->SetButtonFlags(kStartupHelpButton);
+        group_->SetButtonKinds(0, 0, 0);
+        group_->SetUp(BirthDeathDialogRecord(allocator_));
+        group_->Open();
+        if (!group_->PageBuilt()) return false;
+        AddLifespanRegions(group_->Page());
+        return true;
+    }
+
     zngl::IMemoryAllocator* allocator_;
     OfficerPageKind kind_;
     GalleryPageServices services_;
@@ -116,6 +172,9 @@ private:
     CImageSprite backdrop_;
     std::unique_ptr<CAbilityEditView> abilities_;
     std::unique_ptr<CPersonalityEditView> personality_;
+    std::unique_ptr<CBirthDeathEditView> lifespan_;
+    std::unique_ptr<CBirthDeathEditDlg> group_;
+    std::vector<int32_t> members_;
     std::vector<std::pair<std::string, VxRect>> regions_;
     int32_t width_ = 0, height_ = 0;
 };
