@@ -205,6 +205,7 @@ constexpr NamedPage kPages[] = {
     {"officer-personality", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 1); }},
     {"officer-lifespan", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 2); }},
     {"officer-lifespan-group", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 3); }},
+    {"officer-voice", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 4); }},
     // ---- end of the new-officer editor's pages ----
 };
 

@@ -2,7 +2,8 @@
 //   "officer-abilities"    the ability page, the officer's four abilities on the sliders;
 //   "officer-personality"  the personality page, a woman's sex, voice, bravery and righteousness;
 //   "officer-lifespan"     the birth and death page with its age table;
-//   "officer-lifespan-group" the group dialog of the lifespan action, its lifespan fixed.
+//   "officer-lifespan-group" the group dialog of the lifespan action, its lifespan fixed;
+//   "officer-voice"        the voice choice of a promoted talent.
 // The regions named for the check: the page's panels, sliders and buttons.
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "editor/screens/officerpages/AbilityEditView.h"
 #include "editor/screens/officerpages/BirthDeathEditView.h"
 #include "editor/screens/officerpages/PersonalityEditView.h"
+#include "editor/screens/officerpages/VoiceSelectDialog.h"
 #include "graphics/display/DisplayManager.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-enum class OfficerPageKind { Abilities, Personality, Lifespan, LifespanGroup };
+enum class OfficerPageKind { Abilities, Personality, Lifespan, LifespanGroup, Voice };
 
 constexpr int32_t kOfficer = 12;
 constexpr int32_t kPageIds = 0x2000;
@@ -33,6 +35,10 @@ public:
         abilities_.reset();
         personality_.reset();
         lifespan_.reset();
+        if (voice_) {
+            voice_->Destroy();
+            voice_.reset();
+        }
         if (group_) {
             if (group_->IsOpen()) group_->Close();
             group_.reset();
@@ -57,6 +63,7 @@ public:
             case OfficerPageKind::Personality: return BuildPersonality();
             case OfficerPageKind::Lifespan: return BuildLifespan();
             case OfficerPageKind::LifespanGroup: return BuildLifespanGroup();
+            case OfficerPageKind::Voice: return BuildVoice();
         }
         return false;
     }
@@ -164,6 +171,21 @@ private:
         return true;
     }
 
+    bool BuildVoice() {
+        CPerson* p = world_.GetPersonElement().GetPerson(kOfficer);
+        if (!p) return false;
+        p->Set(PersonField::voice, 6);
+        voice_ = std::make_unique<CBattekiVoiceSelectDlg>(world_, kOfficer);
+        voice_->Setup(VoiceSelectDialogRecord(allocator_));
+        voice_->SetStyle(0);
+        voice_->Open();
+        Add("caption", voice_->Caption());
+        Add("choices", voice_->Choices());
+        for (CVexorStrNarButton* b : {voice_->PlayButton(), voice_->DecideButton(), voice_->BackButton()})
+            if (b) Add(std::string("button ") + std::to_string(b->Id() - CBattekiVoiceSelectDlg::kIdBase), *b);
+        return true;
+    }
+
     zngl::IMemoryAllocator* allocator_;
     OfficerPageKind kind_;
     GalleryPageServices services_;
@@ -175,6 +197,7 @@ private:
     std::unique_ptr<CBirthDeathEditView> lifespan_;
     std::unique_ptr<CBirthDeathEditDlg> group_;
     std::vector<int32_t> members_;
+    std::unique_ptr<CBattekiVoiceSelectDlg> voice_;
     std::vector<std::pair<std::string, VxRect>> regions_;
     int32_t width_ = 0, height_ = 0;
 };
