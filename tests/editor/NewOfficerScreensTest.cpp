@@ -354,6 +354,47 @@ TEST_F(NewOfficerScreens, ATroopTypeWithoutTheTacticAsksAndOnYesTakesTacticZero)
     }
 }
 
+TEST_F(NewOfficerScreens, TheHostedPagesOpenFromTheirButtonsAndWriteOnDecide) {
+    CPerson& p = FreshOfficer();
+    Name(p, "紺", "風", "ｺﾝｶｾﾞ");
+    p.Set(PF::leadership, 50);
+    const int32_t birth = p.Get(PF::birthYear);
+    std::vector<int32_t> modes;
+    std::vector<bool> personShown;
+    std::string shownLeadership;
+    RunDialog([&](CNewBushouEditDlg& d, int step) {
+        newofficer::CPersonEditView& page = d.PersonPage();
+        modes.push_back(d.EditMode());
+        personShown.push_back(page.IsShown());
+        switch (step) {
+            case 0: Click(page.Button(kAbility)); return true;
+            case 1: Click(d.AbilityPage().Slider(0).MaximumButton()); return true;
+            case 2: Click(*d.AbilityPage().DecideButton()); return true;
+            case 3:
+                shownLeadership = page.BasicValue(12);
+                Click(page.Button(kPersonality));
+                return true;
+            case 4: Click(*d.PersonalityPage().BackButton()); return true;
+            case 5: Click(page.Tab(1)); return true;
+            case 6: Click(page.Button(kLifespan)); return true;
+            case 7: Click(d.LifespanPage().BirthSlider().StepUpButton()); return true;
+            case 8: Click(*d.LifespanPage().DecideButton()); return true;
+            case 9:
+                messages.answers = {1};
+                Click(*d.StandardButton(CStartupBaseDialog::kSecond));
+                return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(modes, (std::vector<int32_t>{kEditModePerson, kEditModeAbility, kEditModeAbility, kEditModePerson,
+                                           kEditModePersonality, kEditModePerson, kEditModePerson, kEditModeLifespan,
+                                           kEditModeLifespan, kEditModePerson}));
+    EXPECT_EQ(personShown, (std::vector<bool>{true, false, false, true, false, true, true, false, false, true}));
+    EXPECT_EQ(p.Get(PF::leadership), 100);
+    EXPECT_EQ(shownLeadership, "100");
+    EXPECT_EQ(p.Get(PF::birthYear), birth + 1);
+}
+
 // ---- the menu's actions ----
 
 class NewOfficerActions : public NewOfficerScreens {

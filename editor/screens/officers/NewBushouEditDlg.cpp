@@ -30,6 +30,13 @@ using namespace person_page;
 namespace {
 
 constexpr int32_t kPageIdOffset = 4096;
+// The hosted pages' id bases past the dialog's, and their two closing buttons.
+constexpr int32_t kPortraitPageOffset = 4352;
+constexpr int32_t kPersonalityPageOffset = 4608;
+constexpr int32_t kAbilityPageOffset = 4864;
+constexpr int32_t kLifespanPageOffset = 5120;
+constexpr int32_t kSubPageDecide = 4352;
+constexpr int32_t kSubPageBack = 4353;
 // The design frame's top plate and bottom bar, which the page stays clear of.
 constexpr int32_t kFrameTop = 84;
 constexpr int32_t kFrameBottom = 70;
@@ -119,6 +126,25 @@ void CNewBushouEditDlg::Open() {
         const int32_t y = f.y + kFrameTop + std::max(0, (f.h - kFrameTop - kFrameBottom - kHeight) / 2);
         const VxRect rect{f.x + (f.w - kWidth) / 2 - c.x, y - c.y, kWidth, kHeight};
         pageBuilt_ = page_.Create(db_, DialogAllocator(), record_.clientId + kPageIdOffset, client, rect);
+        // The pages the officer edit page opens, each centred on the display.
+        const VxPoint d = DisplaySize();
+        auto centred = [&](VxPoint size) { return VxRect{(d.x - size.x) / 2 - c.x, (d.y - size.y) / 2 - c.y, size.x, size.y}; };
+        CGameData& db = db_;
+        personalityBuilt_ = personality_.Create(
+            db_, DialogAllocator(), record_.clientId + kPersonalityPageOffset, client,
+            centred(CPersonalityEditView::Size()), [&db](int32_t id) {
+                CPerson* p = id >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
+                return p ? ReviewTiesAfterSexChange(db, *p) : 1;
+            });
+        abilityBuilt_ = ability_.Create(db_, DialogAllocator(), record_.clientId + kAbilityPageOffset, client,
+                                        centred(CAbilityEditView::Size()));
+        lifespanBuilt_ = lifespan_.Create(
+            db_, DialogAllocator(), record_.clientId + kLifespanPageOffset, client, centred(CBirthDeathEditView::Size()),
+            false, [&db](int32_t id, int32_t birth, int32_t death, bool quiet) {
+                CPerson* p = id >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
+                return p ? ReviewTiesAfterLifespanChange(db, *p, birth, death, quiet) : 1;
+            });
+        ShowSubPages();
     }
     SetTitleImage(kNewOfficerEditTitle);
     CStartupBaseDialog::Open();
@@ -139,6 +165,21 @@ bool CNewBushouEditDlg::DetachSprites() {
         page_.Release();
         pageBuilt_ = false;
     }
+    if (personalityBuilt_) {
+        personality_.DetachSprites();
+        personality_.Release();
+        personalityBuilt_ = false;
+    }
+    if (abilityBuilt_) {
+        ability_.DetachSprites();
+        ability_.Release();
+        abilityBuilt_ = false;
+    }
+    if (lifespanBuilt_) {
+        lifespan_.DetachSprites();
+        lifespan_.Release();
+        lifespanBuilt_ = false;
+    }
     DestroyStandardButtons();
     return CStartupBaseDialog::DetachSprites();
 }
@@ -154,10 +195,47 @@ int32_t CNewBushouEditDlg::SetEditMode(int32_t mode) {
     return old;
 }
 
+void CNewBushouEditDlg::ShowSubPages() {
+    const bool shown = IsShown();
+    // Only the page of the mode is shown and takes input.
+    const std::pair<CView*, int32_t> pages[] = {{personalityBuilt_ ? &personality_ : nullptr, kEditModePersonality},
+                                                {abilityBuilt_ ? &ability_ : nullptr, kEditModeAbility},
+                                                {lifespanBuilt_ ? &lifespan_ : nullptr, kEditModeLifespan}};
+    for (const auto& [view, mode] : pages) {
+        if (!view) continue;
+        view->SetVisible(shown && mode_ == mode);
+        view->SetInputEnabled(mode_ == mode);
+    }
+}
+
+void CNewBushouEditDlg::OpenSubPage(int32_t mode) {
+    const int32_t id = GetPersonEditManager().CurrentId();
+    page_.DeactivateEntries();
+    // Each page takes the officer's values while it is still hidden.
+    switch (mode) {
+        case kEditModePersonality:
+            if (!personalityBuilt_) return;
+            personality_.Prepare(id);
+            break;
+        case kEditModeAbility:
+            if (!abilityBuilt_) return;
+            ability_.Load(id);
+            break;
+        case kEditModeLifespan:
+            if (!lifespanBuilt_) return;
+            lifespan_.Load(id);
+            break;
+        default: return;
+    }
+    SetEditMode(mode);
+    Refresh();
+}
+
 void CNewBushouEditDlg::Refresh() {
     if (!pageBuilt_) return;
     page_.SetVisible(IsShown() && mode_ == kEditModePerson);
     page_.SetInputEnabled(mode_ == kEditModePerson);
+    ShowSubPages();
     if (CVexorNarButton* accept = StandardButton(kFirst)) {
         if (mode_ == kEditModePerson) UpdateAcceptButton();
         else accept->SetEnabled(false);
@@ -353,6 +431,9 @@ void CNewBushouEditDlg::ChooseTie(int32_t pageButton) {
 
 void CNewBushouEditDlg::HandlePageButton(int32_t relativeId) {
     switch (relativeId) {
+        case kPersonality: OpenSubPage(kEditModePersonality); break;
+        case kAbility: OpenSubPage(kEditModeAbility); break;
+        case kLifespan: OpenSubPage(kEditModeLifespan); break;
         case kSkills: ChooseSkills(false); break;
         case kBattleSkills: ChooseSkills(true); break;
         case kTroopType: ChooseTroopType(); break;
@@ -381,10 +462,32 @@ void CNewBushouEditDlg::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && pageBuilt_) {
         UpdateAcceptButton();
         const int32_t relative = n.id - page_.IdBase();
-        if (mode_ == kEditModePerson && relative >= kAutoSet && relative < kNameFieldFirst) {
+        // Only what the officer edit page itself reported (the hosted pages number their
+        // controls in the same range).
+        if (mode_ == kEditModePerson && page_.LastPressed() == n.id && relative >= kAutoSet &&
+            relative < kNameFieldFirst) {
             page_.ClearLastPressed();
             HandlePageButton(relative);
             UpdateAcceptButton();
+            return;
+        }
+    }
+    // The hosted pages' closing buttons (each page has done its part before this).
+    if (n.Is(ViewNotify::Click)) {
+        const int32_t base = record_.clientId;
+        const int32_t closing = mode_ == kEditModePersonality ? base + kPersonalityPageOffset
+                                : mode_ == kEditModeAbility   ? base + kAbilityPageOffset
+                                : mode_ == kEditModeLifespan  ? base + kLifespanPageOffset
+                                                              : -1;
+        if (closing >= 0 && (n.id == closing + kSubPageDecide || n.id == closing + kSubPageBack)) {
+            const bool stays = n.id == closing + kSubPageDecide &&
+                               ((mode_ == kEditModePersonality && !personality_.Finished()) ||
+                                (mode_ == kEditModeLifespan && !lifespan_.Decided()));
+            if (!stays) {
+                personality_.ClearFinished();
+                lifespan_.ClearDecided();
+                BackToPage();
+            }
             return;
         }
     }

@@ -10,6 +10,9 @@
 #include <functional>
 #include <vector>
 
+#include "editor/screens/officerpages/AbilityEditView.h"
+#include "editor/screens/officerpages/BirthDeathEditView.h"
+#include "editor/screens/officerpages/PersonalityEditView.h"
 #include "editor/screens/officers/PersonEditView.h"
 #include "graphics/resources/ImageSet.h"
 #include "startup/screens/StartupBaseDialog.h"
@@ -58,6 +61,9 @@ public:
     void Refresh() override;
     void UpdateAcceptButton();
     newofficer::CPersonEditView& PersonPage() { return page_; }
+    CPersonalityEditView& PersonalityPage() { return personality_; }
+    CAbilityEditView& AbilityPage() { return ability_; }
+    CBirthDeathEditView& LifespanPage() { return lifespan_; }
 
     // The choices behind the page's buttons (also what a click on them runs).
     void ChooseSkills(bool battle);
@@ -73,10 +79,16 @@ private:
     // index of the chosen item or -1. `several`: a multiple choice of at most `limit`.
     int RunChoice(std::vector<ListItem>& items, int listKind, int32_t listCode, bool several, int limit);
     void BackToPage();
+    void OpenSubPage(int32_t mode);
+    void ShowSubPages();
 
     CGameData& db_;
     newofficer::CPersonEditView page_;
     bool pageBuilt_ = false;
+    CPersonalityEditView personality_;
+    CAbilityEditView ability_;
+    CBirthDeathEditView lifespan_;
+    bool personalityBuilt_ = false, abilityBuilt_ = false, lifespanBuilt_ = false;
     int32_t mode_ = kEditModePerson;
     bool keyFlag_ = false;
     CImageSetHold sets_;

@@ -13,6 +13,7 @@
 #include "editor/TacticsEdit.h"
 #include "editor/UserData.h"
 #include "editor/screens/menus/NewBushouMenuDialog.h"
+#include "editor/screens/officerpages/BirthDeathEditView.h"
 #include "editor/screens/officers/NewBushouEditDlg.h"
 #include "editor/screens/officers/OfficerEditing.h"
 #include "engine/MemoryAllocator.h"
@@ -228,7 +229,7 @@ void DeleteNewOfficers(zngl::IMemoryAllocator*) {
     WriteMakeData(db);
 }
 
-void EditNewOfficerLifespans(zngl::IMemoryAllocator*, LifespanDialogRunner runner) {
+void EditNewOfficerLifespans(zngl::IMemoryAllocator* allocator) {
     CGameData& db = GetGameData();
     std::vector<ListItem> items = ItemsOf(db, NewOfficersInUse(db));
     if (items.empty()) return;
@@ -242,11 +243,14 @@ void EditNewOfficerLifespans(zngl::IMemoryAllocator*, LifespanDialogRunner runne
             if (picked < 0) break;
             const int32_t id = group[static_cast<std::size_t>(picked)];
             GetPersonEditManager().SetCurrentId(id);
-            if (runner && runner(db, group, id) == 1) {
+            const LifespanReview review = [&db](int32_t officer, int32_t birth, int32_t death, bool quiet) {
+                CPerson* p = PersonOf(db, officer);
+                return p ? ReviewTiesAfterLifespanChange(db, *p, birth, death, quiet) : 1;
+            };
+            if (RunBirthDeathEditDialog(db, group, id, review, allocator) == 1) {
                 WriteMakeData(db);
                 return;
             }
-            if (!runner) return;
         }
         ClearSelection(items);
     }
@@ -330,7 +334,7 @@ void RunNewOfficerMenu(zngl::IMemoryAllocator* allocator) {
             case kNewBushouCreate: CreateNewOfficer(allocator); break;
             case kNewBushouChange: EditNewOfficer(allocator); break;
             case kNewBushouDelete: DeleteNewOfficers(allocator); break;
-            case kNewBushouBirthYears: EditNewOfficerLifespans(allocator, nullptr); break;
+            case kNewBushouBirthYears: EditNewOfficerLifespans(allocator); break;
             case kNewBushouExport: ExportNewOfficers(allocator); break;
             case kNewBushouImport:
                 ImportExchangeOfficers(allocator);

@@ -48,9 +48,8 @@ void ExportNewOfficers(zngl::IMemoryAllocator* allocator);
 void ImportExchangeOfficers(zngl::IMemoryAllocator* allocator);
 void ImportPreviousTitleOfficers(zngl::IMemoryAllocator* allocator);
 // The birth and death years of several officers: the group chosen, then the officer the
-// years dialog opens on. Null runner: the action ends after the choice.
-using LifespanDialogRunner = int32_t (*)(CGameData& db, std::span<const int32_t> group, int32_t current);
-void EditNewOfficerLifespans(zngl::IMemoryAllocator* allocator, LifespanDialogRunner runner);
+// years dialog opens on; a cancelled dialog offers the pick again.
+void EditNewOfficerLifespans(zngl::IMemoryAllocator* allocator);
 
 // The edit dialog on one new officer: 1 when accepted (the file written and the accepted
 // state made the snapshot).
