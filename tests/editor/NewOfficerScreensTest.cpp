@@ -11,6 +11,11 @@
 #include "data/records/Military.h"
 #include "editor/ExchangeFiles.h"
 #include "editor/OfficerFiles.h"
+#include "editor/UserData.h"
+#include "editor/screens/menus/NewBushouMenuDialog.h"
+#include "editor/screens/officers/NewOfficerPlacement.h"
+#include "data/GameProgress.h"
+#include "data/records/City.h"
 #include "editor/screens/officers/NewBushouEditDlg.h"
 #include "editor/screens/officers/NewOfficerMenu.h"
 #include "editor/screens/officers/OfficerEditing.h"
@@ -517,6 +522,73 @@ TEST_F(NewOfficerActions, AnImportOffersNoMoreThanTheFreeSlots) {
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].text, MessageFor(kImportDoneMessage));
     GetPersonEditManager().ReleaseOfficerExchangePool();
+}
+
+TEST_F(NewOfficerActions, AnOfficerMadeInTheMenuTakesPartInANewGame) {
+    // The title's edit menu entry: the menu, its create button, the edit dialog filled by the
+    // automatic setting and accepted, the menu again with the new row, backed out.
+    std::filesystem::remove(MakeDataPath());
+    std::vector<int32_t> rowsSeen;
+    int wait = 0;
+    FrameScript frames([&] {
+        if (++wait < 4) return;
+        wait = 0;
+        CView* modal = GetDisplayManager()->ModalView();
+        if (auto* menu = dynamic_cast<CNewBushouMenuDialog*>(modal)) {
+            if (menu->Busy()) return;
+            rowsSeen.push_back(menu->CountedRows());
+            if (rowsSeen.size() == 1) Click(menu->CommandButton(kNewBushouCreate));
+            else Click(*menu->StandardButton(CStartupBaseDialog::kSecond));
+        } else if (auto* edit = dynamic_cast<CNewBushouEditDlg*>(modal)) {
+            if (edit->PersonPage().Sliding()) return;
+            if (Person(1000).GetText(PF::familyName).empty()) Click(edit->PersonPage().Button(kAutoSet));
+            else Click(*edit->StandardButton(CStartupBaseDialog::kFirst));
+        }
+    });
+    RunNewOfficerMenu(nullptr);
+    EXPECT_EQ(rowsSeen, (std::vector<int32_t>{0, 1}));
+    ASSERT_TRUE(std::filesystem::exists(MakeDataPath()));
+
+    // A new game on scenario 2: the file read, the officer placed into a force's city.
+    ClearUserData();
+    uint8_t* header = Db().ScenarioHeader().data();
+    WriteField(header, ScenarioHeaderField::scenarioNumber, 2);
+    WriteField(header, ScenarioHeaderField::startYear, Person(1000).Get(PF::birthYear) + 30);
+    UserDataOptions options;
+    options.enabled = true;
+    PrepareUserOfficersForNewGame(Db(), options);
+    ASSERT_EQ(Person(1000).GetText(PF::familyName), Sjis("青"));
+    ASSERT_EQ(CountPlaceableOfficers(Db()), 1);
+    int32_t cityRow = -1, row = 0, cityId = -1;
+    for (uint32_t c = 0; c < 40; ++c) {
+        CCity* k = Db().GetCityElement().GetCity(c);
+        if (!k || !k->IsValid()) continue;
+        if (cityRow < 0 && k->GetForceId() >= 0) {
+            cityRow = row;
+            cityId = k->GetId();
+        }
+        ++row;
+    }
+    ASSERT_GE(cityRow, 0);
+    lists.script.push_back({false, {0}});        // takes part
+    lists.script.push_back({false, {0}});        // placed ...
+    lists.script.push_back({false, {cityRow}});  // ... in the city
+    lists.script.push_back({false, {}});         // finished
+    messages.answers = {1};                      // joins the city's force
+    int step = 0;
+    wait = 0;
+    FrameScript placement([&] {
+        auto* d = dynamic_cast<CNewBushouManageDlg*>(GetDisplayManager()->ModalView());
+        if (!d || d->Fading() || ++wait < 3) return;
+        wait = 0;
+        if (step == 0) Click(d->Button(0));
+        if (step == 1) Click(d->Button(2));
+        if (step == 2) Click(*d->StandardButton(CStartupBaseDialog::kFirst));
+        ++step;
+    });
+    EXPECT_EQ(RunNewOfficerPlacement(false), 1);
+    EXPECT_EQ(Person(1000).Get(PF::status), kStatusServing);
+    EXPECT_EQ(Person(1000).Get(PF::location), cityId);
 }
 
 }  // namespace
