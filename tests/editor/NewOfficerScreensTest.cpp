@@ -265,6 +265,39 @@ TEST_F(NewOfficerScreens, TheTiesButtonsFollowTheCandidatesAndTheTiesSet) {
     EXPECT_EQ(p.Get(PF::bloodline), 1000);
 }
 
+TEST_F(NewOfficerScreens, HeldAndLackingSkillsAreMarkedApartAndTheTacticNamed) {
+    CPerson& p = FreshOfficer();
+    Name(p, "紺", "風", "ｺﾝｶｾﾞ");
+    for (int k = 0; k < 20; ++k) p.SetSkill(k, k == 3 || k == 12 ? 1 : 0);
+    p.Set(PF::tactic, 2);
+    const CTactics* tactic = Db().GetTacticsElement().GetTactics(2);
+    ASSERT_NE(tactic, nullptr);
+    std::vector<char> glyphs;
+    std::vector<int32_t> styles;
+    std::string tacticText;
+    RunDialog([&](CNewBushouEditDlg& d, int step) {
+        newofficer::CPersonEditView& page = d.PersonPage();
+        if (step == 0) {
+            for (int k = 0; k < 20; ++k) {
+                CMarkerView* m = page.Marker(k + 1);
+                glyphs.push_back(m && m->Label().CurrentGlyph() ? m->Label().CurrentGlyph()->character : 0);
+                styles.push_back(m ? m->Label().TextStyle() : -1);
+            }
+            tacticText = page.Marker(0) ? page.Marker(0)->Label().Text() : "";
+            messages.answers = {1};
+            Click(*d.StandardButton(CStartupBaseDialog::kSecond));
+        }
+        return true;
+    });
+    ASSERT_EQ(glyphs.size(), 20u);
+    for (int k = 0; k < 20; ++k) {
+        const bool held = k == 3 || k == 12;
+        EXPECT_EQ(glyphs[static_cast<std::size_t>(k)], held ? 38 : 42) << k;
+        EXPECT_EQ(styles[static_cast<std::size_t>(k)], held ? 8 : 9) << k;
+    }
+    EXPECT_EQ(tacticText, std::string(tactic->GetText(TacticsField::name)));
+}
+
 TEST_F(NewOfficerScreens, TheChoicesWriteWhatIsChosen) {
     CPerson& p = FreshOfficer();
     Name(p, "紺", "風", "ｺﾝｶｾﾞ");

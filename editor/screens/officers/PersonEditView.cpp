@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "data/GameData.h"
 #include "data/RuleTables.h"
@@ -21,6 +22,7 @@
 #include "platform/Clock.h"
 #include "sound/SoundService.h"
 #include "startup/screens/StartupBaseDialog.h"
+#include "ui/markers/MarkerViews.h"
 
 namespace PF = PersonField;
 using namespace person_page;
@@ -39,11 +41,17 @@ constexpr VxRect kPortraitRect{366, 48, 120, 140};
 
 // Layout: tabs on top, then the content of the page below them.
 constexpr int32_t kTop = 48;
-constexpr int32_t kRow = 34;
-constexpr int32_t kRowHeight = 30;
+constexpr int32_t kRow = 32;
+constexpr int32_t kRowHeight = 28;
 constexpr ValuePanelLayout kNameRow{8, 80, 0, 0, 0, 0, 0};
 constexpr ValuePanelLayout kValueRow{8, 96, 0, 110, 260, 0, 0};
 constexpr ValuePanelLayout kWideRow{8, 96, 0, 110, 360, 0, 0};
+constexpr ValuePanelLayout kCaptionRow{8, 84, 0, 0, 0, 0, 0};
+// The markers: the tactic beside its caption, the twenty skills ten to a row.
+constexpr char kTacticGlyph = 37, kHeldGlyph = 38, kLackingGlyph = 42;
+constexpr int32_t kHeldStyle = 8, kLackingStyle = 9;
+constexpr VxRect kTacticMarkerRect{120, kTop + 10 * 32, 220, 28};
+VxRect SkillMarkerRect(int32_t k) { return {16 + 49 * (k % 10), kTop + (7 + k / 10) * 32, 48, 28}; }
 
 struct RowPlace {
     int page;  // 0 basic, 1 personal
@@ -70,11 +78,11 @@ const RowPlace kBasicPlaces[] = {
     {0, {510, kTop + 7 * kRow, 330, kRowHeight}, SJ("武力"), &kValueRow},
     {0, {510, kTop + 8 * kRow, 330, kRowHeight}, SJ("知力"), &kValueRow},
     {0, {510, kTop + 9 * kRow, 330, kRowHeight}, SJ("政治"), &kValueRow},
-    {0, {16, kTop + 7 * kRow, 330, kRowHeight}, SJ("特技"), &kValueRow},
+    {0, {16, kTop + 6 * kRow, 330, kRowHeight}, SJ("特技"), &kValueRow},
     {-1, {}, nullptr, nullptr},
-    {0, {16, kTop + 8 * kRow, 330, kRowHeight}, SJ("兵科"), &kValueRow},
-    {0, {16, kTop + 9 * kRow, 330, kRowHeight}, SJ("戦法"), &kValueRow},
-    {0, {16, kTop + 10 * kRow, 480, kRowHeight}, "", &kWideRow},
+    {0, {16, kTop + 9 * kRow, 330, kRowHeight}, SJ("兵科"), &kValueRow},
+    {0, {16, kTop + 10 * kRow, 100, kRowHeight}, SJ("戦法"), &kCaptionRow},
+    {0, {16, kTop + 11 * kRow, 480, kRowHeight}, "", &kWideRow},
     {-1, {}, nullptr, nullptr},
 };
 
@@ -101,13 +109,13 @@ struct ButtonSpec {
 };
 const ButtonSpec kButtonSpecs[] = {
     {kAutoSet, 0, {16, kTop + 5 * kRow + 2, 160, kRowHeight}, SJ("自動設定")},
-    {kPortrait, 0, {366, kTop + 146, 120, kRowHeight}, SJ("顔変更")},
+    {kPortrait, 0, {366, kTop + 144, 120, kRowHeight}, SJ("顔変更")},
     {kPersonality, 0, {850, kTop + 0 * kRow, 90, kRowHeight}, SJ("変更")},
     {kAbility, 0, {850, kTop + 5 * kRow, 90, kRowHeight}, SJ("変更")},
-    {kSkills, 0, {350, kTop + 7 * kRow, 70, kRowHeight}, SJ("変更1")},
-    {kBattleSkills, 0, {424, kTop + 7 * kRow, 70, kRowHeight}, SJ("変更2")},
-    {kTroopType, 0, {350, kTop + 8 * kRow, 90, kRowHeight}, SJ("変更")},
-    {kTactic, 0, {350, kTop + 9 * kRow, 90, kRowHeight}, SJ("変更")},
+    {kSkills, 0, {350, kTop + 6 * kRow, 70, kRowHeight}, SJ("変更1")},
+    {kBattleSkills, 0, {424, kTop + 6 * kRow, 70, kRowHeight}, SJ("変更2")},
+    {kTroopType, 0, {350, kTop + 9 * kRow, 90, kRowHeight}, SJ("変更")},
+    {kTactic, 0, {350, kTop + 10 * kRow, 90, kRowHeight}, SJ("変更")},
     {kLifespan, 1, {350, kTop + 0 * kRow, 90, kRowHeight}, SJ("変更")},
     {kFather, 1, {350, kTop + 4 * kRow, 70, kRowHeight}, SJ("変更")},
     {kFatherCancel, 1, {424, kTop + 4 * kRow, 70, kRowHeight}, SJ("取消")},
@@ -229,6 +237,17 @@ bool CPersonEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, i
         b->SetText(spec.caption);
         buttons_.push_back({spec.id, b});
     }
+    for (int i = 0; i < 21; ++i) {
+        auto m = std::make_unique<CMarkerView>();
+        const VxRect r = i == 0 ? kTacticMarkerRect : SkillMarkerRect(i - 1);
+        if (!m->Create(r, allocator_, idBase + 0x300 + i, priority + 2, i == 0 ? kTacticGlyph : kHeldGlyph, this)) continue;
+        if (i > 0) {
+            const CSkill* skill = db.GetSkillElement().GetSkill(static_cast<uint32_t>(i - 1));
+            m->SetText(skill ? std::string(skill->GetText(SkillField::name)).c_str() : "");
+            m->SetSkillTip(i - 1);
+        }
+        markers_[static_cast<std::size_t>(i)] = std::move(m);
+    }
     for (int i = 0; i < 4; ++i)
         Button(kFather + 2 * i).SetNarrations(GetMessageText(MessageRequest(kTieMessages[i])), nullptr);
     const VxRect p{origin.x + kPortraitRect.x, origin.y + kPortraitRect.y, kPortraitRect.w, kPortraitRect.h};
@@ -272,6 +291,12 @@ void CPersonEditView::Release() {
         delete b;
     }
     buttons_.clear();
+    for (auto& m : markers_)
+        if (m) {
+            RemoveChild(m.get());
+            m->Release();
+            m.reset();
+        }
     for (CVexorStrButton& t : tabs_) {
         RemoveChild(&t);
         t.Release();
@@ -306,6 +331,8 @@ void CPersonEditView::ShowPageContent() {
         tabs_[static_cast<std::size_t>(i)].SetVisible(shown);
         tabs_[static_cast<std::size_t>(i)].SetEnabled(i != page_);
     }
+    for (auto& m : markers_)
+        if (m) m->SetVisible(shown && settled && page_ == 0);
     portrait_.SetVisible(shown && settled && page_ == 0 && portraitShown_);
     frame_.SetVisible(shown && frame_.OwnSurface());
 }
@@ -345,18 +372,23 @@ void CPersonEditView::Refresh() {
     setBasic(10, Number(p->Get(PF::honour) + 1));
     const FieldSpec* abilities[] = {&PF::leadership, &PF::war, &PF::intelligence, &PF::politics};
     for (int i = 0; i < 4; ++i) setBasic(12 + i, Number(p->Get(*abilities[i])));
-    // The skills the officer holds, by name.
+    // The skills the officer holds, by name; each skill's marker tells held from lacking.
     std::string skills;
     for (int32_t k = 0; k < 20; ++k) {
-        if (p->GetSkill(k) == 0) continue;
-        const CSkill* s = db.GetSkillElement().GetSkill(static_cast<uint32_t>(k));
+        const bool held = p->GetSkill(k) != 0;
+        if (CMarkerView* m = markers_[static_cast<std::size_t>(k + 1)].get()) {
+            m->SetMarkGlyph(held ? kHeldGlyph : kLackingGlyph);
+            m->SetTextStyle(held ? kHeldStyle : kLackingStyle);
+        }
+        const CSkill* s = held ? db.GetSkillElement().GetSkill(static_cast<uint32_t>(k)) : nullptr;
         if (!s) continue;
         if (!skills.empty()) skills += ' ';
         skills += s->GetText(SkillField::name);
     }
     setBasic(16, skills);
     const CTactics* tactic = db.GetTacticsElement().GetTactics(static_cast<uint32_t>(p->Get(PF::tactic)));
-    setBasic(19, tactic ? std::string(tactic->GetText(TacticsField::name)) : std::string());
+    tacticName_ = tactic ? std::string(tactic->GetText(TacticsField::name)) : std::string();
+    if (CMarkerView* m = markers_[0].get()) m->SetText(tacticName_.c_str());
     setBasic(20, tactic ? std::string(tactic->GetText(TacticsField::description)) : std::string());
     DrawPortrait();
     // The personal rows.

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/view/View.h"
 #include "ui/ListSelection.h"
+#include "ui/markers/MarkerViews.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/controls/TextEntry.h"
@@ -114,6 +116,9 @@ public:
     const std::string& BasicValue(int row) const { return basicValues_[static_cast<std::size_t>(row)]; }
     const std::string& PersonalValue(int row) const { return personalValues_[static_cast<std::size_t>(row)]; }
     bool PortraitShown() const { return portraitShown_; }
+    // Marker 0 the tactic, 1-20 the skills 0-19 (null when it could not be made).
+    CMarkerView* Marker(int i) { return markers_[static_cast<std::size_t>(i)].get(); }
+    const std::string& TacticName() const { return tacticName_; }
     int32_t IdBase() const { return idBase_; }
 
     void OnFrame(uint32_t elapsedMs) override;
@@ -150,6 +155,8 @@ private:
     std::array<CParamView2, kPersonalRows> personal_;
     std::array<std::string, kPersonalRows> personalValues_;
     std::vector<std::pair<int32_t, CVexorStrNarButton*>> buttons_;
+    std::array<std::unique_ptr<CMarkerView>, 21> markers_;
+    std::string tacticName_;
     std::array<CVexorStrButton, person_page::kPages> tabs_;
     CImageSprite frame_;
     CImageSprite portrait_;
