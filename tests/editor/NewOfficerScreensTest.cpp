@@ -24,6 +24,7 @@
 #include "tests/editor/UserMenuFixture.h"
 #include "tests/strategy/screen/FrameScript.h"
 #include "ui/ListSelection.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace PF = PersonField;
 using namespace person_page;
@@ -431,6 +432,63 @@ TEST_F(NewOfficerScreens, TheHostedPagesOpenFromTheirButtonsAndWriteOnDecide) {
     EXPECT_EQ(p.Get(PF::leadership), 100);
     EXPECT_EQ(shownLeadership, "100");
     EXPECT_EQ(p.Get(PF::birthYear), birth + 1);
+}
+
+TEST_F(NewOfficerScreens, APortraitChosenOnThePortraitPageReachesTheOfficer) {
+    // Face banks with the portraits 1200-1236.
+    std::vector<int32_t> bank(37);
+    for (int i = 0; i < 37; ++i) bank[static_cast<std::size_t>(i)] = 1200 + i;
+    for (const auto& [id, bytes] : SampleFaceBanksOf(bank)) images.AddResource(id, bytes);
+    ASSERT_TRUE(images.Start());
+    CVexorFrameBuffer faces;
+    ASSERT_TRUE(faces.Initialise());
+    CVexorFrameBuffer* oldFaces = SetFrameBuffer(&faces);
+    CPerson& p = FreshOfficer();
+    Name(p, "紺", "風", "ｺﾝｶｾﾞ");
+    int32_t slotPortrait = -1;
+    std::vector<int32_t> modes;
+    RunDialog([&](CNewBushouEditDlg& d, int step) {
+        modes.push_back(d.EditMode());
+        switch (step) {
+            case 0: Click(d.PersonPage().Button(kPortrait)); return true;
+            case 1:
+                slotPortrait = d.PortraitPage().SlotPortrait(1);
+                Click(d.PortraitPage().PortraitButton(1));
+                return true;
+            case 2:
+                messages.answers = {1};
+                Click(*d.StandardButton(CStartupBaseDialog::kSecond));
+                return true;
+            default: return false;
+        }
+    });
+    SetFrameBuffer(oldFaces);
+    EXPECT_EQ(modes, (std::vector<int32_t>{kEditModePerson, kEditModePortrait, kEditModePerson}));
+    ASSERT_GT(slotPortrait, 0);
+    EXPECT_EQ(p.Get(PF::face), slotPortrait);
+}
+
+TEST_F(NewOfficerScreens, CancelOnThePortraitPageGoesBackWithoutAsking) {
+    CPerson& p = FreshOfficer();
+    Name(p, "紺", "風", "ｺﾝｶｾﾞ");
+    std::vector<int32_t> modes;
+    std::vector<std::size_t> questions;
+    RunDialog([&](CNewBushouEditDlg& d, int step) {
+        modes.push_back(d.EditMode());
+        questions.push_back(messages.entries.size());
+        switch (step) {
+            case 0: Click(d.PersonPage().Button(kPortrait)); return true;
+            case 1:
+            case 2:
+                messages.answers = {1};
+                Click(*d.StandardButton(CStartupBaseDialog::kSecond));
+                return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(modes, (std::vector<int32_t>{kEditModePerson, kEditModePortrait, kEditModePerson}));
+    EXPECT_EQ(questions, (std::vector<std::size_t>{0, 0, 0}));
+    EXPECT_EQ(messages.entries.size(), 1u);
 }
 
 // ---- the menu's actions ----

@@ -144,6 +144,8 @@ void CNewBushouEditDlg::Open() {
                 CPerson* p = id >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)) : nullptr;
                 return p ? ReviewTiesAfterLifespanChange(db, *p, birth, death, quiet) : 1;
             });
+        faceBuilt_ = face_.Create(db_, GetPersonEditManager().CurrentId(), DialogAllocator(),
+                                  record_.clientId + kPortraitPageOffset, client, centred(CFaceEditView::Size()));
         ShowSubPages();
     }
     SetTitleImage(kNewOfficerEditTitle);
@@ -180,6 +182,11 @@ bool CNewBushouEditDlg::DetachSprites() {
         lifespan_.Release();
         lifespanBuilt_ = false;
     }
+    if (faceBuilt_) {
+        face_.DetachSprites();
+        face_.Release();
+        faceBuilt_ = false;
+    }
     DestroyStandardButtons();
     return CStartupBaseDialog::DetachSprites();
 }
@@ -198,7 +205,8 @@ int32_t CNewBushouEditDlg::SetEditMode(int32_t mode) {
 void CNewBushouEditDlg::ShowSubPages() {
     const bool shown = IsShown();
     // Only the page of the mode is shown and takes input.
-    const std::pair<CView*, int32_t> pages[] = {{personalityBuilt_ ? &personality_ : nullptr, kEditModePersonality},
+    const std::pair<CView*, int32_t> pages[] = {{faceBuilt_ ? &face_ : nullptr, kEditModePortrait},
+                                                {personalityBuilt_ ? &personality_ : nullptr, kEditModePersonality},
                                                 {abilityBuilt_ ? &ability_ : nullptr, kEditModeAbility},
                                                 {lifespanBuilt_ ? &lifespan_ : nullptr, kEditModeLifespan}};
     for (const auto& [view, mode] : pages) {
@@ -213,6 +221,12 @@ void CNewBushouEditDlg::OpenSubPage(int32_t mode) {
     page_.DeactivateEntries();
     // Each page takes the officer's values while it is still hidden.
     switch (mode) {
+        case kEditModePortrait:
+            if (!faceBuilt_) return;
+            face_.ClearDecided();
+            face_.Load();
+            SetTitleImage(kNewOfficerPortraitTitle);
+            break;
         case kEditModePersonality:
             if (!personalityBuilt_) return;
             personality_.Prepare(id);
@@ -431,6 +445,7 @@ void CNewBushouEditDlg::ChooseTie(int32_t pageButton) {
 
 void CNewBushouEditDlg::HandlePageButton(int32_t relativeId) {
     switch (relativeId) {
+        case kPortrait: OpenSubPage(kEditModePortrait); break;
         case kPersonality: OpenSubPage(kEditModePersonality); break;
         case kAbility: OpenSubPage(kEditModeAbility); break;
         case kLifespan: OpenSubPage(kEditModeLifespan); break;
@@ -471,6 +486,12 @@ void CNewBushouEditDlg::OnEvent(const ViewNotification& n) {
             UpdateAcceptButton();
             return;
         }
+    }
+    // The portrait page ends with a portrait chosen.
+    if (n.Is(ViewNotify::Click) && mode_ == kEditModePortrait && faceBuilt_ && face_.Decided()) {
+        face_.ClearDecided();
+        BackToPage();
+        return;
     }
     // The hosted pages' closing buttons (each page has done its part before this).
     if (n.Is(ViewNotify::Click)) {

@@ -12,6 +12,7 @@
 
 #include "editor/screens/officerpages/AbilityEditView.h"
 #include "editor/screens/officerpages/BirthDeathEditView.h"
+#include "editor/screens/officerpages/FaceEditView.h"
 #include "editor/screens/officerpages/PersonalityEditView.h"
 #include "editor/screens/officers/PersonEditView.h"
 #include "graphics/resources/ImageSet.h"
@@ -64,6 +65,7 @@ public:
     CPersonalityEditView& PersonalityPage() { return personality_; }
     CAbilityEditView& AbilityPage() { return ability_; }
     CBirthDeathEditView& LifespanPage() { return lifespan_; }
+    CFaceEditView& PortraitPage() { return face_; }
 
     // The choices behind the page's buttons (also what a click on them runs).
     void ChooseSkills(bool battle);
@@ -88,7 +90,8 @@ private:
     CPersonalityEditView personality_;
     CAbilityEditView ability_;
     CBirthDeathEditView lifespan_;
-    bool personalityBuilt_ = false, abilityBuilt_ = false, lifespanBuilt_ = false;
+    CFaceEditView face_;
+    bool personalityBuilt_ = false, abilityBuilt_ = false, lifespanBuilt_ = false, faceBuilt_ = false;
     int32_t mode_ = kEditModePerson;
     bool keyFlag_ = false;
     CImageSetHold sets_;
