@@ -336,6 +336,69 @@ TEST_F(NewOfficerScreens, TheChoicesWriteWhatIsChosen) {
     for (int i = 2; i < 5; ++i) EXPECT_TRUE(p.IsNone(PF::hisaku, i)) << i;
 }
 
+TEST_F(NewOfficerScreens, AFatherOfAnotherLineIsAskedForOnlyWhenOneIsSet) {
+    struct Case {
+        bool fatherSet;
+        int answer;
+        int32_t father, bloodline;
+        std::size_t questions;
+    } cases[] = {{false, 0, 1002, 1002, 0}, {true, 0, 1001, 1001, 1}, {true, 1, 1002, 1002, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fatherSet) + " " + std::to_string(c.answer));
+        ClearUserData();
+        CPerson& x = FreshOfficer();
+        Name(x, "紺", "風", "ｺﾝｶｾﾞ");
+        x.Set(PF::birthYear, 200);
+        x.Set(PF::deathYear, 260);
+        for (int32_t id : {1001, 1002}) {
+            ResetNewOfficer(Db(), id);
+            CPerson& f = Person(id);
+            f.SetText(PF::familyName, Sjis(id == 1001 ? "甲" : "乙"));
+            f.SetText(PF::givenName, Sjis("一"));
+            f.Set(PF::birthYear, 170);
+            f.Set(PF::deathYear, 240);
+            f.Set(PF::bloodline, id);
+        }
+        if (c.fatherSet) {
+            x.Set(PF::father, 1001);
+            RederiveBloodline(Db(), x);
+        }
+        messages.entries.clear();
+        lists.seen.clear();
+        int row = -1;
+        RunDialog([&](CNewBushouEditDlg& d, int step) {
+            newofficer::CPersonEditView& page = d.PersonPage();
+            switch (step) {
+                case 0: Click(page.Tab(1)); return true;
+                case 1: {
+                    // The row of officer 1002 among the father candidates.
+                    std::vector<ListItem>& list = page.GetCandidateList(0);
+                    for (std::size_t i = 0; i < list.size(); ++i)
+                        if (static_cast<const CPerson*>(list[i].record)->GetId() == 1002) row = static_cast<int>(i);
+                    lists.script.push_back({false, {row}});
+                    messages.answers = {c.answer};
+                    Click(page.Button(kFather));
+                    return true;
+                }
+                case 2:
+                    messages.answers = {1};
+                    Click(*d.StandardButton(CStartupBaseDialog::kSecond));
+                    return true;
+                default: return false;
+            }
+        });
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(lists.seen.size(), 1u);
+        EXPECT_EQ(lists.seen[0].topScreenCode, 71);
+        EXPECT_EQ(x.Get(PF::father), c.father);
+        EXPECT_EQ(x.Get(PF::bloodline), c.bloodline);
+        ASSERT_EQ(messages.entries.size(), c.questions + 1);
+        if (c.questions > 0) {
+            EXPECT_EQ(messages.entries[0].text, MessageFor(kOtherLineFatherQuestion));
+        }
+    }
+}
+
 TEST_F(NewOfficerScreens, ATroopTypeWithoutTheTacticAsksAndOnYesTakesTacticZero) {
     CPerson& p = FreshOfficer();
     Name(p, "紺", "風", "ｺﾝｶｾﾞ");

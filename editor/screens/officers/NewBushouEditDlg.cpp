@@ -13,6 +13,8 @@
 #include "editor/screens/officers/OfficerEditing.h"
 #include "frame/text/SjisString.h"
 #include "graphics/display/DisplayManager.h"
+#include "lists/columns/HisakuColumns.h"
+#include "rules/sorting/ObjectSort.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "sound/SoundService.h"
@@ -61,6 +63,7 @@ constexpr int32_t kLikedListCode = 76;
 constexpr int32_t kDislikedListCode = 77;
 constexpr int kSkillLimit = 5;
 constexpr int kPlanLimit = 5;
+constexpr int32_t kPlanSortColumn = 0;  // the secret-plan column set's first column
 constexpr int32_t kTroopTypes[] = {0, 1, 2, 12, 13, 14, 15, 16, 17};
 
 std::size_t TextLength(const CPerson& p, const TextSpec& t) { return p.GetText(t).size(); }
@@ -366,20 +369,22 @@ void CNewBushouEditDlg::ChooseSecretPlans() {
     CPerson* p = Officer();
     if (!p) return;
     std::vector<ListItem> items;
-    std::vector<int32_t> ids;
     for (uint32_t id = 0; id < 60; ++id) {
         const CHisaku* h = db_.GetHisakuElement().GetHisaku(id);
         if (!h) continue;
         bool held = false;
         for (int i = 0; i < PF::hisaku.count; ++i) held = held || TieId(*p, PF::hisaku, i) == static_cast<int32_t>(id);
         items.push_back(ItemOf(h, held));
-        ids.push_back(static_cast<int32_t>(id));
     }
+    // In the secret-plan list's order.
+    SortListByCallback(items, kPlanSortColumn, &GetHisakuColumn, true);
     SetEditMode(kEditModeList);
     if (RunChoice(items, kPlanListKind, kPlanListCode, true, kPlanLimit) >= 0) {
         int slot = 0;
         for (std::size_t i = 0; i < items.size() && slot < PF::hisaku.count; ++i)
-            if (items[i].selected) p->Set(PF::hisaku, std::clamp(ids[i], 0, 59), slot++);
+            if (items[i].selected)
+                p->Set(PF::hisaku, std::clamp(static_cast<const CHisaku*>(items[i].record)->Get(HisakuField::id), 0, 59),
+                       slot++);
         for (; slot < PF::hisaku.count; ++slot) p->Set(PF::hisaku, -1, slot);
     }
     BackToPage();
