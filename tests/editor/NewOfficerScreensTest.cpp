@@ -230,6 +230,45 @@ TEST_F(NewOfficerScreens, TabsAndArrowKeysTurnThePagesOneAtATime) {
     EXPECT_EQ(pages, (std::vector<int>{0, 2, 1, 0, 0, 1}));
 }
 
+TEST_F(NewOfficerScreens, ThePagesSlideInFromTheSideOfTheTurn) {
+    CPerson& p = FreshOfficer();
+    Name(p, "紺", "風", "ｺﾝｶｾﾞ");
+    // Each frame of the slide: where the first personal field and the first basic field stand.
+    std::vector<std::pair<int32_t, int32_t>> xs;
+    int32_t personalBase = 0, basicBase = 0;
+    int frame = 0;
+    bool clicked = false, done = false;
+    FrameScript frames([&] {
+        CNewBushouEditDlg* d = OpenDialog();
+        if (!d || done) return;
+        newofficer::CPersonEditView& page = d->PersonPage();
+        ++frame;
+        if (frame == 5) {
+            basicBase = page.NameField(0).Rect().x;
+            Click(page.Tab(1));
+            clicked = true;
+            return;
+        }
+        if (!clicked || frame < 7) return;
+        if (page.Sliding()) {
+            xs.push_back({page.Button(kFather).Rect().x, page.NameField(0).Rect().x});
+            return;
+        }
+        personalBase = page.Button(kFather).Rect().x;
+        done = true;
+        messages.answers = {1};
+        Click(*d->StandardButton(CStartupBaseDialog::kSecond));
+    });
+    RunNewBushouEditDialog(Db(), nullptr);
+    ASSERT_GE(xs.size(), 10u) << "0.4 seconds at 16 ms a frame";
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+        EXPECT_LT(xs[i].first, xs[i - 1].first) << "the new page comes in from the right";
+        EXPECT_LT(xs[i].second, xs[i - 1].second) << "the old page leaves to the left";
+    }
+    EXPECT_GT(xs.front().first, personalBase);
+    EXPECT_LT(xs.back().second, basicBase);
+}
+
 TEST_F(NewOfficerScreens, TheTiesButtonsFollowTheCandidatesAndTheTiesSet) {
     CPerson& p = FreshOfficer();
     Name(p, "紺", "風", "ｺﾝｶｾﾞ");

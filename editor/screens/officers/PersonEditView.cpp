@@ -253,6 +253,7 @@ bool CPersonEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, i
     const VxRect p{origin.x + kPortraitRect.x, origin.y + kPortraitRect.y, kPortraitRect.w, kPortraitRect.h};
     portrait_.CreateSurface(allocator_, {p.x, p.y}, priority + 2, {p.w, p.h}, this, true);
     built_ = true;
+    CollectContent();
     page_ = 0;
     previousPage_ = 0;
     slideLeft_ = 0.0f;
@@ -265,6 +266,7 @@ bool CPersonEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, i
 void CPersonEditView::Release() {
     if (!built_) return;
     built_ = false;
+    content_.clear();
     DeactivateEntries();
     for (CIMEInput& f : names_) {
         RemoveChild(&f);
@@ -313,28 +315,62 @@ CVexorStrNarButton& CPersonEditView::Button(int32_t relativeId) {
     return *buttons_.front().second;
 }
 
+void CPersonEditView::CollectContent() {
+    content_.clear();
+    auto add = [&](CView* v, int page) { content_.push_back({v, page, v->Rect()}); };
+    for (CIMEInput& f : names_) add(&f, 0);
+    if (biographyMade_) add(&biography_, 2);
+    for (std::size_t i = 0; i < basic_.size(); ++i)
+        if (basicMade_[i]) add(&basic_[i], 0);
+    for (CParamView2& r : personal_) add(&r, 1);
+    for (auto& [id, b] : buttons_) {
+        int page = 0;
+        for (const ButtonSpec& spec : kButtonSpecs)
+            if (spec.id == id) page = spec.page;
+        add(b, page);
+    }
+    for (auto& m : markers_)
+        if (m) add(m.get(), 0);
+}
+
 void CPersonEditView::ShowPageContent() {
     const bool shown = IsShown();
     const bool settled = !Sliding();
-    for (int i = 0; i < 5; ++i) names_[static_cast<std::size_t>(i)].SetVisible(shown && settled && page_ == 0);
-    if (biographyMade_) biography_.SetVisible(shown && settled && page_ == 2);
-    for (std::size_t i = 0; i < basic_.size(); ++i)
-        if (basicMade_[i]) basic_[i].SetVisible(shown && settled && page_ == 0);
-    for (CParamView2& r : personal_) r.SetVisible(shown && settled && page_ == 1);
-    for (auto& [id, b] : buttons_) {
-        int page = 0;
-        for (const ButtonSpec& s : kButtonSpecs)
-            if (s.id == id) page = s.page;
-        b->SetVisible(shown && settled && page == page_);
+    if (settled) {
+        for (const Content& c : content_) {
+            if (c.view->Rect().x != c.base.x) c.view->SetRect(c.base);
+            c.view->SetVisible(shown && c.page == page_);
+        }
+    } else {
+        PlaceSlide();
     }
     for (int i = 0; i < kPages; ++i) {
         tabs_[static_cast<std::size_t>(i)].SetVisible(shown);
         tabs_[static_cast<std::size_t>(i)].SetEnabled(i != page_);
     }
-    for (auto& m : markers_)
-        if (m) m->SetVisible(shown && settled && page_ == 0);
     portrait_.SetVisible(shown && settled && page_ == 0 && portraitShown_);
     frame_.SetVisible(shown && frame_.OwnSurface());
+}
+
+// The slide: the old page's content moves out to one side while the new page's comes in from
+// the other; what leaves the page's width is not shown.
+void CPersonEditView::PlaceSlide() {
+    const bool shown = IsShown();
+    const int32_t width = Rect().w;
+    const float done = 1.0f - slideLeft_ / kSlideSeconds;
+    const int32_t direction = page_ > previousPage_ ? 1 : -1;
+    const int32_t outShift = -direction * static_cast<int32_t>(done * static_cast<float>(width));
+    const int32_t inShift = direction * static_cast<int32_t>((1.0f - done) * static_cast<float>(width));
+    for (const Content& c : content_) {
+        const bool moving = c.page == page_ || c.page == previousPage_;
+        if (!moving) {
+            c.view->SetVisible(false);
+            continue;
+        }
+        const int32_t x = c.base.x + (c.page == page_ ? inShift : outShift);
+        c.view->SetRect({x, c.base.y, c.base.w, c.base.h});
+        c.view->SetVisible(shown && x >= 0 && x + c.base.w <= width);
+    }
 }
 
 void CPersonEditView::SetVisible(bool on) {
@@ -526,7 +562,9 @@ void CPersonEditView::OnFrame(uint32_t elapsedMs) {
         slideLeft_ = 0.0f;
         ShowPageContent();
         Refresh();
+        return;
     }
+    PlaceSlide();
 }
 
 void CPersonEditView::OnEvent(const ViewNotification& n) {

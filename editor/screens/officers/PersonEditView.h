@@ -136,6 +136,8 @@ private:
     };
     CPerson* Officer() const;
     void ShowPageContent();
+    void CollectContent();
+    void PlaceSlide();
     void RunCancel(int32_t relativeId);
     void UpdateEnableStates();
     void DrawPortrait();
@@ -156,6 +158,13 @@ private:
     std::array<std::string, kPersonalRows> personalValues_;
     std::vector<std::pair<int32_t, CVexorStrNarButton*>> buttons_;
     std::array<std::unique_ptr<CMarkerView>, 21> markers_;
+    // Every view of the three pages' content, with its page and place.
+    struct Content {
+        CView* view;
+        int page;
+        VxRect base;
+    };
+    std::vector<Content> content_;
     std::string tacticName_;
     std::array<CVexorStrButton, person_page::kPages> tabs_;
     CImageSprite frame_;
