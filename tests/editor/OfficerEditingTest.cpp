@@ -221,6 +221,24 @@ TEST_F(OfficerEditing, AFathersNewLineReachesEveryNewOfficerDescendant) {
     EXPECT_EQ(Person(1032).Get(PF::bloodline), 1031);
 }
 
+TEST_F(OfficerEditing, ADescendantsMotherOfTheNewLineIsCut) {
+    MakeOfficer(1030, "g", "g", 130);
+    MakeOfficer(1031, "f", "f", 160);
+    MakeOfficer(1032, "c", "c", 185);
+    MakeOfficer(1033, "m", "m", 165, 1);
+    Person(1030).Set(PF::bloodline, 44);
+    Person(1031).Set(PF::bloodline, 1031);
+    Person(1032).Set(PF::father, 1031);
+    Person(1032).Set(PF::bloodline, 1031);
+    Person(1032).Set(PF::mother, 1033);
+    // The mother is of the line the father is about to join.
+    Person(1033).Set(PF::bloodline, 44);
+    Person(1031).Set(PF::father, 1030);
+    RederiveBloodline(*db, Person(1031));
+    EXPECT_EQ(Person(1032).Get(PF::bloodline), 44);
+    EXPECT_TRUE(Person(1032).IsNone(PF::mother));
+}
+
 TEST_F(OfficerEditing, LikedAndDislikedCandidatesLeaveOutTheOtherList) {
     MakeOfficer(1040, "x", "x", 180);
     Person(1040).Set(PF::disliked, 5, 0);
