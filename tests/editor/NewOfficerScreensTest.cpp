@@ -652,6 +652,48 @@ TEST_F(NewOfficerActions, ACreatedOfficerIsWrittenWhenAcceptedAndGoneWhenCancell
     }
 }
 
+TEST_F(NewOfficerActions, ChangingPicksOfficersUntilTheListIsLeftAndKeepsOnlyAcceptedEdits) {
+    MakeNamed(1000, "紺", "雲", 180);
+    MakeNamed(1001, "紺", "雪", 182);
+    std::filesystem::remove(MakeDataPath());
+    // The second officer: accepted after the automatic setting; the first: changed, cancelled;
+    // then the list is left.
+    lists.script.push_back({false, {1}});
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({true, {}});
+    int dialogs = 0;
+    int wait = 0;
+    int32_t last = -1;
+    int step = 0;
+    FrameScript frames([&] {
+        CNewBushouEditDlg* d = OpenDialog();
+        if (!d || d->PersonPage().Sliding() || ++wait < 3) return;
+        wait = 0;
+        // Each dialog is on the officer picked for it.
+        if (GetPersonEditManager().CurrentId() != last) {
+            last = GetPersonEditManager().CurrentId();
+            ++dialogs;
+            step = 0;
+        }
+        const bool accept = dialogs == 1;
+        if (step == 0) Click(d->PersonPage().Button(kAutoSet));
+        if (step == 1) {
+            messages.answers = {1};
+            Click(*d->StandardButton(accept ? CStartupBaseDialog::kFirst : CStartupBaseDialog::kSecond));
+        }
+        ++step;
+    });
+    EditNewOfficer(nullptr);
+    EXPECT_EQ(dialogs, 2);
+    ASSERT_EQ(lists.seen.size(), 3u);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kChangeListCode);
+    // The accepted edit is in the file, the cancelled one gone.
+    EXPECT_EQ(Person(1000).GetText(PF::givenName), Sjis("雲"));
+    EXPECT_EQ(Person(1001).GetText(PF::givenName), Sjis("風"));
+    EXPECT_EQ(FileName(1001), Sjis("青風"));
+    EXPECT_EQ(FileName(1000), Sjis("紺雲"));
+}
+
 TEST_F(NewOfficerActions, DeletingAskedTwiceCutsTheChildsFatherAndWritesTheFile) {
     MakeNamed(1000, "青", "風", 160);
     MakeNamed(1001, "紺", "雪", 185);
