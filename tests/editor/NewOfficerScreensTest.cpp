@@ -16,6 +16,7 @@
 #include "editor/screens/officers/NewOfficerPlacement.h"
 #include "data/GameProgress.h"
 #include "data/records/City.h"
+#include "editor/screens/officerpages/BirthDeathEditView.h"
 #include "editor/screens/officers/NewBushouEditDlg.h"
 #include "editor/screens/officers/NewOfficerMenu.h"
 #include "editor/screens/officers/OfficerEditing.h"
@@ -692,6 +693,36 @@ TEST_F(NewOfficerActions, ChangingPicksOfficersUntilTheListIsLeftAndKeepsOnlyAcc
     EXPECT_EQ(Person(1001).GetText(PF::givenName), Sjis("風"));
     EXPECT_EQ(FileName(1001), Sjis("青風"));
     EXPECT_EQ(FileName(1000), Sjis("紺雲"));
+}
+
+TEST_F(NewOfficerActions, TheYearsOfAGroupMoveTogetherAndAreWritten) {
+    MakeNamed(1000, "紺", "雲", 180);
+    MakeNamed(1001, "紺", "雪", 182);
+    std::filesystem::remove(MakeDataPath());
+    // Both chosen, the dialog opened on the second; his birth a year later, decided, "yes".
+    lists.script.push_back({false, {0, 1}});
+    lists.script.push_back({false, {1}});
+    messages.answers = {1};
+    int step = 0, wait = 0;
+    FrameScript frames([&] {
+        auto* d = dynamic_cast<CBirthDeathEditDlg*>(GetDisplayManager()->ModalView());
+        if (!d || !d->PageBuilt() || ++wait < 3) return;
+        wait = 0;
+        if (step == 0) Click(d->Page().BirthSlider().StepUpButton());
+        if (step == 1) Click(*d->Page().DecideButton());
+        ++step;
+    });
+    EditNewOfficerLifespans(nullptr);
+    ASSERT_EQ(lists.seen.size(), 2u);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kLifespanListCode);
+    EXPECT_EQ(lists.seen[1].topScreenCode, kLifespanPickListCode);
+    EXPECT_EQ(lists.seen[1].count, 2);
+    EXPECT_EQ(GetPersonEditManager().CurrentId(), 1001);
+    EXPECT_EQ(Person(1000).Get(PF::birthYear), 181);
+    EXPECT_EQ(Person(1001).Get(PF::birthYear), 183);
+    ASSERT_TRUE(std::filesystem::exists(MakeDataPath()));
+    FileName(1000);
+    EXPECT_EQ(Person(1000).Get(PF::birthYear), 181) << "as the file holds him";
 }
 
 TEST_F(NewOfficerActions, DeletingAskedTwiceCutsTheChildsFatherAndWritesTheFile) {
