@@ -784,6 +784,7 @@ TEST_F(NewOfficerActions, AnImportOffersNoMoreThanTheFreeSlots) {
     ASSERT_EQ(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].count, 10);
     EXPECT_EQ(lists.seen[0].selectionLimit, 3);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kExchangeImportListCode);
     EXPECT_EQ(NewOfficersInUse(Db()).size(), static_cast<std::size_t>(kNewOfficerSlots));
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].text, MessageFor(kImportDoneMessage));

@@ -92,7 +92,7 @@ void LoadMenuData(CGameData& db) {
 }
 
 template <class Import>
-void RunImport(zngl::IMemoryAllocator*, int listKind, int32_t doneMessage, Import scan) {
+void RunImport(zngl::IMemoryAllocator*, int32_t listCode, int32_t doneMessage, Import scan) {
     CGameData& db = GetGameData();
     CExchangePersonElement& pool = GetPersonEditManager().Pool();
     if (!pool.IsBuilt() && !pool.Build()) return;
@@ -115,7 +115,9 @@ void RunImport(zngl::IMemoryAllocator*, int listKind, int32_t doneMessage, Impor
     if (items.empty()) return;
     const int free = kNewOfficerSlots - static_cast<int>(NewOfficersInUse(db).size());
     const int maximum = std::min(static_cast<int>(items.size()), free);
-    if (maximum <= 0 || SelectNewOfficers(items, maximum, -1, listKind) == 0) return;
+    // The officer columns show the pooled officers (the import lists have no column sets of
+    // their own in the list window yet); the list code tells the two imports apart.
+    if (maximum <= 0 || SelectNewOfficers(items, maximum, listCode, kNewOfficerListKind) == 0) return;
     int32_t count = 0;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].selected) {
@@ -307,12 +309,12 @@ void ExportNewOfficers(zngl::IMemoryAllocator*) {
 }
 
 void ImportExchangeOfficers(zngl::IMemoryAllocator* allocator) {
-    RunImport(allocator, kExchangeImportListKind, kImportDoneMessage,
+    RunImport(allocator, kExchangeImportListCode, kImportDoneMessage,
               [](CGameData&, CExchangePersonElement& pool) { ScanExchangeFolder(pool, false); });
 }
 
 void ImportPreviousTitleOfficers(zngl::IMemoryAllocator* allocator) {
-    RunImport(allocator, kPreviousImportListKind, kPreviousImportDoneMessage,
+    RunImport(allocator, kPreviousImportListCode, kPreviousImportDoneMessage,
               [](CGameData& db, CExchangePersonElement& pool) { ScanPreviousTitleFolder(db, pool, false); });
 }
 

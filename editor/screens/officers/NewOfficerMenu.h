@@ -22,8 +22,8 @@ inline constexpr int32_t kDeleteListCode = 79;
 inline constexpr int32_t kLifespanListCode = 80;
 inline constexpr int32_t kLifespanPickListCode = 81;
 inline constexpr int32_t kExportListCode = 82;
-inline constexpr int kExchangeImportListKind = 83;
-inline constexpr int kPreviousImportListKind = 84;
+inline constexpr int32_t kExchangeImportListCode = 83;
+inline constexpr int32_t kPreviousImportListCode = 84;
 // Messages.
 inline constexpr int32_t kNothingSelectedMessage = 5005;
 inline constexpr int32_t kDeleteQuestion = 5225;
