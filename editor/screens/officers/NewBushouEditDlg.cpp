@@ -471,7 +471,11 @@ void CNewBushouEditDlg::HandlePageButton(int32_t relativeId) {
 }
 
 void CNewBushouEditDlg::OnEvent(const ViewNotification& n) {
-    if (n.Is(ViewNotify::Key) && keyFlag_) UpdateAcceptButton();
+    // Typing changed the texts: the accept button first, after the key that came before.
+    if (keyFlag_) {
+        UpdateAcceptButton();
+        keyFlag_ = false;
+    }
     if (n.Is(ViewNotify::Key)) {
         keyFlag_ = true;
         if (mode_ == kEditModePerson && pageBuilt_ && !page_.AnyEntryActive()) {

@@ -182,7 +182,7 @@ void PlaceOfficers(CGameData& db) {
         for (std::size_t i = 0; i < cityItems.size(); ++i)
             if (cityItems[i].selected) city = cities[i];
         if (!city) continue;
-        std::vector<CPerson*> chosen, grown, young;
+        std::vector<CPerson*> grown, young;
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].selected) (IsGrownUp(db, *officers[i]) ? grown : young).push_back(officers[i]);
         const int32_t cityId = city->GetId();
