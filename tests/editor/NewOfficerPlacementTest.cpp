@@ -124,10 +124,15 @@ TEST_F(Placement, TakingPartThenPlacingIntoAForceAndAccepting) {
     messages.answers = {1};
     std::vector<std::string> counts;
     std::vector<bool> placeEnabled;
+    bool mapShown = false;
+    int32_t mapOwner = -2;
     const int32_t r = RunStep([&](CNewBushouManageDlg& d, int step) {
         switch (step) {
             case 0:
                 placeEnabled.push_back(d.Button(2).IsEnabled());
+                // The start map paints the city in its force's colour.
+                mapShown = d.MapShown();
+                mapOwner = d.MapShown() ? d.Map().CityOwner(city->GetId()) : -2;
                 Click(d.Button(0));
                 return true;
             case 1:
@@ -143,6 +148,8 @@ TEST_F(Placement, TakingPartThenPlacingIntoAForceAndAccepting) {
         }
     });
     EXPECT_EQ(r, 1);
+    EXPECT_TRUE(mapShown);
+    EXPECT_EQ(mapOwner, force);
     EXPECT_EQ(placeEnabled, (std::vector<bool>{false, true}));
     EXPECT_EQ(counts, (std::vector<std::string>{"  0/  1|  0/  1", "  1/  1|  1/  1"}));
     ASSERT_GE(lists.seen.size(), 3u);

@@ -137,12 +137,15 @@ public:
         dialog_->SetUp(FullRecord(allocator_));
         dialog_->Open();
         for (int i = 0; i < 10; ++i) StepFrame();
-        return dialog_->CountText(0) == "  3";
+        return dialog_->CountText(0) == "  3" && dialog_->MapShown();
     }
 
     std::vector<GalleryRegion> Regions() const override {
         const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
-        return {{"buttons", clip(Span(dialog_->Button(0).GetAbsoluteRect(), dialog_->Button(4).GetAbsoluteRect()))}};
+        std::vector<GalleryRegion> regions{
+            {"buttons", clip(Span(dialog_->Button(0).GetAbsoluteRect(), dialog_->Button(4).GetAbsoluteRect()))}};
+        if (dialog_->MapShown()) regions.push_back({"start map", clip(dialog_->Map().GetAbsoluteRect())});
+        return regions;
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "graphics/messages/MessageStore.h"
 #include "rules/core/SharedQueries.h"
 #include "sound/SoundService.h"
+#include "startup/screens/Layout.h"
 #include "startup/screens/ScenarioSelection.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
@@ -35,6 +36,12 @@ constexpr int kPlacementOfficerKind = 78;
 constexpr int32_t kPlacementAccept = 5;
 constexpr int32_t kPlacementSets[] = {80};
 constexpr std::array<int32_t, 6> kPlacementSkin{350, 351, 352, 352, 350, 351};
+// Layout in the design frame.
+constexpr int32_t kPlacementTop = 84;
+constexpr int32_t kPlacementBottom = 70;
+constexpr int32_t kPlacementMapLeft = 24;
+constexpr int32_t kPlacementGap = 24;
+constexpr int32_t kPlacementButtonStep = 150;
 
 CPerson* UserOfficer(CGameData& db, int32_t id) { return db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
 
@@ -295,25 +302,40 @@ void CNewBushouManageDlg::Open() {
     Create();
     CreateStandardButtons();
     if (CStartupBaseView* client = Client()) {
+        // The start map, and beside it the date, the counts and the buttons: one block centred
+        // in the part of the design frame the display shows, below its top plate.
+        const VxRect f = GetDesignFrame();
         const VxPoint d = DisplaySize();
+        const int32_t ax = std::max(f.x, 0), ay = std::max(f.y, 0);
+        const int32_t aw = std::min(f.x + f.w, d.x) - ax, ah = std::min(f.y + f.h, d.y) - ay;
         const VxRect c = client->GetAbsoluteRect();
-        const int32_t x0 = (d.x - 760) / 2 - c.x, y0 = (d.y - 420) / 2 - c.y;
+        const int32_t step =
+            std::clamp((aw - 2 * kPlacementMapLeft - kStartMapSize.x - kPlacementGap) / kButtons, 96, kPlacementButtonStep);
+        const int32_t blockWidth = kStartMapSize.x + kPlacementGap + kButtons * step;
+        const int32_t left = ax + std::max(0, (aw - blockWidth) / 2) - c.x;
+        const int32_t top =
+            ay + kPlacementTop + std::max(0, (ah - kPlacementTop - kPlacementBottom - kStartMapSize.y) / 2) - c.y;
+        const int32_t x0 = left + kStartMapSize.x + kPlacementGap;
+        const int32_t right = left + blockWidth;
         const int32_t priority = record_.priority + 2;
+        mapBuilt_ = map_.Init(client, priority, {left, top}, DialogAllocator(), 1) != 0;
+        if (mapBuilt_) map_.SetInputEnabled(false);
         const char* captions[] = {SJ("登場する新武将"), SJ("開始時から登場"), SJ("配置済"),
                                   SJ("開始後に登場"), SJ("配置済"), SJ("作成した新勢力")};
         const int32_t indents[] = {0, 0, 40, 0, 40, 0};
-        dateRow_.Create(DialogAllocator(), {x0, y0, 760, 32}, record_.clientId + 0x20, priority, {8, 0, 0, 8, 740, 0, 0},
-                        client);
+        dateRow_.Create(DialogAllocator(), {x0, top, right - x0, 32}, record_.clientId + 0x20, priority,
+                        {8, 0, 0, 8, right - x0 - 16, 0, 0}, client);
         for (int i = 0; i < 6; ++i)
-            rows_[static_cast<std::size_t>(i)].Create(DialogAllocator(), {x0 + indents[i], y0 + 56 + i * 40, 400, 32},
+            rows_[static_cast<std::size_t>(i)].Create(DialogAllocator(), {x0 + indents[i], top + 48 + i * 40, 400, 32},
                                                       record_.clientId + 0x21 + i, priority, {8, 220, 0, 240, 140, 2, 0},
                                                       client);
         for (int i = 0; i < 6; ++i) rows_[static_cast<std::size_t>(i)].SetCaption(captions[i]);
         const char* labels[] = {SJ("新武将を\n登場させる"), SJ("新勢力を\n作成する"), SJ("新武将を\n配置する"),
                                 SJ("新武将の\n配置を取消す"), SJ("最初から\nやり直す")};
+        // Side by side, 150 pixels apart where the display has the room.
         for (int i = 0; i < kButtons; ++i) {
             CVexorStrNarButton& b = buttons_[static_cast<std::size_t>(i)];
-            b.Create(client, record_.clientId + 0x40 + i, priority + 1, {x0 + 10 + i * 150, y0 + 320, 140, 64},
+            b.Create(client, record_.clientId + 0x40 + i, priority + 1, {x0 + i * step, top + 48 + 6 * 40 + 16, step - 8, 64},
                      DialogAllocator());
             b.SetSkin(kPlacementSkin, 2);
             b.SetText(labels[i]);
@@ -342,6 +364,11 @@ bool CNewBushouManageDlg::DetachSprites() {
         for (CVexorStrNarButton& b : buttons_) {
             if (client) client->RemoveChild(&b);
             b.Release();
+        }
+        if (mapBuilt_) {
+            map_.DetachSprites();
+            map_.Release();
+            mapBuilt_ = false;
         }
         built_ = false;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/resources/ImageSet.h"
+#include "startup/screens/StartMap.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -101,12 +102,17 @@ public:
     const std::string& CountText(int row) const { return texts_[static_cast<std::size_t>(row)]; }
     const std::string& DateLine() const { return date_; }
     bool Fading() const { return clicked_ >= 0; }
+    // The start map with every city in its force's colour (built when its picture loads).
+    CStartupMap& Map() { return map_; }
+    bool MapShown() const { return mapBuilt_; }
 
 private:
     CGameData& db_;
     std::array<CParamView2, 6> rows_;
     std::array<std::string, 6> texts_;
     CParamView2 dateRow_;
+    CStartupMap map_;
+    bool mapBuilt_ = false;
     std::string date_;
     std::array<CVexorStrNarButton, kButtons> buttons_;
     bool built_ = false;
