@@ -502,12 +502,13 @@ TEST_F(NewOfficerScreens, TheHostedPagesOpenFromTheirButtonsAndWriteOnDecide) {
     p.Set(PF::leadership, 50);
     const int32_t birth = p.Get(PF::birthYear);
     std::vector<int32_t> modes;
-    std::vector<bool> personShown;
+    std::vector<bool> personShown, pen;
     std::string shownLeadership;
     RunDialog([&](CNewBushouEditDlg& d, int step) {
         newofficer::CPersonEditView& page = d.PersonPage();
         modes.push_back(d.EditMode());
         personShown.push_back(page.IsShown());
+        pen.push_back((GetDisplayManager()->Flags() & kDisplayPenFlicks) != 0);
         switch (step) {
             case 0: Click(page.Button(kAbility)); return true;
             case 1: Click(d.AbilityPage().Slider(0).MaximumButton()); return true;
@@ -528,6 +529,8 @@ TEST_F(NewOfficerScreens, TheHostedPagesOpenFromTheirButtonsAndWriteOnDecide) {
             default: return false;
         }
     });
+    EXPECT_EQ(pen, (std::vector<bool>{true, false, false, true, false, true, true, false, false, true}));
+    EXPECT_FALSE((GetDisplayManager()->Flags() & kDisplayPenFlicks) != 0) << "left with the dialog";
     EXPECT_EQ(modes, (std::vector<int32_t>{kEditModePerson, kEditModeAbility, kEditModeAbility, kEditModePerson,
                                            kEditModePersonality, kEditModePerson, kEditModePerson, kEditModeLifespan,
                                            kEditModeLifespan, kEditModePerson}));

@@ -13,6 +13,8 @@
 #include "editor/screens/officers/OfficerEditing.h"
 #include "frame/text/SjisString.h"
 #include "graphics/display/DisplayManager.h"
+#include "frame/MainWindow.h"
+#include "graphics/view/InputRouter.h"
 #include "lists/columns/HisakuColumns.h"
 #include "rules/sorting/ObjectSort.h"
 #include "graphics/messages/MessageRequest.h"
@@ -90,6 +92,16 @@ ListItem ItemOf(const void* record, bool selected) {
 
 }  // namespace
 
+namespace {
+// Pen text input is allowed while the names can be typed.
+void AllowPenInput(bool on) {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return;
+    d->SetFlags(kDisplayPenFlicks, on);
+    ApplyTabletPenSettings(*d, GetMainWindow());
+}
+}  // namespace
+
 int32_t NewOfficerNameProblem(CGameData& db, int32_t officerId) {
     const CPerson* p = officerId >= 0 ? db.GetPersonElement().GetPerson(static_cast<uint32_t>(officerId)) : nullptr;
     if (!p) return kNamesMissingMessage;
@@ -160,6 +172,7 @@ void CNewBushouEditDlg::Open() {
 void CNewBushouEditDlg::Close() {
     if (!IsOpen()) return;
     page_.DeactivateEntries();
+    AllowPenInput(false);
     CStartupBaseDialog::Close();
     sets_.Release();
 }
@@ -202,6 +215,7 @@ void CNewBushouEditDlg::SetVisible(bool on) {
 int32_t CNewBushouEditDlg::SetEditMode(int32_t mode) {
     const int32_t old = mode_;
     mode_ = mode;
+    AllowPenInput(mode == kEditModePerson);
     return old;
 }
 
