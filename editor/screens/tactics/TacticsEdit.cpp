@@ -16,6 +16,8 @@
 #include "ui/markers/MarkerViews.h"
 #include "ui/widgets/ControlId.h"
 
+static_assert(kTacticsPageLineRect.y == 139 + 38 * 3 + 12, "the line lies under the third page's last slider");
+
 namespace TF = TacticsField;
 
 namespace {
@@ -74,7 +76,7 @@ constexpr VxRect kMarkerRect{548, 92, 120, 30};
 constexpr VxRect kResetOneRect{672, 9, 150, 36};
 constexpr VxRect kResetAllRect{832, 9, 150, 36};
 // The line of page 3, under its last slider (images 636-638 of set 50).
-constexpr VxRect kPictureRect{232, kSliderTop + kSliderPitch * 3 + 12, 758, 8};
+constexpr VxRect kPictureRect = kTacticsPageLineRect;
 constexpr int32_t kPictureSet = 50, kPictureFirst = 636, kPictureLast = 638;
 constexpr const char* kPageCaptions[kTacticsEditPages] = {SJ("編集１"), SJ("編集２"), SJ("編集３")};
 // The "戦法" panel names the range the tactic works on (the tactic set's "範囲" column).
@@ -397,6 +399,16 @@ void CTacticsEdit::SetPageVisibility() {
 void CTacticsEdit::SetVisible(bool on) {
     CEditorFrame::SetVisible(on);
     if (slidersBuilt_) SetPageVisibility();
+}
+
+void CTacticsEdit::AttachSprites() {
+    AttachOwnSprites(picture_);
+    CEditorFrame::AttachSprites();
+}
+
+bool CTacticsEdit::DetachSprites() {
+    DetachOwnSprites(picture_);
+    return CEditorFrame::DetachSprites();
 }
 
 void CTacticsEdit::ReleaseWidgets() {

@@ -29,6 +29,8 @@ inline constexpr int32_t kTacticsEditPages = 3;
 inline constexpr int32_t kTacticsEditSliders = 14;
 inline constexpr int32_t kTacticsEditTactics = 255;
 inline constexpr size_t kTacticsNameBytes = 10;
+// The line under the third page's sliders (client coordinates).
+inline constexpr VxRect kTacticsPageLineRect{232, 139 + 38 * 3 + 12, 758, 8};
 
 // What a slider edits and how. The stored value is the slider's value times `mul`,
 // divided by `div` (toward zero), with the sign of the field's present value when
@@ -100,6 +102,8 @@ public:
     void SetVisible(bool on) override;
     void OnEvent(const ViewNotification& n) override;
     void Update(float seconds) override;
+    void AttachSprites() override;
+    bool DetachSprites() override;
     void ReleaseWidgets() override;
     void FillRows() override { FillRowsFromItems(); }
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
