@@ -308,6 +308,9 @@ TEST_F(TacticsEditorTest, TheTabsShowOnePageOfSlidersAtATime) {
         for (int32_t i = 0; i < kTacticsEditSliders; ++i)
             EXPECT_EQ(e.Slider(i)->IsShown(), rows[static_cast<size_t>(i)].page == page) << page << " " << i;
         EXPECT_EQ(e.PagePicture().IsVisible(), page == 2) << page;
+        // The side bars mark the pages that lie further left and right.
+        EXPECT_EQ(e.SideBar(0).IsVisible(), page != 0) << page;
+        EXPECT_EQ(e.SideBar(1).IsVisible(), page != 2) << page;
     }
     // The title line: the name padded to ten bytes, two blanks, the reading.
     char want[64];

@@ -244,6 +244,7 @@ void CTacticsEdit::BuildControls() {
         sliders_[static_cast<size_t>(i)] = std::move(s);
     }
     slidersBuilt_ = true;
+    CreateSideBars();
     CreateList(kListRect, kRowRect, live_);
 }
 
@@ -393,6 +394,9 @@ void CTacticsEdit::SetPageVisibility() {
         if (CSliderView* s = Slider(i)) s->SetVisible(shown && live_ && kRows[i].page == currentPage_);
     if (marker_) marker_->SetVisible(shown && live_ && !markerText_.empty());
     if (picture_.OwnSurface()) picture_.SetVisible(shown && currentPage_ == 2);
+    // The side bars stand beside the pages that lie further left and right.
+    ShowSideBar(0, shown && currentPage_ != 0);
+    ShowSideBar(1, shown && currentPage_ != kTacticsEditPages - 1);
     if (shown) MarkCurrentTab();
 }
 
@@ -429,6 +433,8 @@ int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectio
             e.SetEditDataMode(true);
             e.SetListContext(ctx);
             e.SetFlags(kViewPassUp, true);
+            // The list behind stays as it is: the editor does not darken the screen.
+            e.SetStyle(e.Style() | kDialogNoDimming);
         });
     if (back) *back = r.cancelled;
     return r.index;
