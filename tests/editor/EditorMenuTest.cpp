@@ -8,6 +8,8 @@
 #include "data/records/Person.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "lists/selection/ListViews.h"
+#include "frame/FrameStep.h"
+#include "frame/system/SystemRecord.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
 namespace {
@@ -62,6 +64,10 @@ protected:
         r.priority = kEditorMenuPriority;
         return r;
     }
+public:
+    void PressView(const CView& v) { ClickView(v); }
+
+protected:
     // The centre of a button of the menu on the display.
     VxPoint ButtonCentre(int32_t button) const {
         const VxRect w = KinouWindowRect(KinouWindowKind::Editor, {kW, kH});
@@ -171,6 +177,52 @@ TEST_F(EditorMenuTest, ALostItemIsNotOffered) {
     }
     EXPECT_FALSE(hasLost);
     EXPECT_TRUE(hasKept);
+}
+
+// Watches the frames for the editor's menu and leaves it through "戻る" once it stood still.
+class MenuProbe {
+public:
+    explicit MenuProbe(EditorMenuTest* test) : test_(test) { SetFrameSlot(FrameSlot::PeerToPeer, &MenuProbe::Frame, this); }
+    ~MenuProbe() { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
+    int seen = 0;
+
+private:
+    static void Frame(void* self, uint32_t) { static_cast<MenuProbe*>(self)->Look(); }
+    void Look() {
+        CVexorDisplayManager* d = GetDisplayManager();
+        CEditQZMainDlg* menu = nullptr;
+        for (CView* v = d ? d->ModalView() : nullptr; v && !menu; v = v->Parent()) menu = dynamic_cast<CEditQZMainDlg*>(v);
+        if (!menu) {
+            settle_ = 0;
+            return;
+        }
+        if (menu != last_) {
+            last_ = menu;
+            ++seen;
+        }
+        if (++settle_ != 20) return;
+        if (CVexorStrNarButton* back = menu->Button(kEditorMenuBack)) test_->PressView(*back);
+    }
+    EditorMenuTest* test_;
+    CEditQZMainDlg* last_ = nullptr;
+    int settle_ = 0;
+};
+
+TEST_F(EditorMenuTest, TheSystemWindowsEditButtonOpensTheMenuAndItsBackComesBack) {
+    InstallEditorMenu();
+    SetSystemOption(SysOption::InGameEditing, 0);
+    MenuProbe probe(this);
+    CTacKinouWin system;
+    system.Init({nullptr, db.get(), 4096, 0x50000, nullptr});
+    const VxRect w = KinouWindowRect(KinouWindowKind::System, {kW, kH});
+    const VxRect edit = KinouButtonRect(KinouWindowKind::System, static_cast<int32_t>(KinouButton::Edit));
+    const VxRect back = KinouButtonRect(KinouWindowKind::System, static_cast<int32_t>(KinouButton::Back));
+    ClickIn(60, w.x + edit.x + edit.w / 2, w.y + edit.y + edit.h / 2);
+    // Long after the menu came and went: the system window's own back button.
+    ClickIn(2000, w.x + back.x + back.w / 2, w.y + back.y + back.h / 2);
+    EXPECT_EQ(system.DoModal(), kKinouBack);
+    EXPECT_EQ(probe.seen, 1);
+    RemoveEditorMenu();
 }
 
 TEST_F(EditorMenuTest, TheSystemWindowsEditButtonOpensTheMenuOnceInstalled) {
