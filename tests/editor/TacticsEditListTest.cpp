@@ -8,6 +8,8 @@
 
 #include "editor/screens/tactics/TacticsEdit.h"
 #include "editor/screens/tactics/TacticsEditMenu.h"
+#include "frame/text/SjisTexts.h"
+#include "lists/columns/MilitaryColumns.h"
 #include "lists/selection/ListViews.h"
 #include "lists/windows/ListWindowViews.h"
 #include "startup/flow/TitleMenus.h"
@@ -54,7 +56,9 @@ protected:
     std::deque<Move> steps;
     int32_t listsSeen = 0;
     int32_t editorsSeen = 0;
-    std::vector<int32_t> rowsSeen;  // the tactic ids of the list's rows, when it first opened
+    // Each time the list opened: the "編集" column's texts of tactics 0 and 1.
+    std::vector<std::pair<std::string, std::string>> editedMarks;
+    static constexpr int32_t kEditedColumn = 23;
 
 private:
     static void Frame(void* self, uint32_t) { static_cast<TacticsEditListTest*>(self)->Drive(); }
@@ -64,6 +68,9 @@ private:
         if (list && list != lastList_) {
             lastList_ = list;
             ++listsSeen;
+            // The list's "編集" column, as the list shows it now.
+            if (const ColumnDescriptor* c = GetTacticColumn(kEditedColumn); c && c->text)
+                editedMarks.push_back({c->text(&Tactic(0)), c->text(&Tactic(1))});
         }
         if (editor && editor != lastEditor_) {
             lastEditor_ = editor;
@@ -127,6 +134,11 @@ TEST_F(TacticsEditListTest, AnAppliedChangeIsWrittenWhenTheListIsLeftAndANewGame
     EXPECT_EQ(editorsSeen, 1);
     EXPECT_EQ(listsSeen, 2);
     EXPECT_EQ(Tactic(1).Get(TF::tacticValues[0]), 21);
+    // Back in the list the applied tactic is marked as edited, the other is not.
+    ASSERT_EQ(editedMarks.size(), 2u);
+    EXPECT_EQ(editedMarks[0].second, "");
+    EXPECT_EQ(editedMarks[1].first, "");
+    EXPECT_EQ(editedMarks[1].second, SJ("○"));
     const std::string file = ReadAll(EditFilePath());
     ASSERT_EQ(file.size(), kEditTacticsFileBytes);
     const auto* record = reinterpret_cast<const uint8_t*>(file.data()) + 20 + kTacticRecordBytes;
@@ -165,6 +177,10 @@ TEST_F(TacticsEditListTest, TheListStartsFromTheFileAndKeepsItWhenNothingIsAppli
     (void)shownWar;
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(editorsSeen, 1);
+    // The file's tactic differs from the scenario's: the list marks it from the start.
+    ASSERT_FALSE(editedMarks.empty());
+    EXPECT_EQ(editedMarks[0].first, SJ("○"));
+    EXPECT_EQ(editedMarks[0].second, "");
     // The live tactic carries the file's number; with nothing applied the file stays.
     EXPECT_EQ(Tactic(0).Get(TF::tacticValues[0]), -40);
     EXPECT_EQ(ReadAll(EditFilePath()), before);
