@@ -58,6 +58,8 @@
 #include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceStartup.h"
+#include "editor/screens/editorframe/EditorMainMenu.h"
+#include "editor/screens/tactics/TacticsEditMenu.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -397,6 +399,12 @@ bool StartMessageWindow(void*) {
         InstallDetailsPanels();
         // ---- the force panels: codes 43 and 186 open them from their lists ----
         InstallForcePanels();
+        // ---- the data editors ----
+        // The title's tactics entry and its editor (list kind 92); the system window's edit
+        // button opens the in-game editor's menu, whose entries follow the editors installed.
+        InstallTacticsEditor();
+        InstallEditorMenu();
+        // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----
         SetOpenHelpFunction(&OpenHelpDialog);
         // ---- end of the help dialog ----
@@ -518,6 +526,10 @@ void StopMessageWindow() {
         // ---- the help dialog ----
         SetOpenHelpFunction(nullptr);
         // ---- end of the help dialog ----
+        // ---- the data editors ----
+        RemoveEditorMenu();
+        RemoveTacticsEditor();
+        // ---- end of the data editors ----
         // ---- the force panels ----
         RemoveForcePanels();
         // ---- the details panels ----

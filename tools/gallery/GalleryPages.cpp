@@ -189,6 +189,11 @@ constexpr NamedPage kPages[] = {
     {"system-practice", &MakeSystemPracticePage},
     {"system-records", &MakeSystemRecordsPage},
     // ---- end of the system-function window ----
+    // ---- the data editors ----
+    {"editor-menu", &MakeEditorMenuPage},
+    {"tactics-editor", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 0); }},
+    {"tactics-editor-third", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 2); }},
+    // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},
     {"orders-a-diplomacy", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 1); }},
