@@ -25,6 +25,7 @@
 #include "tests/editor/UserMenuFixture.h"
 #include "tests/strategy/screen/FrameScript.h"
 #include "ui/ListSelection.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
 
@@ -314,6 +315,60 @@ TEST_F(NewItemScreensTest, ImportingOffersAtMostTheFreeSlotsSortedByReading) {
     EXPECT_EQ(messages.entries.back().text, "imported 2");
 }
 
+// The same with the sample face banks, which hold the item pictures.
+class NewItemPictureTest : public NewItemScreensTest {
+protected:
+    NewItemPictureTest() {
+        for (const auto& [id, bytes] : SampleFaceBanksOf(std::span<const int32_t>())) images.AddResource(id, bytes);
+        EXPECT_TRUE(images.Start());
+        EXPECT_TRUE(faces.Initialise());
+        SetFrameBuffer(&faces);
+    }
+    ~NewItemPictureTest() override { SetFrameBuffer(nullptr); }
+    CVexorFrameBuffer faces;
+};
+
+TEST_F(NewItemPictureTest, ThePicturePageShowsTheItemsPictureAndAClickOnAThumbnailTakesIt) {
+    MakeItems(1);
+    SetItemPicture(Item(250), 17);
+    GetItemEditManager().SetCurrentItemId(250);
+    CNewItemEditDlg dlg;
+    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
+    dlg.Open();
+    Step(3);
+    ClickAt(Centre(dlg.ItemPage().Button(0).GetAbsoluteRect()));  // "ＣＧ変更"
+    ASSERT_EQ(dlg.EditMode(), 1);
+    CItemStillEditView& page = dlg.StillPage();
+    EXPECT_GT(page.Table().entries[0][0], -1) << "the banks hold item pictures";
+    const auto [g, e] = page.Table().Find(17);
+    ASSERT_GE(e, 0);
+    EXPECT_EQ(page.Group(), g);
+    EXPECT_EQ(page.Page(), e / ItemPictureTable::kPerPage);
+    EXPECT_EQ(page.Preview(), 17);
+    // Resting on a thumbnail previews it; leaving shows the item's picture again.
+    const int32_t other = page.ThumbnailPicture(0);
+    ASSERT_GE(other, 0);
+    MoveIn(0, Centre(page.Thumbnail(0).GetAbsoluteRect()).x, Centre(page.Thumbnail(0).GetAbsoluteRect()).y);
+    Step(2);
+    EXPECT_EQ(page.Preview(), other);
+    MoveIn(0, page.GetAbsoluteRect().x + 2, page.GetAbsoluteRect().y + 2);
+    Step(2);
+    EXPECT_EQ(page.Preview(), 17);
+    // Back from the picture page asks nothing and changes nothing.
+    ClickAt(Centre(dlg.StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect()));
+    EXPECT_EQ(dlg.EditMode(), 0);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(GetItemPicture(Item(250)), 17);
+    // Again, and a thumbnail click takes its picture and goes back.
+    ClickAt(Centre(dlg.ItemPage().Button(0).GetAbsoluteRect()));
+    ASSERT_EQ(dlg.EditMode(), 1);
+    const int32_t chosen = page.ThumbnailPicture(2);
+    ClickAt(Centre(page.Thumbnail(2).GetAbsoluteRect()));
+    EXPECT_EQ(GetItemPicture(Item(250)), chosen);
+    EXPECT_EQ(dlg.EditMode(), 0);
+    dlg.Close();
+}
+
 TEST(ItemPictureTable, FillsGroupsAndPagesFromTheAvailablePictures) {
     struct Case {
         int available;
@@ -370,6 +425,55 @@ TEST_F(NewItemScreensTest, TheTitlesEditMenuRunsTheNewItemMenuOnAFreshScenario) 
     EXPECT_FALSE(GetItemEditManager().Pool().IsBuilt()) << "the pool is released at the end";
     RemoveNewItemEditor();
     EXPECT_EQ(GetTitleMenuSeams().editors[kEditNewItems], nullptr);
+}
+
+TEST_F(NewItemScreensTest, APersonClicksTheEditMenusNewItemEntryCreatesANamedItemAndBacksOut) {
+    ASSERT_TRUE(folders.WriteWorld(StandardWorldOptions()));
+    InstallNewItemEditor();
+    int editMenus = 0, itemMenus = 0;
+    std::vector<DialogStep> edit{
+        [&](CNewItemEditDlg& d) { Click(d.ItemPage().Entry(0).GetAbsoluteRect()); return true; },
+        [&](CNewItemEditDlg&) { Type("宝剣"); return true; },
+        [&](CNewItemEditDlg& d) { Click(d.ItemPage().Entry(1).GetAbsoluteRect()); return true; },
+        [&](CNewItemEditDlg&) { Type("ほうけん"); return true; },
+        [&](CNewItemEditDlg& d) { Click(d.StandardButton(CStartupBaseDialog::kFirst)->GetAbsoluteRect()); return true; },
+    };
+    FrameScript script([&] {
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* modal = d ? d->ModalView() : nullptr;
+        if (!modal || waitFrames-- > 0) return;
+        if (auto* dlg = dynamic_cast<CNewItemEditDlg*>(modal)) {
+            if (!edit.empty() && edit.front()(*dlg)) edit.erase(edit.begin());
+            waitFrames = 2;
+            return;
+        }
+        if (auto* menu = dynamic_cast<CNewItemMenuDialog*>(modal)) {
+            if (menu->Busy()) return;
+            ++itemMenus;
+            Click(itemMenus == 1 ? menu->CommandButton(kNewItemCreate).GetAbsoluteRect()
+                                 : menu->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+            waitFrames = 3;
+            return;
+        }
+        if (auto* m = dynamic_cast<CStartupButtonMenuDialog*>(modal)) {
+            if (m->Fade().IsRunning() || m->FadingOut()) return;
+            ++editMenus;
+            Click(editMenus == 1 ? m->Button(kEditNewItems).GetAbsoluteRect()
+                                 : m->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+            waitFrames = 3;
+        }
+    });
+    EXPECT_EQ(RunTitleEditMenu(), kTitleMenuDone);
+    EXPECT_EQ(editMenus, 2);
+    EXPECT_EQ(itemMenus, 2);
+    EXPECT_TRUE(edit.empty()) << edit.size() << " edit steps left";
+    EXPECT_EQ(Item(250).GetText(ItemField::name), Sjis("宝剣"));
+    // What the file holds is what a new game gets.
+    ClearUserData();
+    ASSERT_EQ(ReadMakeItemData(Db()), 1);
+    EXPECT_EQ(Item(250).GetText(ItemField::name), Sjis("宝剣"));
+    EXPECT_EQ(Item(250).GetText(ItemField::reading), Sjis("ﾎｳｹﾝ"));
+    RemoveNewItemEditor();
 }
 
 }  // namespace
