@@ -255,6 +255,45 @@ TEST_F(NewItemScreensTest, OwnerAndSkillComeFromTheirListsAndTheirRemoveButtons)
     dlg.Close();
 }
 
+TEST_F(NewItemScreensTest, ChangingAnItemThenCancellingPutsItBack) {
+    MakeItems(3);
+    lists.script = {{false, {1}}};
+    messages.answers = {1};
+    std::vector<DialogStep> steps{
+        [&](CNewItemEditDlg& d) {
+            EXPECT_EQ(GetCurrentItemId(), 251) << "the item chosen in the list";
+            Click(d.ItemPage().Entry(0).GetAbsoluteRect());
+            return true;
+        },
+        [&](CNewItemEditDlg&) { Type("宝"); return true; },
+        [&](CNewItemEditDlg& d) {
+            EXPECT_NE(Item(251).GetText(ItemField::name), "Blade1") << "the field edits the live item";
+            Click(d.StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+            return true;
+        },
+    };
+    FrameScript script = Script(steps);
+    EXPECT_EQ(EditNewItem(nullptr), 0);
+    EXPECT_TRUE(steps.empty());
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].code, kNewItemListKind);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kChangeItemListCode);
+    EXPECT_EQ(lists.seen[0].count, 3);
+    EXPECT_EQ(Item(251).GetText(ItemField::name), "Blade1");
+}
+
+TEST_F(NewItemScreensTest, AnExportAnsweredNoGoesBackToTheList) {
+    MakeItems(1);
+    Item(250).SetOwnerIdRaw(1005);
+    lists.script = {{false, {0}}, {true, {}}};
+    messages.answers = {0};
+    ExportNewItems(nullptr);
+    EXPECT_EQ(lists.seen.size(), 2u) << "the list again after no, then cancelled";
+    EXPECT_EQ(lists.seen[0].topScreenCode, kExportItemsListCode);
+    EXPECT_TRUE(std::filesystem::is_empty(Folder(kPathExchangeItem))) << "nothing exported";
+    EXPECT_EQ(Item(250).GetOwnerId(), 1005);
+}
+
 TEST_F(NewItemScreensTest, DeletingAsksAgainOnNoThenBlanksTheItemsAndTheirLinks) {
     MakeItems(3);
     CMakeItem* w2 = Db().GetMakeItemElement().GetMakeItem(2);
@@ -366,6 +405,37 @@ TEST_F(NewItemPictureTest, ThePicturePageShowsTheItemsPictureAndAClickOnAThumbna
     ClickAt(Centre(page.Thumbnail(2).GetAbsoluteRect()));
     EXPECT_EQ(GetItemPicture(Item(250)), chosen);
     EXPECT_EQ(dlg.EditMode(), 0);
+    dlg.Close();
+}
+
+TEST_F(NewItemPictureTest, ThePullDownSwitchesToTheSecondGroupOnItsFirstPage) {
+    MakeItems(1);
+    SetItemPicture(Item(250), 3);
+    GetItemEditManager().SetCurrentItemId(250);
+    CNewItemEditDlg dlg;
+    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
+    dlg.Open();
+    Step(3);
+    ClickAt(Centre(dlg.ItemPage().Button(0).GetAbsoluteRect()));
+    CItemStillEditView& page = dlg.StillPage();
+    ASSERT_TRUE(page.Table().present[1]) << "more than 150 item pictures in the sample banks";
+    ClickAt(Centre(page.PageButton(2).GetAbsoluteRect()));
+    EXPECT_EQ(page.Page(), 2);
+    int lists = 0;
+    FrameScript script([&] {
+        CVexorDisplayManager* d = GetDisplayManager();
+        auto* list = d ? dynamic_cast<CPullDownWindow*>(d->ModalView()) : nullptr;
+        if (!list || lists++ != 2) return;
+        EXPECT_EQ(list->RowCount(), 2);
+        const VxRect r = list->Row(1).GetAbsoluteRect();
+        ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+    });
+    ClickAt(Centre(page.GroupButton().GetAbsoluteRect()));
+    Step(4);
+    EXPECT_GT(lists, 2) << "the list opened";
+    EXPECT_EQ(page.Group(), 1);
+    EXPECT_EQ(page.Page(), 0);
+    EXPECT_EQ(page.ThumbnailPicture(0), page.Table().entries[1][0]);
     dlg.Close();
 }
 

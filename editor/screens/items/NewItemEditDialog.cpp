@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr int32_t kDialogSets[] = {38, 42, 49, 48};
+// 88 for the text buttons' skin, which the pages build before the base dialog opens.
+constexpr int32_t kDialogSets[] = {38, 42, 49, 48, kStartupOpenImageSet};
 constexpr int32_t kButtonSkin = 1251;
 constexpr std::array<int32_t, 6> kButtonStyles{58, 60, 61, 59, 59, 61};
 constexpr int32_t kEditCancelSound = 3;
