@@ -221,6 +221,30 @@ TEST_F(NewItemScreensTest, TheKindPageKeepsOrResetsTheAmountByTheEffectAndBackCh
     dlg.Close();
 }
 
+TEST_F(NewItemScreensTest, TheValueTypedIntoTheKeypadMovesTheSliderAndDecideStoresIt) {
+    MakeItems(1);
+    Item(250).Set(ItemField::value, 10);
+    GetItemEditManager().SetCurrentItemId(250);
+    CNewItemEditDlg dlg;
+    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
+    dlg.Open();
+    Step(3);
+    ClickAt(Centre(dlg.ItemPage().Button(1).GetAbsoluteRect()));
+    CItemKindEffectEditView& page = dlg.KindPage();
+    const VxPoint at = Centre(page.ValueInput().GetAbsoluteRect());
+    ClickIn(0, at.x, at.y);
+    KeyIn(80, '4');
+    KeyIn(120, '2');
+    KeyIn(200, platform::vk::Return);
+    Step(30);
+    EXPECT_EQ(page.Value(), 42);
+    EXPECT_EQ(page.ValueSlider().Value(), 42u);
+    EXPECT_EQ(Item(250).Get(ItemField::value), 10) << "only on decide";
+    ClickAt(Centre(page.DecideButton().GetAbsoluteRect()));
+    EXPECT_EQ(Item(250).Get(ItemField::value), 42);
+    dlg.Close();
+}
+
 TEST_F(NewItemScreensTest, OwnerAndSkillComeFromTheirListsAndTheirRemoveButtons) {
     MakeItems(1);
     GetItemEditManager().SetCurrentItemId(250);
