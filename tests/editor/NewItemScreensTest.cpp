@@ -209,6 +209,12 @@ TEST_F(NewItemScreensTest, TheKindPageKeepsOrResetsTheAmountByTheEffectAndBackCh
     EXPECT_TRUE(page.AmountInput().IsEnabled());
     ClickAt(Centre(page.BackButton().GetAbsoluteRect()));
     EXPECT_EQ(dlg.EditMode(), 0);
+    // A right click on the page goes back the same way.
+    ClickAt(Centre(dlg.ItemPage().Button(1).GetAbsoluteRect()));
+    ASSERT_EQ(dlg.EditMode(), 2);
+    ClickAt(Centre(page.GetAbsoluteRect()), platform::MouseButton::Right);
+    EXPECT_EQ(dlg.EditMode(), 0);
+    EXPECT_TRUE(dlg.IsOpen());
     EXPECT_EQ(Item(250).Get(ItemField::effectKind), 0);
     EXPECT_EQ(Item(250).Get(ItemField::effectValue), 7);
     EXPECT_EQ(Item(250).Get(ItemField::value), 40);

@@ -19,6 +19,7 @@
 #include "graphics/view/ButtonSkin.h"
 #include "lists/columns/ItemColumns.h"
 #include "lists/columns/OfficerColumns.h"
+#include "platform/KeyCodes.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
@@ -466,6 +467,15 @@ void CNewItemEditDlg::OnEvent(const ViewNotification& n) {
         if (mode_ == 0) UpdateAcceptButton();
     }
     if (n.Is(ViewNotify::Key) && mode_ == 0) UpdateAcceptButton();
+    // A cancel on a page other than the item page goes back to it (the kind page has no
+    // cancel button of the frame's: its own "戻る" and a right click take its place).
+    const bool cancel = n.Is(ViewNotify::RightClick) ||
+                        (n.Is(ViewNotify::Key) && static_cast<uint32_t>(n.id) == platform::vk::Escape);
+    if (cancel && (mode_ == 1 || mode_ == 2)) {
+        PlayWidgetSound(kEditCancelSound);
+        BackToItemPage();
+        return;
+    }
     CStartupBaseDialog::OnEvent(n);
 }
 
