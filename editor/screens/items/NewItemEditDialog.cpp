@@ -10,6 +10,7 @@
 #include "data/records/UserMade.h"
 #include "editor/EditPersonData.h"
 #include "editor/screens/items/ItemEditManager.h"
+#include "frame/MainWindow.h"
 #include "frame/text/SjisString.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
@@ -17,6 +18,7 @@
 #include "graphics/messages/MessageStore.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/view/ButtonSkin.h"
+#include "graphics/view/InputRouter.h"
 #include "lists/columns/ItemColumns.h"
 #include "lists/columns/OfficerColumns.h"
 #include "platform/KeyCodes.h"
@@ -265,7 +267,11 @@ CNewItemEditDlg::~CNewItemEditDlg() {
 int32_t CNewItemEditDlg::SetEditMode(int32_t mode) {
     const int32_t old = mode_;
     mode_ = mode;
-    if (CVexorDisplayManager* d = GetDisplayManager()) d->SetFlags(kDisplayPenFlicks, mode == 0);
+    // Pen input (flag 4) only while the fields of the item page may take text.
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        d->SetFlags(kDisplayPenFlicks, mode == 0);
+        ApplyTabletPenSettings(*d, GetMainWindow());
+    }
     return old;
 }
 
