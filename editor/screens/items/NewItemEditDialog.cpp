@@ -187,7 +187,7 @@ void CItemEditView::ShowValues() {
     rows_[kEffectRow].SetValueText(ItemEffectOf(*item) == kEffectNone ? SJ("なし") : GetItemEffectText(item));
     rows_[kValueRow].SetValueText(GetItemValueText(item));
     rows_[kSkillRow].SetValueText(GetItemSkillText(item));
-    for (CIMEInput& e : entries_) e.SetRect(e.Rect());  // the texts again from the record
+    // The three fields show the record themselves: they are its only writers while open.
     if (CVexorSurface* s = picture_.OwnSurface()) {
         FrameArea(*s);
         DrawFaceInto(s, {6, 6, s->width - 12, s->height - 12}, GetItemPicture(*item), kItemPictureVariant, true);
