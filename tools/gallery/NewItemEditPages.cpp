@@ -4,6 +4,7 @@
 // picture page). The regions: the page's parts and the standard buttons.
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "data/GameData.h"
 #include "data/records/Item.h"
@@ -46,7 +47,10 @@ public:
         item->ClearUserItem();
         db.GetMakeItemElement().GetMakeItem(0)->Clear();
         item->SetText(ItemField::name, from->GetText(ItemField::name));
-        item->SetText(ItemField::reading, from->GetText(ItemField::reading));
+        // A reading in half-width katakana ("ｾｲｺｳｹﾝ"), which the sample items leave empty.
+        item->SetText(ItemField::reading, from->GetText(ItemField::reading).empty()
+                                              ? std::string_view("\xBE\xB2\xBA\xB3\xB9\xDD")
+                                              : from->GetText(ItemField::reading));
         item->SetItemKind(1);
         item->SetEffectKind(1);
         item->SetEffectValue(7);
