@@ -36,6 +36,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "data/DataFlowHooks.h"
+#include "editor/screens/items/ItemEditManager.h"
 #include "editor/UserData.h"
 #include "engine/MemoryAllocator.h"
 #include "engine/SafeAllocators.h"
@@ -820,6 +821,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // movie windows' fades.
     if (!headless) GetGameFlowHooks().opening = &movie::PlayOpening;
     InstallTitleLoop();
+    // The title's edit menu: the new-item entry (windowed runs).
+    if (!headless) InstallNewItemEditor();
     InstallRegionalMap(headless);
     InstallInformationWindow(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);
@@ -853,6 +856,7 @@ void ShowFirstScreen() {
 }
 
 void StopProgramServices() {
+    RemoveNewItemEditor();
     // ---- the city view's strips ----
     SetCityFacilityWindows(nullptr);
     g_cityFacilityWindows.Reset();

@@ -133,6 +133,13 @@ constexpr NamedPage kPages[] = {
     // ---- the officer encyclopedia ----
     {"encyclopedia", &MakeEncyclopediaPage},
     // ---- end of the officer encyclopedia ----
+    // ---- the menus of the player's own items and officers ----
+    {"new-item-menu", &MakeNewItemMenuPage},
+    {"new-officer-menu", &MakeNewOfficerMenuPage},
+    {"new-item-edit", [](zngl::IMemoryAllocator* a) { return MakeNewItemEditPage(a, 0); }},
+    {"new-item-picture", [](zngl::IMemoryAllocator* a) { return MakeNewItemEditPage(a, 1); }},
+    {"new-item-kind", [](zngl::IMemoryAllocator* a) { return MakeNewItemEditPage(a, 2); }},
+    // ---- end of the menus of the player's own items and officers ----
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
     {"city-research-officers", &MakeCityResearchOfficersPage},

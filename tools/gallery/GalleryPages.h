@@ -231,6 +231,13 @@ std::unique_ptr<IGalleryPage> MakeCardPanelPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeHelpPage(zngl::IMemoryAllocator* allocator);
 // ---- the officer encyclopedia: "encyclopedia" (tools/gallery/EncyclopediaPage.cpp) ----
 std::unique_ptr<IGalleryPage> MakeEncyclopediaPage(zngl::IMemoryAllocator* allocator);
+// ---- the menus of the player's own items and officers ----
+// "new-item-menu" and "new-officer-menu" (tools/gallery/UserDataMenuPages.cpp).
+std::unique_ptr<IGalleryPage> MakeNewItemMenuPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNewOfficerMenuPage(zngl::IMemoryAllocator* allocator);
+// "new-item-edit" (0), "new-item-picture" (1), "new-item-kind" (2) (tools/gallery/NewItemEditPages.cpp).
+std::unique_ptr<IGalleryPage> MakeNewItemEditPage(zngl::IMemoryAllocator* allocator, int32_t mode);
+// ---- end of the menus of the player's own items and officers ----
 // ---- end of the officer encyclopedia ----
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
 // "city-talent" (tools/gallery/CityDialogPages.cpp).
