@@ -77,6 +77,7 @@
 #include "startup/flow/ConfigEditManager.h"
 #include "startup/flow/ConfigurationDialog.h"
 #include "startup/flow/TitleLoop.h"
+#include "editor/screens/officers/NewOfficerMenu.h"
 #include "startup/movie/MovieWindows.h"
 #include "startup/screens/MiddleMapSelect.h"
 #include "startup/screens/StartupFlow.h"
@@ -823,6 +824,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     InstallTitleLoop();
     // The title's edit menu: the new-item entry (windowed runs).
     if (!headless) InstallNewItemEditor();
+    // The title's new-officer editor and the new game's placement of the user's officers.
+    if (!headless) InstallNewOfficerScreens();
     InstallRegionalMap(headless);
     InstallInformationWindow(headless);
     SetStrategyPhase(headless ? nullptr : &g_strategyPhase);

@@ -212,7 +212,7 @@ void CVexOpeningStartAnimeDialog::RunScenarioStep() {
             // taken over with its notice) and the officer edits applied before their
             // places are counted and chosen.
             PrepareUserOfficersForNewGame(db, UserDataOptionsFromSettings());
-            outcome = CountUnplacedNewOfficers(db) != 0 ? 1 : 2;
+            outcome = GetSetUpStepRunners().countPlaceable(db) != 0 ? 1 : 2;
         }
     }
     CStartupBaseDialog::SetVisible(true);
@@ -242,7 +242,7 @@ void CVexOpeningStartAnimeDialog::RunRulerStep() {
     CStartupBaseDialog::SetVisible(true);
     view_.SetVisible(true);
     if (chosen == -1) {
-        view_.SetState(CountUnplacedNewOfficers(GetGameData()) != 0 ? 13 : 10);
+        view_.SetState(GetSetUpStepRunners().countPlaceable(GetGameData()) != 0 ? 13 : 10);
         return;
     }
     if (IsForce(chosen)) {

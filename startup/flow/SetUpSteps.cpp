@@ -40,6 +40,7 @@ SetUpStepRunners DefaultSetUpStepRunners() {
     SetUpStepRunners r;
     r.chooseScenario = &RunScenarioSelection;
     r.placeNewOfficers = &SkipNewOfficerPlacement;
+    r.countPlaceable = &CountUnplacedNewOfficers;
     r.chooseRuler = &RunRulerChoice;
     r.configure = &RunConfigurationDialog;
     r.confirm = &RunStartConfirmation;
@@ -54,6 +55,7 @@ SetUpStepRunners SetSetUpStepRunners(const SetUpStepRunners& runners) {
     g_runners = runners;
     Fill(g_runners.chooseScenario, d.chooseScenario);
     Fill(g_runners.placeNewOfficers, d.placeNewOfficers);
+    Fill(g_runners.countPlaceable, d.countPlaceable);
     Fill(g_runners.chooseRuler, d.chooseRuler);
     Fill(g_runners.configure, d.configure);
     Fill(g_runners.confirm, d.confirm);

@@ -17,6 +17,8 @@ struct SetUpStepRunners {
     int32_t (*chooseScenario)(int32_t fadeMs) = nullptr;
     // The placement of user-made officers (back flag: entered backwards): 1 finished, 0 backed out.
     int32_t (*placeNewOfficers)(bool back) = nullptr;
+    // The officers that placement may place (none: the step is skipped both ways).
+    int32_t (*countPlaceable)(CGameData& db) = nullptr;
     // The ruler choice: the chosen force id, -1 when cancelled (any other value is refused
     // by the host when it is not a force).
     int32_t (*chooseRuler)() = nullptr;

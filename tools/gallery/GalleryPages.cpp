@@ -128,6 +128,11 @@ constexpr NamedPage kPages[] = {
     {"result-panel", &MakeResultPanelPage},
     // ---- the online card panel ----
     {"card-panel", &MakeCardPanelPage},
+    // ---- the new-officer screens ----
+    {"new-officer-edit", [](zngl::IMemoryAllocator* a) { return MakeNewOfficerEditPage(a, 0); }},
+    {"new-officer-personal", [](zngl::IMemoryAllocator* a) { return MakeNewOfficerEditPage(a, 1); }},
+    {"new-officer-placement", &MakeNewOfficerPlacementPage},
+    // ---- end of the new-officer screens ----
     // ---- the help dialog ----
     {"help", &MakeHelpPage},
     // ---- the officer encyclopedia ----

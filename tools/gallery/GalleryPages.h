@@ -309,3 +309,9 @@ std::unique_ptr<IGalleryPage> MakeWarRecruitmentPage(zngl::IMemoryAllocator* all
 std::unique_ptr<IGalleryPage> MakeWarCapturedRulerPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----
+// ---- the new-officer screens ----
+// "new-officer-edit" (0), "new-officer-personal" (1) and "new-officer-placement"
+// (tools/gallery/NewOfficerPages.cpp).
+std::unique_ptr<IGalleryPage> MakeNewOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t page);
+std::unique_ptr<IGalleryPage> MakeNewOfficerPlacementPage(zngl::IMemoryAllocator* allocator);
+// ---- end of the new-officer screens ----

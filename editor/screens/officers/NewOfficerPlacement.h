@@ -1,0 +1,122 @@
+// The placement of the user's officers before a new game: which of them take part, where
+// they stand when the game begins, and which of them come only later (the younger ones). The
+// step works on the live data of the freshly loaded scenario; cancelling it withdraws every
+// user officer again. CNewBushouManageDlg shows the counts and the five buttons; each button
+// runs its action and the dialog is shown again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/resources/ImageSet.h"
+#include "startup/screens/StartupBaseDialog.h"
+#include "ui/inputs/ValuePanel.h"
+#include "ui/widgets/controls/Buttons.h"
+
+class CGameData;
+class CPerson;
+
+// List codes and messages of the placement.
+inline constexpr int32_t kTakingPartListCode = 59;
+inline constexpr int32_t kPlaceListCode = 64;
+inline constexpr int32_t kUnplaceListCode = 65;
+inline constexpr int kPlacementCityListKind = 28;
+inline constexpr int32_t kPlacementNoChangeMessage = 5008;
+inline constexpr int32_t kPlacementLeaveQuestion = 5010;
+inline constexpr int32_t kPlacementCancelQuestion = 5177;
+inline constexpr int32_t kNothingToTakePartMessage = 5206;
+inline constexpr int32_t kNoFreeCityMessage = 5207;
+inline constexpr int32_t kNoRulerMessage = 5208;
+inline constexpr int32_t kNothingToPlaceMessage = 5209;
+inline constexpr int32_t kNothingPlacedMessage = 5210;
+inline constexpr int32_t kPlaceIntoForceQuestion = 5212;
+inline constexpr int32_t kPlaceFreeQuestion = 5214;
+inline constexpr int32_t kNobodyTakesPartMessage = 5216;
+inline constexpr int32_t kStartOverQuestion = 5217;
+
+// Statuses of a user officer in the placement.
+inline constexpr int32_t kStatusComing = 0;    // taking part, not grown up
+inline constexpr int32_t kStatusWaiting = 1;   // taking part, grown up, not placed
+inline constexpr int32_t kStatusFree = 2;      // in a city without force, or unaffiliated
+inline constexpr int32_t kStatusServing = 3;   // in the force of his city
+inline constexpr int32_t kStatusAbsent = 5;    // not taking part
+
+bool IsPlaceableOfficer(CGameData& db, const CPerson& p);
+bool IsGrownUp(CGameData& db, const CPerson& p);
+bool IsPlaced(const CPerson& p);
+int32_t CountPlaceableOfficers(CGameData& db);
+std::vector<CPerson*> PlaceableOfficers(CGameData& db);
+
+// The dialog's counts.
+struct PlacementCounts {
+    int32_t takingPart = 0;
+    int32_t grownUp = 0, grownUpPlaced = 0;
+    int32_t younger = 0, youngerPlaced = 0;
+    int32_t newForces = 0;
+};
+PlacementCounts CountPlacement(CGameData& db);
+
+// The actions of the dialog's buttons 0, 2, 3 and 4.
+void ChooseTakingPart(CGameData& db);
+void PlaceOfficers(CGameData& db);
+void CancelPlacements(CGameData& db);
+void ResetPlacement(CGameData& db);
+
+// The force, district, city and officer tables, copied whole for a cancel.
+class CNBManageBackup {
+public:
+    virtual ~CNBManageBackup() { Release(); }
+    bool Allocate();
+    void Take(CGameData& db);
+    void Restore(CGameData& db) const;
+    void Release();
+
+private:
+    std::vector<uint8_t> forces_, districts_, cities_, persons_;
+};
+
+class CNewBushouManageDlg : public CStartupBaseDialog {
+public:
+    static constexpr int kButtons = 5;
+    static constexpr uint32_t kFadeMs = 250;
+
+    explicit CNewBushouManageDlg(CGameData& db);
+    ~CNewBushouManageDlg() override;
+
+    void Open() override;
+    void Close() override;
+    void SetVisible(bool on) override;
+    void OnEvent(const ViewNotification& n) override;
+    void OnFrame(uint32_t elapsedMs) override;
+    bool DetachSprites() override;
+    void OnAccept() override;
+    void OnCancel() override;
+    bool Cancelled() const { return cancelled_; }
+
+    // The counts and the buttons' states, from the game.
+    void RefreshCounts();
+    CVexorStrNarButton& Button(int i) { return buttons_[static_cast<std::size_t>(i)]; }
+    const std::string& CountText(int row) const { return texts_[static_cast<std::size_t>(row)]; }
+    const std::string& DateLine() const { return date_; }
+    bool Fading() const { return clicked_ >= 0; }
+
+private:
+    CGameData& db_;
+    std::array<CParamView2, 6> rows_;
+    std::array<std::string, 6> texts_;
+    CParamView2 dateRow_;
+    std::string date_;
+    std::array<CVexorStrNarButton, kButtons> buttons_;
+    bool built_ = false;
+    int32_t clicked_ = -1;
+    bool cancelled_ = false;
+    uint32_t fadeMs_ = 0;
+    CImageSetHold sets_;
+};
+
+// The set-up's placement step: 1 accepted or nothing to place, 0 cancelled.
+int32_t RunNewOfficerPlacement(bool back);
+// The set-up's count of the officers that may be placed (the step is skipped without any).
+int32_t CountPlaceableForSetUp(CGameData& db);

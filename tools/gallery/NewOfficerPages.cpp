@@ -1,0 +1,162 @@
+// The gallery pages of the new-officer screens: "new-officer-edit" (the edit dialog on a new
+// officer filled by the automatic setting, basic page), "new-officer-personal" (its personal
+// page) and "new-officer-placement" (the placement dialog before a game with two officers
+// taking part, one placed). The regions: the names, the values and buttons of the page shown,
+// the tabs; the placement's counts and buttons.
+#include <algorithm>
+#include <memory>
+
+#include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "data/records/Person.h"
+#include "editor/screens/officers/NewBushouEditDlg.h"
+#include "editor/screens/officers/NewOfficerPlacement.h"
+#include "editor/screens/officers/OfficerEditing.h"
+#include "frame/FrameStep.h"
+#include "startup/flow/ButtonMenu.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
+#include "tools/world/World.h"
+#include "ui/widgets/Windows.h"
+
+namespace {
+
+DialogCreateRecord FullRecord(zngl::IMemoryAllocator* allocator) {
+    DialogCreateRecord r;
+    r.allocator = allocator;
+    r.priority = 16;
+    const VxPoint d = DisplaySize();
+    r.width = d.x;
+    r.height = d.y;
+    r.clientId = 0x10000;
+    return r;
+}
+
+VxRect Span(const VxRect& a, const VxRect& b) {
+    const int32_t x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+class NewOfficerEditPage final : public IGalleryPage {
+public:
+    NewOfficerEditPage(zngl::IMemoryAllocator* a, int page) : allocator_(a), page_(page) {}
+    ~NewOfficerEditPage() override {
+        if (dialog_) {
+            if (dialog_->IsOpen()) dialog_->Close();
+            dialog_->DetachSprites();
+        }
+        dialog_.reset();
+        GetPersonEditManager().SetCurrentId(-1);
+        services_.Stop();
+    }
+
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_);
+        CGameData& db = GetGameData();
+        CWorldBuilder(StandardWorldOptions()).Build(db);
+        db.ResetGameData();
+        ResetNewOfficer(db, 1000);
+        CPerson& p = *db.GetPersonElement().GetPerson(1000);
+        // A name from a scenario officer, the rest drawn.
+        AutoSetOfficer(db, p, 1234);
+        const CPerson* model = db.GetPersonElement().GetPerson(12);
+        p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
+        p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
+        p.SetText(PersonField::nameReading, model->GetText(PersonField::nameReading));
+        p.Set(PersonField::father, 3);
+        p.Set(PersonField::liked, 7, 0);
+        GetPersonEditManager().SetCurrentId(1000);
+        dialog_ = std::make_unique<CNewBushouEditDlg>(db);
+        dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+        dialog_->SetUp(FullRecord(allocator_));
+        dialog_->Open();
+        dialog_->PersonPage().SelectPage(page_, false);
+        for (int i = 0; i < 10; ++i) StepFrame();
+        return dialog_->PersonPage().Page() == page_ && !dialog_->PersonPage().Sliding();
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        newofficer::CPersonEditView& page = dialog_->PersonPage();
+        const VxRect tabs = Span(page.Tab(0).GetAbsoluteRect(), page.Tab(2).GetAbsoluteRect());
+        if (page_ == 0)
+            return {{"tabs", clip(tabs)},
+                    {"names", clip(Span(page.NameField(0).GetAbsoluteRect(), page.NameField(4).GetAbsoluteRect()))},
+                    {"buttons", clip(Span(page.Button(person_page::kSkills).GetAbsoluteRect(),
+                                          page.Button(person_page::kBattleSkills).GetAbsoluteRect()))}};
+        return {{"tabs", clip(tabs)},
+                {"tie buttons", clip(Span(page.Button(person_page::kFather).GetAbsoluteRect(),
+                                          page.Button(person_page::kDislikedCancel).GetAbsoluteRect()))}};
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    int page_;
+    GalleryPageServices services_;
+    std::unique_ptr<CNewBushouEditDlg> dialog_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+class NewOfficerPlacementPage final : public IGalleryPage {
+public:
+    explicit NewOfficerPlacementPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    ~NewOfficerPlacementPage() override {
+        if (dialog_) {
+            if (dialog_->IsOpen()) dialog_->Close();
+            dialog_->DetachSprites();
+        }
+        dialog_.reset();
+        services_.Stop();
+    }
+
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_);
+        CGameData& db = GetGameData();
+        CWorldBuilder(StandardWorldOptions()).Build(db);
+        db.ResetGameData();
+        uint8_t* header = db.ScenarioHeader().data();
+        if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+        const int32_t year = db.GetCurrentYear();
+        for (int32_t id = 1000; id < 1003; ++id) {
+            ResetNewOfficer(db, id);
+            CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+            const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(20 + id - 1000));
+            p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
+            p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
+            p.Set(PersonField::birthYear, id == 1002 ? year - 5 : year - 30);
+            p.Set(PersonField::deathYear, year + 40);
+            p.Set(PersonField::status, id == 1000 ? kStatusFree : id == 1001 ? kStatusWaiting : kStatusComing);
+            if (id == 1000) p.SetLocation(1);
+        }
+        dialog_ = std::make_unique<CNewBushouManageDlg>(db);
+        dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+        dialog_->SetUp(FullRecord(allocator_));
+        dialog_->Open();
+        for (int i = 0; i < 10; ++i) StepFrame();
+        return dialog_->CountText(0) == "  3";
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        return {{"buttons", clip(Span(dialog_->Button(0).GetAbsoluteRect(), dialog_->Button(4).GetAbsoluteRect()))}};
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    GalleryPageServices services_;
+    std::unique_ptr<CNewBushouManageDlg> dialog_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeNewOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t page) {
+    return std::make_unique<NewOfficerEditPage>(allocator, page);
+}
+std::unique_ptr<IGalleryPage> MakeNewOfficerPlacementPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<NewOfficerPlacementPage>(allocator);
+}
