@@ -134,6 +134,12 @@ const char* GetTechniqueKindName(int kind) { return Pick(kTechniqueKinds, kind);
 const char* GetDamageKindName(int kind) { return Pick(kDamageKinds, kind); }
 const char* GetItemPictureGroupName(int group) { return Pick(kItemPictureGroups, group); }
 
+const char* GetScenarioTitle(int scenario) {
+    constexpr const char* kTitles[] = {SJ("天下動乱"), SJ("群雄並び立つ"), SJ("盟約の結成"), SJ("東方の覇者"), SJ("大河の決戦"),
+                                       SJ("三勢並立"), SJ("北方の雄"),     SJ("南方の風雲"), SJ("英傑集結"),   SJ("最後の決戦")};
+    return scenario >= 0 && scenario < 10 ? kTitles[scenario] : SJ("－");
+}
+
 const char* GetPortraitCategoryName(int category) {
     static const PortraitNames names;
     if (category >= 0 && category <= 3) {

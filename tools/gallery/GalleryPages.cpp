@@ -217,6 +217,13 @@ constexpr NamedPage kPages[] = {
     {"negotiation-treasure", &MakeNegotiationTreasurePage},
     {"negotiation-prisoner", &MakeNegotiationPrisonerPage},
     // ---- end of the negotiation's pickers ----
+    // ---- the new-officer editor's pages ----
+    {"officer-abilities", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 0); }},
+    {"officer-personality", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 1); }},
+    {"officer-lifespan", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 2); }},
+    {"officer-lifespan-group", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 3); }},
+    {"officer-voice", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 4); }},
+    // ---- end of the new-officer editor's pages ----
 };
 
 }  // namespace

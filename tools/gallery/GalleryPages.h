@@ -315,3 +315,9 @@ std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allo
 std::unique_ptr<IGalleryPage> MakeNewOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t page);
 std::unique_ptr<IGalleryPage> MakeNewOfficerPlacementPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the new-officer screens ----
+// ---- the new-officer editor's pages ----
+// "officer-abilities" (0), "officer-personality" (1), "officer-lifespan" (2), "officer-lifespan-group" (3),
+// "officer-voice" (4)
+// (tools/gallery/OfficerEditPages.cpp).
+std::unique_ptr<IGalleryPage> MakeOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t kind);
+// ---- end of the new-officer editor's pages ----
