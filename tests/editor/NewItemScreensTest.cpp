@@ -469,6 +469,22 @@ TEST_F(NewItemPictureTest, ThePullDownSwitchesToTheSecondGroupOnItsFirstPage) {
     dlg.Close();
 }
 
+TEST_F(NewItemScreensTest, TheImportListIsSortedByReading) {
+    // Three exported items read "ｳ", "ｱ", "ｲ"; the list's first row is the one read "ｱ".
+    const char* readings[] = {"\xB3", "\xB1", "\xB2"};
+    for (int k = 0; k < 3; ++k) {
+        ClearUserData();
+        Item(250).SetText(ItemField::name, "Blade" + std::to_string(k));
+        Item(250).SetText(ItemField::reading, readings[k]);
+        ASSERT_EQ(WriteExchangeItemFile(Db(), 0, nullptr), 1);
+    }
+    ClearUserData();
+    lists.script = {{false, {0}}};
+    EXPECT_EQ(ImportExchangeItems(nullptr), 1);
+    EXPECT_EQ(Item(250).GetText(ItemField::reading), "\xB1");
+    EXPECT_EQ(Item(250).GetText(ItemField::name), "Blade1");
+}
+
 TEST(ItemPictureTable, FillsGroupsAndPagesFromTheAvailablePictures) {
     struct Case {
         int available;
