@@ -31,8 +31,7 @@ protected:
         TacticsEditorWorld::SetUp();
         ASSERT_TRUE(manager.Create(*db));
         ResetListContext(ctx);
-        for (int id : {0, 1, 3, 4})
-            items.push_back({&Tactic(id), 1, 0});
+        for (int id : {0, 1, 3, 4}) items.push_back({&Tactic(id), 1, 0});
     }
     void TearDown() override {
         Close();
@@ -88,9 +87,7 @@ protected:
         Step(3);
     }
     const uint8_t* Working(int id) const { return editor->WorkingRecord(id); }
-    std::string PanelValue(int32_t slider) const {
-        return editor->SliderPanel(slider)->ItemText(CParamView2::kValue);
-    }
+    std::string PanelValue(int32_t slider) const { return editor->SliderPanel(slider)->ItemText(CParamView2::kValue); }
 
     CTacticsEditManager manager;
     ListSelectionContext ctx;
@@ -276,9 +273,12 @@ TEST_F(TacticsEditorTest, TheMarkerAndTheLabelsFollowTheEffectKind) {
         const char* troopLabel;
     };
     const Case cases[] = {
-        {3, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},      {8, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},
-        {0, 3, SJ("強化"), SJ("武力上昇"), SJ("回復量")},    {9, 0, SJ("範囲強化"), SJ("武力上昇"), SJ("回復量")},
-        {5, 2, "", SJ("武力減少"), SJ("威力")},              {7, 1, "", SJ("武力上昇"), SJ("回復量")},
+        {3, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},
+        {8, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},
+        {0, 3, SJ("強化"), SJ("武力上昇"), SJ("回復量")},
+        {9, 0, SJ("範囲強化"), SJ("武力上昇"), SJ("回復量")},
+        {5, 2, "", SJ("武力減少"), SJ("威力")},
+        {7, 1, "", SJ("武力上昇"), SJ("回復量")},
         // Neither kind: the labels stay as built.
         {12, 1, "", SJ("武力上昇"), SJ("回復量")},
     };
@@ -328,9 +328,9 @@ TEST(TacticSliderRules, StoredValuesKeepTheSignAndTheirRanges) {
         int32_t stored;
     };
     const Case cases[] = {
-        {0, 9, 30, 90},     {0, 1, 30, 10},      {1, 100, 400, 1000}, {2, 200, 1000, 200000},
-        {3, 45, -30, -45},  {4, 45, 0, 45},      {6, 150, -6, -30},   {6, 150, 6, 30},
-        {8, 50, 2, 10},     {10, 90, 8, 9},      {13, 80, -5, -8},    {13, 150, 3, 15},
+        {0, 9, 30, 90},    {0, 1, 30, 10}, {1, 100, 400, 1000}, {2, 200, 1000, 200000},
+        {3, 45, -30, -45}, {4, 45, 0, 45}, {6, 150, -6, -30},   {6, 150, 6, 30},
+        {8, 50, 2, 10},    {10, 90, 8, 9}, {13, 80, -5, -8},    {13, 150, 3, 15},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TacticSliderStoredValue(rows[static_cast<size_t>(c.slider)], c.value, c.current), c.stored)

@@ -32,9 +32,11 @@ const TacticSliderRow kRows[kTacticsEditSliders] = {
     {0, 3, 1, 100, 1, &TF::leadershipValue, nullptr, 1, 1, true, -100, 100, R::NonZero, SJ("統率上昇"), SJ("統率減少")},
     {0, 4, 1, 100, 1, &TF::tacticValues[0], nullptr, 1, 1, true, -100, 100, R::NonZero, SJ("武力上昇"), SJ("武力減少")},
     {0, 5, 1, 100, 1, &TF::tacticValues[1], nullptr, 1, 1, true, -100, 100, R::NonZero, SJ("知力上昇"), SJ("知力減少")},
-    {1, 0, 5, 150, 5, &TF::tacticValues[2], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("戦闘力上昇"), SJ("戦闘力減少")},
+    {1, 0, 5, 150, 5, &TF::tacticValues[2], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("戦闘力上昇"),
+     SJ("戦闘力減少")},
     {1, 1, 5, 150, 5, &TF::tacticValues[3], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("攻撃上昇"), SJ("攻撃減少")},
-    {1, 2, 5, 50, 5, &TF::tacticValues[6], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("破壊力上昇"), SJ("破壊力減少")},
+    {1, 2, 5, 50, 5, &TF::tacticValues[6], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("破壊力上昇"),
+     SJ("破壊力減少")},
     {1, 3, 5, 150, 5, &TF::tacticValues[4], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("防御上昇"), SJ("防御減少")},
     {1, 4, 110, 200, 10, &TF::tacticValues[5], nullptr, 1, 10, false, 0, 100, R::Factor, SJ("機動力変化"), nullptr},
     {2, 0, 110, 200, 10, &TF::tacticValues[7], nullptr, 1, 10, false, 0, 100, R::Factor, SJ("射程変化"), nullptr},
@@ -88,7 +90,9 @@ int32_t Read(const uint8_t* record, const FieldSpec& field) { return record ? Re
 
 std::span<const TacticSliderRow> TacticSliderRows() { return kRows; }
 
-uint32_t TacticSliderId(int32_t page, int32_t index) { return MakeControlId(1000u + static_cast<uint32_t>(page), 0, index); }
+uint32_t TacticSliderId(int32_t page, int32_t index) {
+    return MakeControlId(1000u + static_cast<uint32_t>(page), 0, index);
+}
 
 int32_t TacticSliderStoredValue(const TacticSliderRow& row, uint32_t slider, int32_t current) {
     int32_t v = static_cast<int32_t>(slider) * row.mul / row.div;
@@ -125,8 +129,16 @@ std::string TacticSliderValueText(const TacticSliderRow& row, int32_t stored) {
 
 int32_t TacticEffectDirection(const uint8_t* record) {
     switch (Read(record, TF::tacticValue34)) {
-        case 0: case 1: case 2: case 7: case 9: return 1;
-        case 3: case 4: case 5: case 6: case 8: return -1;
+        case 0:
+        case 1:
+        case 2:
+        case 7:
+        case 9: return 1;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 8: return -1;
         default: return 0;
     }
 }
@@ -223,19 +235,21 @@ void CTacticsEdit::BuildControls() {
     if (CParamView2* p = panels_.At(kTacticPanel)) p->SetCaption(SJ("戦法"));
     for (int32_t i = 0; i < kTacticsEditSliders; ++i)
         if (CParamView2* p = SliderPanel(i)) p->SetCaption(kRows[i].raiseLabel);
-    MakeFramedSprite(picture_, a, {o.x + kPictureRect.x, o.y + kPictureRect.y}, pri + 2, {kPictureRect.w, kPictureRect.h},
-                     parent, kPictureSet, kPictureFirst, kPictureLast);
+    MakeFramedSprite(picture_, a, {o.x + kPictureRect.x, o.y + kPictureRect.y}, pri + 2,
+                     {kPictureRect.w, kPictureRect.h}, parent, kPictureSet, kPictureFirst, kPictureLast);
     MakeResetButtons(kResetOneRect, kResetAllRect, SJ("該当戦法初期化"), SJ("全戦法初期化"));
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kTacticsEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
     auto marker = std::make_unique<CMarkerView>();
-    if (marker->Create(kMarkerRect, a, static_cast<int32_t>(kTacticMarkerId), pri + 3, '%', parent)) marker_ = std::move(marker);
+    if (marker->Create(kMarkerRect, a, static_cast<int32_t>(kTacticMarkerId), pri + 3, '%', parent))
+        marker_ = std::move(marker);
     for (int32_t i = 0; i < kTacticsEditSliders; ++i) {
         const TacticSliderRow& row = kRows[i];
         const VxRect r = SliderRect(row.index);
         auto s = std::make_unique<CSliderView>();
-        if (!s->Create(a, static_cast<int32_t>(TacticSliderId(row.page, row.index)), pri + 2, parent, r.x, r.y, r.w, r.h))
+        if (!s->Create(a, static_cast<int32_t>(TacticSliderId(row.page, row.index)), pri + 2, parent, r.x, r.y, r.w,
+                       r.h))
             continue;
         placingSliders_ = true;
         s->SetRange(row.minimum, row.maximum, row.minimum, false);
@@ -264,7 +278,8 @@ void CTacticsEdit::RefreshTexts() {
     const uint8_t* w = work_.Record(currentId_);
     if (!live_ || !w) return;
     char title[64];
-    std::snprintf(title, sizeof title, "%-10s  %s", std::string(ReadText(w, TF::name)).c_str(), std::string(ReadText(w, TF::reading)).c_str());
+    std::snprintf(title, sizeof title, "%-10s  %s", std::string(ReadText(w, TF::name)).c_str(),
+                  std::string(ReadText(w, TF::reading)).c_str());
     if (CParamView2* p = panels_.At(kTitlePanel)) p->SetCaption(title);
     if (CParamView2* p = panels_.At(kEffectPanel)) p->SetValueText(std::string(ReadText(w, TF::description)).c_str());
     if (CParamView2* p = panels_.At(kTacticPanel)) p->SetValueFromObject(GetTacticColumn(kRangeColumn), live_);
@@ -275,7 +290,8 @@ void CTacticsEdit::RefreshTexts() {
         if (!p) continue;
         if (direction != 0) p->SetCaption(direction < 0 && row.lowerLabel ? row.lowerLabel : row.raiseLabel);
         applies_[static_cast<size_t>(i)] = TacticSliderApplies(row, live_->Record());
-        p->SetValueText(applies_[static_cast<size_t>(i)] ? TacticSliderValueText(row, ReadField(w, *row.field)).c_str() : "");
+        p->SetValueText(applies_[static_cast<size_t>(i)] ? TacticSliderValueText(row, ReadField(w, *row.field)).c_str()
+                                                         : "");
     }
     const TacticMarker m = TacticMarkerOf(w);
     markerText_ = m.text;
@@ -363,7 +379,8 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
             ResetTactics(-1);
         } else if (slidersBuilt_) {
             for (int32_t i = 0; i < kTacticsEditSliders; ++i)
-                if (sliders_[static_cast<size_t>(i)] && static_cast<uint32_t>(n.id) == TacticSliderId(kRows[i].page, kRows[i].index)) {
+                if (sliders_[static_cast<size_t>(i)] &&
+                    static_cast<uint32_t>(n.id) == TacticSliderId(kRows[i].page, kRows[i].index)) {
                     OnSlider(i);
                     break;
                 }
@@ -424,8 +441,8 @@ void CTacticsEdit::ReleaseWidgets() {
     CEditorFrame::ReleaseWidgets();
 }
 
-int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx,
-                       std::span<ListItem> rows, CView* parent, int32_t tacticId, int32_t* back) {
+int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx, std::span<ListItem> rows,
+                       CView* parent, int32_t tacticId, int32_t* back) {
     CTacticsEdit editor(db, manager);
     const DetailsPanelResult r =
         RunDetailsPanel(editor, nullptr, kTacticsEditScreenId, rows, parent, [&](CTacticsEdit& e) {

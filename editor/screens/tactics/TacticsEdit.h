@@ -123,7 +123,9 @@ public:
     CSliderView* Slider(int32_t i) const {
         return i >= 0 && i < kTacticsEditSliders ? sliders_[static_cast<size_t>(i)].get() : nullptr;
     }
-    bool SliderApplies(int32_t i) const { return i >= 0 && i < kTacticsEditSliders && applies_[static_cast<size_t>(i)]; }
+    bool SliderApplies(int32_t i) const {
+        return i >= 0 && i < kTacticsEditSliders && applies_[static_cast<size_t>(i)];
+    }
     // The value panel beside slider i, and the three fixed panels.
     enum FixedPanel { kTitlePanel = 0, kEffectPanel, kTacticPanel, kFixedPanels };
     CParamView2* SliderPanel(int32_t i) const { return panels_.At(kFixedPanels + i); }
@@ -162,5 +164,5 @@ private:
 
 // Runs the editor on the tactic over the list's rows; answers the row current at the end
 // and writes the back flag (left through the back button).
-int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx,
-                       std::span<ListItem> rows, CView* parent, int32_t tacticId, int32_t* back);
+int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx, std::span<ListItem> rows,
+                       CView* parent, int32_t tacticId, int32_t* back);
