@@ -319,6 +319,41 @@ TEST_F(TacticsEditorTest, TheTabsShowOnePageOfSlidersAtATime) {
     EXPECT_EQ(e.FixedPanelAt(CTacticsEdit::kTitlePanel)->ItemText(CParamView2::kCaption), want);
 }
 
+TEST_F(TacticsEditorTest, TheArrowKeysSwitchOnePageAPress) {
+    CTacticsEdit& e = Open(0);
+    struct Case {
+        uint32_t key;
+        int32_t page;
+    };
+    // Left on the first page and right on the last stay where they are.
+    const Case cases[] = {{platform::vk::Left, 0}, {platform::vk::Right, 1}, {platform::vk::Right, 2},
+                          {platform::vk::Right, 2}, {platform::vk::Left, 1}};
+    for (const Case& c : cases) {
+        const int32_t before = e.CurrentPage();
+        ClearSounds();
+        KeyNow(c.key);
+        Step(3);
+        EXPECT_EQ(e.CurrentPage(), c.page) << c.key;
+        // A switch sounds like the tabs; a key that switches nothing is silent.
+        EXPECT_EQ(Sounds(), c.page != before ? std::vector<int>{kDetailsPageSound} : std::vector<int>{}) << c.key;
+        EXPECT_TRUE(e.Slider(c.page == 0 ? 0 : c.page == 1 ? 6 : 11)->IsShown()) << c.page;
+    }
+    // A key held down switches once: a second press before it is released does not.
+    KeyNow(platform::vk::Left);
+    Step(3);
+    ASSERT_EQ(e.CurrentPage(), 0);
+    InjectIn(0, KeyEvent(platform::EventType::KeyDown, platform::vk::Right));
+    Step(3);
+    InjectIn(0, KeyEvent(platform::EventType::KeyDown, platform::vk::Right));
+    Step(3);
+    EXPECT_EQ(e.CurrentPage(), 1);
+    InjectIn(0, KeyEvent(platform::EventType::KeyUp, platform::vk::Right));
+    Step(3);
+    KeyNow(platform::vk::Right);
+    Step(3);
+    EXPECT_EQ(e.CurrentPage(), 2);
+}
+
 TEST(TacticSliderRules, StoredValuesKeepTheSignAndTheirRanges) {
     const auto rows = TacticSliderRows();
     struct Case {
