@@ -17,6 +17,8 @@ namespace {
 using namespace tacticstest;
 
 enum class Press { StepUp, StepDown, Maximum, Minimum };
+// Frames past a page switch's 0.4 s slide.
+constexpr int kSlideFrames = 30;
 
 // A factor as its panel shows it ("0.8倍" for 8).
 std::string Factor(int32_t tenths) {
@@ -73,7 +75,7 @@ protected:
         const int32_t page = TacticSliderRows()[static_cast<size_t>(slider)].page;
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
-        Step(3);
+        Step(kSlideFrames);
     }
     void ClickRow(int32_t row) {
         const VxRect l = editor->ListView()->GetAbsoluteRect();
@@ -298,12 +300,37 @@ TEST_F(TacticsEditorTest, TheMarkerAndTheLabelsFollowTheEffectKind) {
     }
 }
 
+TEST_F(TacticsEditorTest, APageSlidesInWithItsPanelsAndItsSlidersFollow) {
+    CTacticsEdit& e = Open(0);
+    ClickView(*e.Tab(1));
+    Step(6);
+    // Mid-slide: the page surface shows both pages' panels, the sliders wait.
+    ASSERT_TRUE(e.Sliding());
+    EXPECT_TRUE(e.PageSprite().IsVisible());
+    for (int32_t i = 0; i < kTacticsEditSliders; ++i) EXPECT_FALSE(e.Slider(i)->IsShown()) << i;
+    // The first page's top panel in the left half, the second page's in the right (the page
+    // area starts at client x 172; the panels at 232, 139).
+    const CVexorSurface* surface = e.PageSurface();
+    ASSERT_NE(surface, nullptr);
+    const auto alpha = [&](int32_t x, int32_t y) {
+        return surface->pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->pitch) + static_cast<size_t>(x)] >> 24;
+    };
+    EXPECT_GT(alpha(232 - 172 + 20, 139 + 18), 0u);
+    EXPECT_GT(alpha(852 + 232 - 172 + 20, 139 + 18), 0u);
+    EXPECT_EQ(alpha(852 + 232 - 172 + 20, 139 + 38 * 5 + 18), 0u) << "the second page has five sliders";
+    Step(kSlideFrames);
+    EXPECT_FALSE(e.Sliding());
+    EXPECT_FALSE(e.PageSprite().IsVisible());
+    EXPECT_TRUE(e.Slider(6)->IsShown());
+    EXPECT_FALSE(e.Slider(0)->IsShown());
+}
+
 TEST_F(TacticsEditorTest, TheTabsShowOnePageOfSlidersAtATime) {
     CTacticsEdit& e = Open(0);
     const auto rows = TacticSliderRows();
     for (int32_t page : {1, 2, 0}) {
         ClickView(*e.Tab(page));
-        Step(3);
+        Step(kSlideFrames);
         ASSERT_EQ(e.CurrentPage(), page);
         for (int32_t i = 0; i < kTacticsEditSliders; ++i)
             EXPECT_EQ(e.Slider(i)->IsShown(), rows[static_cast<size_t>(i)].page == page) << page << " " << i;
@@ -332,7 +359,7 @@ TEST_F(TacticsEditorTest, TheArrowKeysSwitchOnePageAPress) {
         const int32_t before = e.CurrentPage();
         ClearSounds();
         KeyNow(c.key);
-        Step(3);
+        Step(kSlideFrames);
         EXPECT_EQ(e.CurrentPage(), c.page) << c.key;
         // A switch sounds like the tabs; a key that switches nothing is silent.
         EXPECT_EQ(Sounds(), c.page != before ? std::vector<int>{kDetailsPageSound} : std::vector<int>{}) << c.key;
@@ -340,17 +367,17 @@ TEST_F(TacticsEditorTest, TheArrowKeysSwitchOnePageAPress) {
     }
     // A key held down switches once: a second press before it is released does not.
     KeyNow(platform::vk::Left);
-    Step(3);
+    Step(kSlideFrames);
     ASSERT_EQ(e.CurrentPage(), 0);
     InjectIn(0, KeyEvent(platform::EventType::KeyDown, platform::vk::Right));
-    Step(3);
+    Step(kSlideFrames);
     InjectIn(0, KeyEvent(platform::EventType::KeyDown, platform::vk::Right));
-    Step(3);
+    Step(kSlideFrames);
     EXPECT_EQ(e.CurrentPage(), 1);
     InjectIn(0, KeyEvent(platform::EventType::KeyUp, platform::vk::Right));
     Step(3);
     KeyNow(platform::vk::Right);
-    Step(3);
+    Step(kSlideFrames);
     EXPECT_EQ(e.CurrentPage(), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "data/records/Military.h"
 #include "editor/TacticsEdit.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/Surface.h"
 #include "lists/columns/MilitaryColumns.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "ui/details/DistrictDetails.h"
@@ -75,6 +76,8 @@ constexpr std::array<DetailsPanelPlace, CTacticsEdit::kFixedPanels + kTacticsEdi
     return p;
 }();
 constexpr VxRect kMarkerRect{548, 92, 120, 30};
+// The area the pages slide in (two pages wide in the page surface).
+constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr VxRect kResetOneRect{672, 9, 150, 36};
 constexpr VxRect kResetAllRect{832, 9, 150, 36};
 // The line of page 3, under its last slider (images 636-638 of set 50).
@@ -258,13 +261,13 @@ void CTacticsEdit::BuildControls() {
         sliders_[static_cast<size_t>(i)] = std::move(s);
     }
     slidersBuilt_ = true;
+    CreatePageSurface();
     CreateSideBars();
     CreateList(kListRect, kRowRect, live_);
 }
 
 void CTacticsEdit::Open() {
     CEditorFrame::Open();
-    shownPage_ = -1;
     RefreshAll();
 }
 
@@ -389,20 +392,36 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
     CEditorFrame::OnEvent(n);
 }
 
-void CTacticsEdit::Update(float seconds) {
-    CEditorFrame::Update(seconds);
-    // The pages switch at once: the page area is the live widgets, not a drawn picture.
-    if (shownPage_ != currentPage_) {
-        slideTimer_ = 0.0f;
-        slideRunning_ = false;
-        slideStart_ = false;
-        SetPageVisibility();
+void CTacticsEdit::CreatePageSurface() { MakePageSurface(kPageArea, record_.priority + 2); }
+
+void CTacticsEdit::RenderPage() {
+    if (ComposeSlidePages()) {
+        PageSpriteForDrawing().SetVisible(IsShown());
+        return;
     }
+    PageSpriteForDrawing().SetVisible(false);
+    SetPageVisibility();
+}
+
+void CTacticsEdit::HidePageWidgets() {
+    for (int32_t i = 0; i < kTacticsEditSliders; ++i) {
+        panels_.ShowPanel(kFixedPanels + i, false);
+        if (CSliderView* s = Slider(i)) s->SetVisible(false);
+    }
+    if (picture_.OwnSurface()) picture_.SetVisible(false);
+}
+
+void CTacticsEdit::DrawPageInto(int32_t page, int32_t x) {
+    CVexorSurface* target = PageSurface();
+    if (!target || !live_) return;
+    for (int32_t i = 0; i < kTacticsEditSliders; ++i)
+        if (kRows[i].page == page)
+            if (CParamView2* p = SliderPanel(i)) p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), x - kPageArea.x, -kPageArea.y);
+    MarkSurfaceWritten(*target);
 }
 
 void CTacticsEdit::SetPageVisibility() {
     const bool shown = IsShown();
-    shownPage_ = currentPage_;
     for (int32_t i = 0; i < panels_.Count(); ++i) {
         const DetailsPanelPlace* place = panels_.PanelPlace(i);
         panels_.ShowPanel(i, shown && live_ && place && (place->pages >> currentPage_ & 1u));
@@ -411,6 +430,8 @@ void CTacticsEdit::SetPageVisibility() {
         if (CSliderView* s = Slider(i)) s->SetVisible(shown && live_ && kRows[i].page == currentPage_);
     if (marker_) marker_->SetVisible(shown && live_ && !markerText_.empty());
     if (picture_.OwnSurface()) picture_.SetVisible(shown && currentPage_ == 2);
+    // While the pages slide the page surface shows them; the widgets come back at its end.
+    if (Sliding()) HidePageWidgets();
     // The side bars stand beside the pages that lie further left and right.
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kTacticsEditPages - 1);

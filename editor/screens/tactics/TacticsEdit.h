@@ -101,13 +101,16 @@ public:
     void Open() override;
     void SetVisible(bool on) override;
     void OnEvent(const ViewNotification& n) override;
-    void Update(float seconds) override;
     void AttachSprites() override;
     bool DetachSprites() override;
     void ReleaseWidgets() override;
     void FillRows() override { FillRowsFromItems(); }
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
     int32_t GetPageCount() const override { return kTacticsEditPages; }
+    // The slide between two pages: the pages' value panels drawn side by side into the page
+    // surface while their widgets are hidden; the sliders come back when it ends.
+    void CreatePageSurface() override;
+    void RenderPage() override;
     // Shows the views of the current page only.
     void SetPageVisibility();
     // Texts and marker, then the sliders, then the page.
@@ -136,6 +139,8 @@ public:
 
 protected:
     void BuildControls() override;
+    void HidePageWidgets() override;
+    void DrawPageInto(int32_t page, int32_t x) override;
 
 private:
     void RefreshTexts();
@@ -159,7 +164,6 @@ private:
     bool slidersBuilt_ = false;
     // Set while the editor places its sliders: their notifications then change nothing.
     bool placingSliders_ = false;
-    int32_t shownPage_ = -1;
 };
 
 // Runs the editor on the tactic over the list's rows; answers the row current at the end
