@@ -64,6 +64,7 @@ protected:
         r.priority = kEditorMenuPriority;
         return r;
     }
+
 public:
     void PressView(const CView& v) { ClickView(v); }
 
@@ -145,9 +146,8 @@ TEST_F(EditorMenuTest, TheOfficersOfferedAreThoseOfTheScenarioThatAreFreeServing
         int32_t id, status;
         bool offered;
     };
-    const Case cases[] = {{10, 0, false}, {11, 1, false}, {12, 2, true},    {13, 3, true},
-                          {14, 4, true},  {15, 5, false}, {16, 6, false},   {1297, 3, true},
-                          {1298, 3, false}, {1400, 2, false}};
+    const Case cases[] = {{10, 0, false}, {11, 1, false}, {12, 2, true},   {13, 3, true},    {14, 4, true},
+                          {15, 5, false}, {16, 6, false}, {1297, 3, true}, {1298, 3, false}, {1400, 2, false}};
     for (const Case& c : cases) {
         CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(c.id));
         ASSERT_NE(p, nullptr) << c.id;
@@ -182,7 +182,9 @@ TEST_F(EditorMenuTest, ALostItemIsNotOffered) {
 // Watches the frames for the editor's menu and leaves it through "戻る" once it stood still.
 class MenuProbe {
 public:
-    explicit MenuProbe(EditorMenuTest* test) : test_(test) { SetFrameSlot(FrameSlot::PeerToPeer, &MenuProbe::Frame, this); }
+    explicit MenuProbe(EditorMenuTest* test) : test_(test) {
+        SetFrameSlot(FrameSlot::PeerToPeer, &MenuProbe::Frame, this);
+    }
     ~MenuProbe() { SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr); }
     int seen = 0;
 
@@ -191,7 +193,8 @@ private:
     void Look() {
         CVexorDisplayManager* d = GetDisplayManager();
         CEditQZMainDlg* menu = nullptr;
-        for (CView* v = d ? d->ModalView() : nullptr; v && !menu; v = v->Parent()) menu = dynamic_cast<CEditQZMainDlg*>(v);
+        for (CView* v = d ? d->ModalView() : nullptr; v && !menu; v = v->Parent())
+            menu = dynamic_cast<CEditQZMainDlg*>(v);
         if (!menu) {
             settle_ = 0;
             return;

@@ -89,8 +89,10 @@ private:
         if (OnList(s.act)) {
             const VxRect r = list->ListRectOnScreen();
             const int32_t y = r.y + list->LineHeight() / 2 + list->LineHeight() * s.row;
-            if (s.act == Act::ListRow) ClickIn(0, r.x + 40, y);
-            else ClickIn(0, r.x + 40, y, 0, platform::MouseButton::Right);
+            if (s.act == Act::ListRow)
+                ClickIn(0, r.x + 40, y);
+            else
+                ClickIn(0, r.x + 40, y, 0, platform::MouseButton::Right);
             return;
         }
         switch (s.act) {

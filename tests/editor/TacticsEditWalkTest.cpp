@@ -92,8 +92,10 @@ protected:
         } else if (auto* menu = dynamic_cast<CStartupButtonMenuDialog*>(modal)) {
             if (menu->Fade().IsRunning() || menu->FadingOut()) return;
             if (std::string(menu->Layout().name) != "edit") return;
-            if (editMenuVisits_++ == 0) Press(menu->Button(kTacticsButton));
-            else if (CVexorNarButton* b = menu->StandardButton(CStartupBaseDialog::kSecond)) Press(*b);
+            if (editMenuVisits_++ == 0)
+                Press(menu->Button(kTacticsButton));
+            else if (CVexorNarButton* b = menu->StandardButton(CStartupBaseDialog::kSecond))
+                Press(*b);
         } else if (CTacticsEdit* editor = programwalk::ScriptedPerson::FindShown<CTacticsEdit>()) {
             if (!editor->IsOpen()) return;
             if (editorSteps_ == 0) {
@@ -114,7 +116,8 @@ protected:
             } else {
                 auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
                 platform::Event e;
-                e.type = platform::EventType::MouseDown, e.x = row.x, e.y = row.y, e.button = platform::MouseButton::Right;
+                e.type = platform::EventType::MouseDown, e.x = row.x, e.y = row.y,
+                e.button = platform::MouseButton::Right;
                 video->InjectEventAt(platform::NowMs(), e);
                 e.type = platform::EventType::MouseUp;
                 video->InjectEventAt(platform::NowMs() + 48, e);
@@ -156,8 +159,8 @@ TEST_F(TacticsEditWalk, AChangedTacticIsSavedFromTheTitleAndANewGameTakesIt) {
     bytes << in.rdbuf();
     const std::string file = bytes.str();
     ASSERT_EQ(file.size(), kEditTacticsFileBytes);
-    const auto* record = reinterpret_cast<const uint8_t*>(file.data()) + 20 +
-                         static_cast<std::size_t>(tactic_) * kTacticRecordBytes;
+    const auto* record =
+        reinterpret_cast<const uint8_t*>(file.data()) + 20 + static_cast<std::size_t>(tactic_) * kTacticRecordBytes;
     EXPECT_EQ(ReadField(record, TF::commandCost), costAfter);
     // A new game over the scenario's tactics takes the edits (the edit-data option allows them).
     ASSERT_EQ(LoadScenario(0), 1);

@@ -122,8 +122,8 @@ protected:
         t.Set(TF::areaHeight, n.radius);
         t.Set(TF::baseEffectTime, n.duration);
         t.Set(TF::leadershipValue, n.leadership);
-        const int32_t values[11] = {n.war,      n.intelligence, n.combatPower, n.attack, n.defence, n.mobility,
-                                    n.destructive, n.shooting,  n.sight,       0,        n.troop};
+        const int32_t values[11] = {n.war,         n.intelligence, n.combatPower, n.attack, n.defence, n.mobility,
+                                    n.destructive, n.shooting,     n.sight,       0,        n.troop};
         for (int v = 0; v < 11; ++v) t.Set(TF::tacticValues[v], values[v]);
         t.Set(TF::tacticValue34, n.kind);
     }

@@ -17,6 +17,8 @@ namespace {
 using namespace tacticstest;
 
 enum class Press { StepUp, StepDown, Maximum, Minimum };
+// Frames past a page switch's 0.4 s slide.
+constexpr int kSlideFrames = 30;
 
 // A factor as its panel shows it ("0.8倍" for 8).
 std::string Factor(int32_t tenths) {
@@ -31,8 +33,7 @@ protected:
         TacticsEditorWorld::SetUp();
         ASSERT_TRUE(manager.Create(*db));
         ResetListContext(ctx);
-        for (int id : {0, 1, 3, 4})
-            items.push_back({&Tactic(id), 1, 0});
+        for (int id : {0, 1, 3, 4}) items.push_back({&Tactic(id), 1, 0});
     }
     void TearDown() override {
         Close();
@@ -74,7 +75,7 @@ protected:
         const int32_t page = TacticSliderRows()[static_cast<size_t>(slider)].page;
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
-        Step(3);
+        Step(kSlideFrames);
     }
     void ClickRow(int32_t row) {
         const VxRect l = editor->ListView()->GetAbsoluteRect();
@@ -88,9 +89,7 @@ protected:
         Step(3);
     }
     const uint8_t* Working(int id) const { return editor->WorkingRecord(id); }
-    std::string PanelValue(int32_t slider) const {
-        return editor->SliderPanel(slider)->ItemText(CParamView2::kValue);
-    }
+    std::string PanelValue(int32_t slider) const { return editor->SliderPanel(slider)->ItemText(CParamView2::kValue); }
 
     CTacticsEditManager manager;
     ListSelectionContext ctx;
@@ -276,9 +275,12 @@ TEST_F(TacticsEditorTest, TheMarkerAndTheLabelsFollowTheEffectKind) {
         const char* troopLabel;
     };
     const Case cases[] = {
-        {3, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},      {8, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},
-        {0, 3, SJ("強化"), SJ("武力上昇"), SJ("回復量")},    {9, 0, SJ("範囲強化"), SJ("武力上昇"), SJ("回復量")},
-        {5, 2, "", SJ("武力減少"), SJ("威力")},              {7, 1, "", SJ("武力上昇"), SJ("回復量")},
+        {3, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},
+        {8, 1, SJ("妨害"), SJ("武力減少"), SJ("威力")},
+        {0, 3, SJ("強化"), SJ("武力上昇"), SJ("回復量")},
+        {9, 0, SJ("範囲強化"), SJ("武力上昇"), SJ("回復量")},
+        {5, 2, "", SJ("武力減少"), SJ("威力")},
+        {7, 1, "", SJ("武力上昇"), SJ("回復量")},
         // Neither kind: the labels stay as built.
         {12, 1, "", SJ("武力上昇"), SJ("回復量")},
     };
@@ -298,12 +300,37 @@ TEST_F(TacticsEditorTest, TheMarkerAndTheLabelsFollowTheEffectKind) {
     }
 }
 
+TEST_F(TacticsEditorTest, APageSlidesInWithItsPanelsAndItsSlidersFollow) {
+    CTacticsEdit& e = Open(0);
+    ClickView(*e.Tab(1));
+    Step(6);
+    // Mid-slide: the page surface shows both pages' panels, the sliders wait.
+    ASSERT_TRUE(e.Sliding());
+    EXPECT_TRUE(e.PageSprite().IsVisible());
+    for (int32_t i = 0; i < kTacticsEditSliders; ++i) EXPECT_FALSE(e.Slider(i)->IsShown()) << i;
+    // The first page's top panel in the left half, the second page's in the right (the page
+    // area starts at client x 172; the panels at 232, 139).
+    const CVexorSurface* surface = e.PageSurface();
+    ASSERT_NE(surface, nullptr);
+    const auto alpha = [&](int32_t x, int32_t y) {
+        return surface->pixels[static_cast<size_t>(y) * static_cast<size_t>(surface->pitch) + static_cast<size_t>(x)] >> 24;
+    };
+    EXPECT_GT(alpha(232 - 172 + 20, 139 + 18), 0u);
+    EXPECT_GT(alpha(852 + 232 - 172 + 20, 139 + 18), 0u);
+    EXPECT_EQ(alpha(852 + 232 - 172 + 20, 139 + 38 * 5 + 18), 0u) << "the second page has five sliders";
+    Step(kSlideFrames);
+    EXPECT_FALSE(e.Sliding());
+    EXPECT_FALSE(e.PageSprite().IsVisible());
+    EXPECT_TRUE(e.Slider(6)->IsShown());
+    EXPECT_FALSE(e.Slider(0)->IsShown());
+}
+
 TEST_F(TacticsEditorTest, TheTabsShowOnePageOfSlidersAtATime) {
     CTacticsEdit& e = Open(0);
     const auto rows = TacticSliderRows();
     for (int32_t page : {1, 2, 0}) {
         ClickView(*e.Tab(page));
-        Step(3);
+        Step(kSlideFrames);
         ASSERT_EQ(e.CurrentPage(), page);
         for (int32_t i = 0; i < kTacticsEditSliders; ++i)
             EXPECT_EQ(e.Slider(i)->IsShown(), rows[static_cast<size_t>(i)].page == page) << page << " " << i;
@@ -319,6 +346,41 @@ TEST_F(TacticsEditorTest, TheTabsShowOnePageOfSlidersAtATime) {
     EXPECT_EQ(e.FixedPanelAt(CTacticsEdit::kTitlePanel)->ItemText(CParamView2::kCaption), want);
 }
 
+TEST_F(TacticsEditorTest, TheArrowKeysSwitchOnePageAPress) {
+    CTacticsEdit& e = Open(0);
+    struct Case {
+        uint32_t key;
+        int32_t page;
+    };
+    // Left on the first page and right on the last stay where they are.
+    const Case cases[] = {{platform::vk::Left, 0}, {platform::vk::Right, 1}, {platform::vk::Right, 2},
+                          {platform::vk::Right, 2}, {platform::vk::Left, 1}};
+    for (const Case& c : cases) {
+        const int32_t before = e.CurrentPage();
+        ClearSounds();
+        KeyNow(c.key);
+        Step(kSlideFrames);
+        EXPECT_EQ(e.CurrentPage(), c.page) << c.key;
+        // A switch sounds like the tabs; a key that switches nothing is silent.
+        EXPECT_EQ(Sounds(), c.page != before ? std::vector<int>{kDetailsPageSound} : std::vector<int>{}) << c.key;
+        EXPECT_TRUE(e.Slider(c.page == 0 ? 0 : c.page == 1 ? 6 : 11)->IsShown()) << c.page;
+    }
+    // A key held down switches once: a second press before it is released does not.
+    KeyNow(platform::vk::Left);
+    Step(kSlideFrames);
+    ASSERT_EQ(e.CurrentPage(), 0);
+    InjectIn(0, KeyEvent(platform::EventType::KeyDown, platform::vk::Right));
+    Step(kSlideFrames);
+    InjectIn(0, KeyEvent(platform::EventType::KeyDown, platform::vk::Right));
+    Step(kSlideFrames);
+    EXPECT_EQ(e.CurrentPage(), 1);
+    InjectIn(0, KeyEvent(platform::EventType::KeyUp, platform::vk::Right));
+    Step(3);
+    KeyNow(platform::vk::Right);
+    Step(kSlideFrames);
+    EXPECT_EQ(e.CurrentPage(), 2);
+}
+
 TEST(TacticSliderRules, StoredValuesKeepTheSignAndTheirRanges) {
     const auto rows = TacticSliderRows();
     struct Case {
@@ -328,9 +390,9 @@ TEST(TacticSliderRules, StoredValuesKeepTheSignAndTheirRanges) {
         int32_t stored;
     };
     const Case cases[] = {
-        {0, 9, 30, 90},     {0, 1, 30, 10},      {1, 100, 400, 1000}, {2, 200, 1000, 200000},
-        {3, 45, -30, -45},  {4, 45, 0, 45},      {6, 150, -6, -30},   {6, 150, 6, 30},
-        {8, 50, 2, 10},     {10, 90, 8, 9},      {13, 80, -5, -8},    {13, 150, 3, 15},
+        {0, 9, 30, 90},    {0, 1, 30, 10}, {1, 100, 400, 1000}, {2, 200, 1000, 200000},
+        {3, 45, -30, -45}, {4, 45, 0, 45}, {6, 150, -6, -30},   {6, 150, 6, 30},
+        {8, 50, 2, 10},    {10, 90, 8, 9}, {13, 80, -5, -8},    {13, 150, 3, 15},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TacticSliderStoredValue(rows[static_cast<size_t>(c.slider)], c.value, c.current), c.stored)

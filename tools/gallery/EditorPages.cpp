@@ -117,9 +117,11 @@ public:
             out.push_back({"page line", Clip({area.x + dialog.x + l.x, area.y + dialog.y + l.y, l.w, l.h})});
         }
         for (int32_t t = 0; t < kTacticsEditPages; ++t)
-            if (const CVexorStrButton* tab = editor_->Tab(t)) out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
+            if (const CVexorStrButton* tab = editor_->Tab(t))
+                out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
         for (int32_t b = 0; b < 2; ++b)
-            if (const CVexorStrButton* r = editor_->ResetButton(b)) out.push_back({"reset " + std::to_string(b), Clip(r->GetAbsoluteRect())});
+            if (const CVexorStrButton* r = editor_->ResetButton(b))
+                out.push_back({"reset " + std::to_string(b), Clip(r->GetAbsoluteRect())});
         return out;
     }
 

@@ -7,6 +7,7 @@
 #include "lists/selection/ListSelectionContext.h"
 #include "ui/MessageService.h"
 #include "ui/details/PanelWidgets.h"
+#include "ui/widgets/WidgetSounds.h"
 
 // ---- the working copy ---------------------------------------------------------------------
 
@@ -70,6 +71,29 @@ void CEditorFrame::OnDecide() {
 
 void CEditorFrame::OnCancel() {
     if (ConfirmClose()) CDetailsInfoBase::OnCancel();
+}
+
+void CEditorFrame::OnKeyDown(int32_t key, uint32_t modifiers) {
+    if (key != kKeyLeft && key != kKeyRight) {
+        CDetailsInfoBase::OnKeyDown(key, modifiers);
+        return;
+    }
+    if (arrowHeld_ || (modifiers & kKeyRepeatModifier)) return;
+    arrowHeld_ = true;
+    StepPage(key == kKeyLeft ? -1 : 1);
+}
+
+void CEditorFrame::OnKeyUp(int32_t key, uint32_t modifiers) {
+    if (key == kKeyLeft || key == kKeyRight) arrowHeld_ = false;
+    CDetailsInfoBase::OnKeyUp(key, modifiers);
+}
+
+void CEditorFrame::StepPage(int32_t delta) {
+    const int32_t page = CurrentPage() + delta;
+    if (Sliding() || page < 0 || page >= GetPageCount()) return;
+    SelectPage(page);
+    MarkCurrentTab();
+    PlayWidgetSound(kDetailsPageSound);
 }
 
 void CEditorFrame::SetVisible(bool on) {

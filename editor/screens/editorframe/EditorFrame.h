@@ -91,6 +91,10 @@ public:
     void OnDecide() override;
     void OnCancel() override;
     void OnThird() override { Apply(); }
+    // The left and right arrow keys switch one page per press: a key switches again only
+    // after it was released.
+    void OnKeyDown(int32_t key, uint32_t modifiers) override;
+    void OnKeyUp(int32_t key, uint32_t modifiers) override;
     void SetVisible(bool on) override;
     void ReleaseWidgets() override;
     // Writes the working copy back (per editor and mode), then clears the changed flag.
@@ -113,8 +117,11 @@ protected:
     void MarkListChanged();
 
 private:
+    void StepPage(int32_t delta);
+
     bool editDataMode_ = false;
     bool changed_ = false;
+    bool arrowHeld_ = false;
     ListSelectionContext* listContext_ = nullptr;
     std::array<std::unique_ptr<CVexorStrButton>, 2> resetButtons_;
 };

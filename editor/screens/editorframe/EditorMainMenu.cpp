@@ -48,7 +48,9 @@ EditorMenuList EditorMenuListOf(EditorMenuEntry entry) {
     return kLists[std::clamp(static_cast<int32_t>(entry), 0, kEditorMenuEntries - 1)];
 }
 
-bool EditorMenuEntryAvailable(EditorMenuEntry entry) { return GetEditorRunner(EditorMenuListOf(entry).listKind) != nullptr; }
+bool EditorMenuEntryAvailable(EditorMenuEntry entry) {
+    return GetEditorRunner(EditorMenuListOf(entry).listKind) != nullptr;
+}
 
 ListSelectionContext& EditorMenuContext(EditorMenuEntry entry) {
     static std::array<ListSelectionContext, kEditorMenuEntries> contexts;

@@ -9,6 +9,7 @@
 #include "data/records/Military.h"
 #include "editor/TacticsEdit.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/Surface.h"
 #include "lists/columns/MilitaryColumns.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "ui/details/DistrictDetails.h"
@@ -32,9 +33,11 @@ const TacticSliderRow kRows[kTacticsEditSliders] = {
     {0, 3, 1, 100, 1, &TF::leadershipValue, nullptr, 1, 1, true, -100, 100, R::NonZero, SJ("統率上昇"), SJ("統率減少")},
     {0, 4, 1, 100, 1, &TF::tacticValues[0], nullptr, 1, 1, true, -100, 100, R::NonZero, SJ("武力上昇"), SJ("武力減少")},
     {0, 5, 1, 100, 1, &TF::tacticValues[1], nullptr, 1, 1, true, -100, 100, R::NonZero, SJ("知力上昇"), SJ("知力減少")},
-    {1, 0, 5, 150, 5, &TF::tacticValues[2], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("戦闘力上昇"), SJ("戦闘力減少")},
+    {1, 0, 5, 150, 5, &TF::tacticValues[2], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("戦闘力上昇"),
+     SJ("戦闘力減少")},
     {1, 1, 5, 150, 5, &TF::tacticValues[3], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("攻撃上昇"), SJ("攻撃減少")},
-    {1, 2, 5, 50, 5, &TF::tacticValues[6], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("破壊力上昇"), SJ("破壊力減少")},
+    {1, 2, 5, 50, 5, &TF::tacticValues[6], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("破壊力上昇"),
+     SJ("破壊力減少")},
     {1, 3, 5, 150, 5, &TF::tacticValues[4], nullptr, 1, 5, true, -127, 127, R::NonZero, SJ("防御上昇"), SJ("防御減少")},
     {1, 4, 110, 200, 10, &TF::tacticValues[5], nullptr, 1, 10, false, 0, 100, R::Factor, SJ("機動力変化"), nullptr},
     {2, 0, 110, 200, 10, &TF::tacticValues[7], nullptr, 1, 10, false, 0, 100, R::Factor, SJ("射程変化"), nullptr},
@@ -73,6 +76,8 @@ constexpr std::array<DetailsPanelPlace, CTacticsEdit::kFixedPanels + kTacticsEdi
     return p;
 }();
 constexpr VxRect kMarkerRect{548, 92, 120, 30};
+// The area the pages slide in (two pages wide in the page surface).
+constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr VxRect kResetOneRect{672, 9, 150, 36};
 constexpr VxRect kResetAllRect{832, 9, 150, 36};
 // The line of page 3, under its last slider (images 636-638 of set 50).
@@ -88,7 +93,9 @@ int32_t Read(const uint8_t* record, const FieldSpec& field) { return record ? Re
 
 std::span<const TacticSliderRow> TacticSliderRows() { return kRows; }
 
-uint32_t TacticSliderId(int32_t page, int32_t index) { return MakeControlId(1000u + static_cast<uint32_t>(page), 0, index); }
+uint32_t TacticSliderId(int32_t page, int32_t index) {
+    return MakeControlId(1000u + static_cast<uint32_t>(page), 0, index);
+}
 
 int32_t TacticSliderStoredValue(const TacticSliderRow& row, uint32_t slider, int32_t current) {
     int32_t v = static_cast<int32_t>(slider) * row.mul / row.div;
@@ -125,8 +132,16 @@ std::string TacticSliderValueText(const TacticSliderRow& row, int32_t stored) {
 
 int32_t TacticEffectDirection(const uint8_t* record) {
     switch (Read(record, TF::tacticValue34)) {
-        case 0: case 1: case 2: case 7: case 9: return 1;
-        case 3: case 4: case 5: case 6: case 8: return -1;
+        case 0:
+        case 1:
+        case 2:
+        case 7:
+        case 9: return 1;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 8: return -1;
         default: return 0;
     }
 }
@@ -223,19 +238,21 @@ void CTacticsEdit::BuildControls() {
     if (CParamView2* p = panels_.At(kTacticPanel)) p->SetCaption(SJ("戦法"));
     for (int32_t i = 0; i < kTacticsEditSliders; ++i)
         if (CParamView2* p = SliderPanel(i)) p->SetCaption(kRows[i].raiseLabel);
-    MakeFramedSprite(picture_, a, {o.x + kPictureRect.x, o.y + kPictureRect.y}, pri + 2, {kPictureRect.w, kPictureRect.h},
-                     parent, kPictureSet, kPictureFirst, kPictureLast);
+    MakeFramedSprite(picture_, a, {o.x + kPictureRect.x, o.y + kPictureRect.y}, pri + 2,
+                     {kPictureRect.w, kPictureRect.h}, parent, kPictureSet, kPictureFirst, kPictureLast);
     MakeResetButtons(kResetOneRect, kResetAllRect, SJ("該当戦法初期化"), SJ("全戦法初期化"));
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kTacticsEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
     auto marker = std::make_unique<CMarkerView>();
-    if (marker->Create(kMarkerRect, a, static_cast<int32_t>(kTacticMarkerId), pri + 3, '%', parent)) marker_ = std::move(marker);
+    if (marker->Create(kMarkerRect, a, static_cast<int32_t>(kTacticMarkerId), pri + 3, '%', parent))
+        marker_ = std::move(marker);
     for (int32_t i = 0; i < kTacticsEditSliders; ++i) {
         const TacticSliderRow& row = kRows[i];
         const VxRect r = SliderRect(row.index);
         auto s = std::make_unique<CSliderView>();
-        if (!s->Create(a, static_cast<int32_t>(TacticSliderId(row.page, row.index)), pri + 2, parent, r.x, r.y, r.w, r.h))
+        if (!s->Create(a, static_cast<int32_t>(TacticSliderId(row.page, row.index)), pri + 2, parent, r.x, r.y, r.w,
+                       r.h))
             continue;
         placingSliders_ = true;
         s->SetRange(row.minimum, row.maximum, row.minimum, false);
@@ -244,13 +261,13 @@ void CTacticsEdit::BuildControls() {
         sliders_[static_cast<size_t>(i)] = std::move(s);
     }
     slidersBuilt_ = true;
+    CreatePageSurface();
     CreateSideBars();
     CreateList(kListRect, kRowRect, live_);
 }
 
 void CTacticsEdit::Open() {
     CEditorFrame::Open();
-    shownPage_ = -1;
     RefreshAll();
 }
 
@@ -264,7 +281,8 @@ void CTacticsEdit::RefreshTexts() {
     const uint8_t* w = work_.Record(currentId_);
     if (!live_ || !w) return;
     char title[64];
-    std::snprintf(title, sizeof title, "%-10s  %s", std::string(ReadText(w, TF::name)).c_str(), std::string(ReadText(w, TF::reading)).c_str());
+    std::snprintf(title, sizeof title, "%-10s  %s", std::string(ReadText(w, TF::name)).c_str(),
+                  std::string(ReadText(w, TF::reading)).c_str());
     if (CParamView2* p = panels_.At(kTitlePanel)) p->SetCaption(title);
     if (CParamView2* p = panels_.At(kEffectPanel)) p->SetValueText(std::string(ReadText(w, TF::description)).c_str());
     if (CParamView2* p = panels_.At(kTacticPanel)) p->SetValueFromObject(GetTacticColumn(kRangeColumn), live_);
@@ -275,7 +293,8 @@ void CTacticsEdit::RefreshTexts() {
         if (!p) continue;
         if (direction != 0) p->SetCaption(direction < 0 && row.lowerLabel ? row.lowerLabel : row.raiseLabel);
         applies_[static_cast<size_t>(i)] = TacticSliderApplies(row, live_->Record());
-        p->SetValueText(applies_[static_cast<size_t>(i)] ? TacticSliderValueText(row, ReadField(w, *row.field)).c_str() : "");
+        p->SetValueText(applies_[static_cast<size_t>(i)] ? TacticSliderValueText(row, ReadField(w, *row.field)).c_str()
+                                                         : "");
     }
     const TacticMarker m = TacticMarkerOf(w);
     markerText_ = m.text;
@@ -363,7 +382,8 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
             ResetTactics(-1);
         } else if (slidersBuilt_) {
             for (int32_t i = 0; i < kTacticsEditSliders; ++i)
-                if (sliders_[static_cast<size_t>(i)] && static_cast<uint32_t>(n.id) == TacticSliderId(kRows[i].page, kRows[i].index)) {
+                if (sliders_[static_cast<size_t>(i)] &&
+                    static_cast<uint32_t>(n.id) == TacticSliderId(kRows[i].page, kRows[i].index)) {
                     OnSlider(i);
                     break;
                 }
@@ -372,20 +392,36 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
     CEditorFrame::OnEvent(n);
 }
 
-void CTacticsEdit::Update(float seconds) {
-    CEditorFrame::Update(seconds);
-    // The pages switch at once: the page area is the live widgets, not a drawn picture.
-    if (shownPage_ != currentPage_) {
-        slideTimer_ = 0.0f;
-        slideRunning_ = false;
-        slideStart_ = false;
-        SetPageVisibility();
+void CTacticsEdit::CreatePageSurface() { MakePageSurface(kPageArea, record_.priority + 2); }
+
+void CTacticsEdit::RenderPage() {
+    if (ComposeSlidePages()) {
+        PageSpriteForDrawing().SetVisible(IsShown());
+        return;
     }
+    PageSpriteForDrawing().SetVisible(false);
+    SetPageVisibility();
+}
+
+void CTacticsEdit::HidePageWidgets() {
+    for (int32_t i = 0; i < kTacticsEditSliders; ++i) {
+        panels_.ShowPanel(kFixedPanels + i, false);
+        if (CSliderView* s = Slider(i)) s->SetVisible(false);
+    }
+    if (picture_.OwnSurface()) picture_.SetVisible(false);
+}
+
+void CTacticsEdit::DrawPageInto(int32_t page, int32_t x) {
+    CVexorSurface* target = PageSurface();
+    if (!target || !live_) return;
+    for (int32_t i = 0; i < kTacticsEditSliders; ++i)
+        if (kRows[i].page == page)
+            if (CParamView2* p = SliderPanel(i)) p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), x - kPageArea.x, -kPageArea.y);
+    MarkSurfaceWritten(*target);
 }
 
 void CTacticsEdit::SetPageVisibility() {
     const bool shown = IsShown();
-    shownPage_ = currentPage_;
     for (int32_t i = 0; i < panels_.Count(); ++i) {
         const DetailsPanelPlace* place = panels_.PanelPlace(i);
         panels_.ShowPanel(i, shown && live_ && place && (place->pages >> currentPage_ & 1u));
@@ -394,6 +430,8 @@ void CTacticsEdit::SetPageVisibility() {
         if (CSliderView* s = Slider(i)) s->SetVisible(shown && live_ && kRows[i].page == currentPage_);
     if (marker_) marker_->SetVisible(shown && live_ && !markerText_.empty());
     if (picture_.OwnSurface()) picture_.SetVisible(shown && currentPage_ == 2);
+    // While the pages slide the page surface shows them; the widgets come back at its end.
+    if (Sliding()) HidePageWidgets();
     // The side bars stand beside the pages that lie further left and right.
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kTacticsEditPages - 1);
@@ -424,8 +462,8 @@ void CTacticsEdit::ReleaseWidgets() {
     CEditorFrame::ReleaseWidgets();
 }
 
-int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx,
-                       std::span<ListItem> rows, CView* parent, int32_t tacticId, int32_t* back) {
+int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx, std::span<ListItem> rows,
+                       CView* parent, int32_t tacticId, int32_t* back) {
     CTacticsEdit editor(db, manager);
     const DetailsPanelResult r =
         RunDetailsPanel(editor, nullptr, kTacticsEditScreenId, rows, parent, [&](CTacticsEdit& e) {

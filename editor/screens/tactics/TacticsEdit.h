@@ -101,13 +101,16 @@ public:
     void Open() override;
     void SetVisible(bool on) override;
     void OnEvent(const ViewNotification& n) override;
-    void Update(float seconds) override;
     void AttachSprites() override;
     bool DetachSprites() override;
     void ReleaseWidgets() override;
     void FillRows() override { FillRowsFromItems(); }
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
     int32_t GetPageCount() const override { return kTacticsEditPages; }
+    // The slide between two pages: the pages' value panels drawn side by side into the page
+    // surface while their widgets are hidden; the sliders come back when it ends.
+    void CreatePageSurface() override;
+    void RenderPage() override;
     // Shows the views of the current page only.
     void SetPageVisibility();
     // Texts and marker, then the sliders, then the page.
@@ -123,7 +126,9 @@ public:
     CSliderView* Slider(int32_t i) const {
         return i >= 0 && i < kTacticsEditSliders ? sliders_[static_cast<size_t>(i)].get() : nullptr;
     }
-    bool SliderApplies(int32_t i) const { return i >= 0 && i < kTacticsEditSliders && applies_[static_cast<size_t>(i)]; }
+    bool SliderApplies(int32_t i) const {
+        return i >= 0 && i < kTacticsEditSliders && applies_[static_cast<size_t>(i)];
+    }
     // The value panel beside slider i, and the three fixed panels.
     enum FixedPanel { kTitlePanel = 0, kEffectPanel, kTacticPanel, kFixedPanels };
     CParamView2* SliderPanel(int32_t i) const { return panels_.At(kFixedPanels + i); }
@@ -134,6 +139,8 @@ public:
 
 protected:
     void BuildControls() override;
+    void HidePageWidgets() override;
+    void DrawPageInto(int32_t page, int32_t x) override;
 
 private:
     void RefreshTexts();
@@ -157,10 +164,9 @@ private:
     bool slidersBuilt_ = false;
     // Set while the editor places its sliders: their notifications then change nothing.
     bool placingSliders_ = false;
-    int32_t shownPage_ = -1;
 };
 
 // Runs the editor on the tactic over the list's rows; answers the row current at the end
 // and writes the back flag (left through the back button).
-int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx,
-                       std::span<ListItem> rows, CView* parent, int32_t tacticId, int32_t* back);
+int32_t RunTacticsEdit(CGameData& db, CTacticsEditManager* manager, ListSelectionContext* ctx, std::span<ListItem> rows,
+                       CView* parent, int32_t tacticId, int32_t* back);
