@@ -36,6 +36,7 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "data/DataFlowHooks.h"
+#include "editor/screens/items/ItemEditManager.h"
 #include "editor/UserData.h"
 #include "engine/MemoryAllocator.h"
 #include "engine/SafeAllocators.h"
@@ -58,6 +59,8 @@
 #include "graphics/resources/EffectAnimeResources.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/resources/ResourceStartup.h"
+#include "editor/screens/editorframe/EditorMainMenu.h"
+#include "editor/screens/tactics/TacticsEditMenu.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -398,6 +401,12 @@ bool StartMessageWindow(void*) {
         InstallDetailsPanels();
         // ---- the force panels: codes 43 and 186 open them from their lists ----
         InstallForcePanels();
+        // ---- the data editors ----
+        // The title's tactics entry and its editor (list kind 92); the system window's edit
+        // button opens the in-game editor's menu, whose entries follow the editors installed.
+        InstallTacticsEditor();
+        InstallEditorMenu();
+        // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----
         SetOpenHelpFunction(&OpenHelpDialog);
         // ---- end of the help dialog ----
@@ -519,6 +528,10 @@ void StopMessageWindow() {
         // ---- the help dialog ----
         SetOpenHelpFunction(nullptr);
         // ---- end of the help dialog ----
+        // ---- the data editors ----
+        RemoveEditorMenu();
+        RemoveTacticsEditor();
+        // ---- end of the data editors ----
         // ---- the force panels ----
         RemoveForcePanels();
         // ---- the details panels ----
@@ -809,6 +822,8 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // movie windows' fades.
     if (!headless) GetGameFlowHooks().opening = &movie::PlayOpening;
     InstallTitleLoop();
+    // The title's edit menu: the new-item entry (windowed runs).
+    if (!headless) InstallNewItemEditor();
     // The title's new-officer editor and the new game's placement of the user's officers.
     if (!headless) InstallNewOfficerScreens();
     InstallRegionalMap(headless);
@@ -844,6 +859,7 @@ void ShowFirstScreen() {
 }
 
 void StopProgramServices() {
+    RemoveNewItemEditor();
     // ---- the city view's strips ----
     SetCityFacilityWindows(nullptr);
     g_cityFacilityWindows.Reset();

@@ -20,6 +20,7 @@ inline constexpr int kSeveralChoices = 1;
 inline constexpr int kDisplayChooseByClick = 0;
 inline constexpr int kDisplayWithDecide = 1;
 inline constexpr int kDisplayWithDetails = 3;  // a click on a line asks for its details
+inline constexpr int kDisplayOpensEditor = 4;  // a click on a line opens its data editor
 inline constexpr int kDisplayViewOnly = 5;
 
 // ---- row hints ----

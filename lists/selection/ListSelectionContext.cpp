@@ -90,6 +90,9 @@ void ResetListContext(ListSelectionContext& ctx) {
     ctx.mapCallback = nullptr;
     ctx.fixedFirstView = false;
     ctx.chosenLine = -1;
+    ctx.editorList = false;
+    ctx.editDataMode = false;
+    ctx.changed = false;
 }
 
 void BeginListContext(ListSelectionContext& ctx) {

@@ -80,6 +80,14 @@ public:
     bool fixedFirstView = false;
     // The line the list window last told (a drill-down request), -1 none.
     int32_t chosenLine = -1;
+    // ---- the data editors' lists ----
+    // Every list that opens a data editor sets the editor flag; the title's edit menu
+    // also sets the edit-data flag, which its editors are run with. An editor that
+    // applied a change sets the changed flag, and the list's owner writes its file.
+    bool editorList = false;
+    bool editDataMode = false;
+    bool changed = false;
+    // ---- end of the data editors' lists ----
     // ---- row hints ----
     // The caller's row hints: asked for the rows of its own list (level 1) only.
     ListRowHint rowHint;

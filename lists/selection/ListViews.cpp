@@ -130,6 +130,10 @@ IListDetailsRunner* RegisterEditorRunner(int32_t code, IListDetailsRunner* runne
     return RegisterInSlot(code, &Slots::editor, runner);
 }
 IListMapView* RegisterStartupMapView(IListMapView* view) { return Swap(TheViews().startupMap, view); }
+IListDetailsRunner* GetEditorRunner(int32_t code) {
+    const Slots* s = SlotsOf(code);
+    return s ? s->editor : nullptr;
+}
 
 void ClearListViews() {
     Registry& r = TheViews();

@@ -98,6 +98,8 @@ IListMapView* RegisterCommandMapView(int32_t code, IListMapView* view);
 IListDetailsRunner* RegisterDetailsRunner(int32_t code, IListDetailsRunner* runner);
 IListDetailsRunner* RegisterEditorRunner(int32_t code, IListDetailsRunner* runner);
 IListMapView* RegisterStartupMapView(IListMapView* view);
+// The editor runner a code holds now (null: none, or a code the selection does not know).
+IListDetailsRunner* GetEditorRunner(int32_t code);
 // Empties every slot (the program's stop, the tests).
 void ClearListViews();
 

@@ -94,8 +94,11 @@ int32_t RunListWindowView(const ListWindowArgs& w) {
     if (ctx) ctx->chosenLine = -1;
     const int32_t result = RunListLauncher(ListLauncherOf(w.code, ctx), a);
     if (ctx && empty) ctx->buttonTest[0] = savedDecide;
-    // A details request answers the row it was made on.
-    if (ctx && ctx->pendingAction == 7 && ctx->chosenLine >= 0) return ctx->chosenLine;
+    // In the editor-opening display kind a chosen line opens the row's editor instead of
+    // its details panel.
+    if (ctx && w.displayKind == kDisplayOpensEditor && ctx->pendingAction == 7) ctx->pendingAction = 10;
+    // A details or editor request answers the row it was made on.
+    if (ctx && (ctx->pendingAction == 7 || ctx->pendingAction == 10) && ctx->chosenLine >= 0) return ctx->chosenLine;
     return result;
 }
 

@@ -43,6 +43,8 @@ constexpr const char* kHelpCaptions[] = {SJ("用語辞典"), SJ("トラブルシ
                                          SJ("戻る")};
 constexpr const char* kRecordCaptions[] = {SJ("武将名鑑"), SJ("秘策実績"), SJ("戻る")};
 constexpr const char* kTrainingCaptions[] = {SJ("入門"), SJ("応用"), SJ("極意")};
+constexpr const char* kEditorCaptions[] = {SJ("武将編集"), SJ("都市編集"), SJ("勢力編集"),
+                                           SJ("軍団編集"), SJ("名品編集"), SJ("戻る")};
 
 // The column buttons stand at (37, 52 + 40 i), 36 high.
 constexpr int32_t kColumnX = 37;
@@ -55,6 +57,7 @@ const KinouWindowShape kShapes[] = {
     {{354, 252}, {40, 172, 274, 8}, kHelpCaptions, 3, 280, {122, 183, 110, 36}, 3},
     {{354, 212}, {40, 132, 274, 8}, kRecordCaptions, 2, 280, {122, 143, 110, 36}, 2},
     {{294, 222}, {0, 0, 0, 0}, kTrainingCaptions, 3, 220, {}, -1},
+    {{294, 332}, {40, 252, 214, 8}, kEditorCaptions, 5, 220, {92, 263, 110, 36}, 5},
 };
 
 // The glossary's help topic.
@@ -95,7 +98,7 @@ int32_t Ask(CGameData* db, int32_t message) {
 }  // namespace
 
 const KinouWindowShape& KinouShape(KinouWindowKind kind) {
-    return kShapes[std::clamp(static_cast<int32_t>(kind), 0, 3)];
+    return kShapes[std::clamp(static_cast<int32_t>(kind), 0, static_cast<int32_t>(std::size(kShapes)) - 1)];
 }
 
 VxRect KinouButtonRect(KinouWindowKind kind, int32_t button) {

@@ -65,7 +65,8 @@ inline constexpr int32_t kMsgAskDemoPlay = 5024;
 inline constexpr int32_t kMsgAskQuit = 5025;
 
 // The four windows of the family, their sizes, separator lines and button rectangles.
-enum class KinouWindowKind : int32_t { System, Help, Record, Training };
+// Editor is the in-game data editor's menu, which the edit button opens.
+enum class KinouWindowKind : int32_t { System, Help, Record, Training, Editor };
 struct KinouWindowShape {
     VxPoint size;
     VxRect separator;  // w 0: none

@@ -141,6 +141,9 @@ constexpr NamedPage kPages[] = {
     // ---- the menus of the player's own items and officers ----
     {"new-item-menu", &MakeNewItemMenuPage},
     {"new-officer-menu", &MakeNewOfficerMenuPage},
+    {"new-item-edit", [](zngl::IMemoryAllocator* a) { return MakeNewItemEditPage(a, 0); }},
+    {"new-item-picture", [](zngl::IMemoryAllocator* a) { return MakeNewItemEditPage(a, 1); }},
+    {"new-item-kind", [](zngl::IMemoryAllocator* a) { return MakeNewItemEditPage(a, 2); }},
     // ---- end of the menus of the player's own items and officers ----
     // The city view's dialogs.
     {"city-research", &MakeCityResearchPage},
@@ -198,6 +201,11 @@ constexpr NamedPage kPages[] = {
     {"system-practice", &MakeSystemPracticePage},
     {"system-records", &MakeSystemRecordsPage},
     // ---- end of the system-function window ----
+    // ---- the data editors ----
+    {"editor-menu", &MakeEditorMenuPage},
+    {"tactics-editor", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 0); }},
+    {"tactics-editor-third", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 2); }},
+    // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},
     {"orders-a-diplomacy", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 1); }},

@@ -235,6 +235,8 @@ std::unique_ptr<IGalleryPage> MakeEncyclopediaPage(zngl::IMemoryAllocator* alloc
 // "new-item-menu" and "new-officer-menu" (tools/gallery/UserDataMenuPages.cpp).
 std::unique_ptr<IGalleryPage> MakeNewItemMenuPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNewOfficerMenuPage(zngl::IMemoryAllocator* allocator);
+// "new-item-edit" (0), "new-item-picture" (1), "new-item-kind" (2) (tools/gallery/NewItemEditPages.cpp).
+std::unique_ptr<IGalleryPage> MakeNewItemEditPage(zngl::IMemoryAllocator* allocator, int32_t mode);
 // ---- end of the menus of the player's own items and officers ----
 // ---- end of the officer encyclopedia ----
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
@@ -282,6 +284,12 @@ std::unique_ptr<IGalleryPage> MakeSystemWindowPage(zngl::IMemoryAllocator* alloc
 std::unique_ptr<IGalleryPage> MakeSystemHelpPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allocator);
+// ---- the data editors ----
+// The pages "editor-menu", "tactics-editor" (page 0) and "tactics-editor-third" (page 2)
+// (tools/gallery/EditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeEditorMenuPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
+// ---- end of the data editors ----
 // ---- the message window's pictures ----
 // The page "message-picture": a message with its picture (tools/gallery/MessagePicturePage.cpp).
 std::unique_ptr<IGalleryPage> MakeMessagePicturePage(zngl::IMemoryAllocator* allocator);

@@ -397,6 +397,15 @@ std::string CaptionWord(int32_t index) {
         case 153: return "\x83\x47\x83\x66\x83\x42\x83\x62\x83\x67";  // "エディット"
         case 163: return "\x83\x52\x83\x89\x83\x7B\x83\x8C\x81\x5B\x83\x56\x83\x87\x83\x93";  // "コラボレーション"
         // ---- end of the title captions of the start-up flow's menus and pages ----
+        // ---- the titles of the user-made officers' and items' screens ----
+        case 66: return "\x90\x56\x95\x90\x8F\xAB\x93\x6F\x98\x5E";  // "新武将登録"
+        case 67: return "\x90\x56\x95\x90\x8F\xAB\x95\xD2\x8F\x57";  // "新武将編集"
+        case 68: return "\x8A\xE7\x91\x49\x91\xF0";  // "顔選択"
+        case 80: return "\x90\xB6\x96\x76\x94\x4E\x88\xEA\x8A\x87\x95\xD2\x8F\x57";  // "生没年一括編集"
+        case 154: return "\x90\x56\x96\xBC\x95\x69\x93\x6F\x98\x5E";  // "新名品登録"
+        case 155: return "\x90\x56\x96\xBC\x95\x69\x95\xD2\x8F\x57";  // "新名品編集"
+        case 156: return "\x96\xBC\x95\x69\x89\xE6\x91\x9C\x91\x49\x91\xF0";  // "名品画像選択"
+        // ---- end of the titles of the user-made officers' and items' screens ----
         // ---- the officer encyclopedia's title ----
         case 92: return "\x95\x90\x8F\xAB\x96\xBC\x8A\xD3";  // "武将名鑑"
         // ---- end of the officer encyclopedia's title ----

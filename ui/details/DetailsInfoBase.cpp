@@ -433,6 +433,11 @@ void CDetailsInfoBase::CreateSideBars() {
                          record_.priority + 3, kSideBarSize, ContentParent(), kSideBarSet, kSideBarFirst, kSideBarLast);
 }
 
+void CDetailsInfoBase::ShowSideBar(int i, bool on) {
+    if (i < 0 || i >= static_cast<int>(sideBars_.size())) return;
+    if (CImageSprite& b = sideBars_[static_cast<size_t>(i)]; b.OwnSurface()) b.SetVisible(on);
+}
+
 void CDetailsInfoBase::DestroySideBars() {
     for (CImageSprite& b : sideBars_) b.ReleaseSurface();
 }

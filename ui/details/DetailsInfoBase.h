@@ -163,6 +163,8 @@ public:
     virtual void DestroyPageSurface();
     void CreateSideBars();
     void DestroySideBars();
+    // Shows or hides one of the two side bars (nothing for one not made).
+    void ShowSideBar(int i, bool on);
     void SetItemList(ListItem* items) { items_ = items; }
     void SetItemCount(int32_t n) { itemCount_ = n < 0 ? 0 : n; }
     // Starts a slide to the page; the current page and pages outside the panel's are ignored.

@@ -14,6 +14,7 @@
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
 #include "graphics/view/InputRouter.h"
+#include "platform/KeyCodes.h"
 #include "ui/widgets/WidgetSounds.h"
 #include "ui/widgets/controls/Buttons.h"
 
@@ -369,6 +370,15 @@ void CHelpDlg::OnEvent(const ViewNotification& n) {
         }
     }
     CStrategyBaseCmdDialog2::OnEvent(n);
+}
+
+void CHelpDlg::OnKeyDown(int32_t key, uint32_t modifiers) {
+    if (static_cast<uint32_t>(key) == platform::vk::Escape) {
+        CVexorNarButton* close = StandardButton(kCancel);
+        if (close && close->IsEnabled()) OnCancel();
+        return;
+    }
+    CStrategyBaseCmdDialog2::OnKeyDown(key, modifiers);
 }
 
 void CHelpDlg::SetVisible(bool on) {

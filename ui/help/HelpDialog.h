@@ -74,6 +74,8 @@ public:
     void Close() override;
     void SetVisible(bool on) override;
     void OnEvent(const ViewNotification& n) override;
+    // Escape closes help as its close button does.
+    void OnKeyDown(int32_t key, uint32_t modifiers) override;
     void AttachSprites() override;
     bool DetachSprites() override;
     void ReleaseWidgets();

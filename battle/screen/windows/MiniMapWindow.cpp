@@ -225,19 +225,19 @@ void CBtlMiniMapWindow::OnLButtonUp(VxPoint p) {
 }
 
 void CBtlMiniMapWindow::OnRButtonUp(VxPoint p) {
-    // The pop-up stands for the battlefield check, before the battle: a right click
-    // only closes it and sends nobody anywhere.
+    // Where on the battlefield the click points, read while the picture stands (under touch
+    // operation a right release gives no order).
+    const CBtlSceneManager* battle = SceneBattle();
+    Vec2 position{};
+    const bool order = InPicture(p) && hooks_.picture && battle && !InputBlocked() && !battle->state.dragScroll &&
+                       hooks_.picture->PointAt(Display(p), position);
+    // The pop-up of the battlefield check closes, with the cancel sound; a right click on its
+    // picture sends the selected units there too, as on the docked mini map.
     if (popup_) {
         ClosePopup();
         PlayWidgetSound(kSoundCancel);
-        return;
     }
-    const CBtlSceneManager* battle = SceneBattle();
-    if (!InPicture(p) || !hooks_.picture || !battle || InputBlocked()) return;
-    // Under touch operation a right release gives no order.
-    if (battle->state.dragScroll) return;
-    Vec2 position{};
-    if (hooks_.picture->PointAt(Display(p), position) && hooks_.moveSelectedTo) hooks_.moveSelectedTo(position);
+    if (order && hooks_.moveSelectedTo) hooks_.moveSelectedTo(position);
 }
 
 }  // namespace battle::screen

@@ -17,7 +17,7 @@ namespace {
 // The frame of the whole table (set 70) and of the caption row (set 72).
 constexpr int32_t kFrameSet = 70;
 constexpr int32_t kLineFrameSet = 72;
-constexpr int32_t kMenuSets[] = {kFrameSet, kLineFrameSet};
+constexpr int32_t kMenuSets[] = {kFrameSet, kLineFrameSet, kStartupOpenImageSet};
 constexpr int32_t kFrameFirst = 735, kFrameLast = 743;
 constexpr int32_t kLineFrameFirst = 747, kLineFrameLast = 749;
 

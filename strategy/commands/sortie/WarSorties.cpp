@@ -76,10 +76,13 @@ void ShowNumber(CGameData& db, int32_t messageId, int32_t value) {
 }
 
 // The neighbours of the battle city held by the force that may send an army
-// (checked against the target force, or the tribe for a punitive sortie).
+// (checked against the target force, or the tribe for a punitive sortie). The
+// first refusal's reason code goes to `refusal` (0 when the force holds none).
 std::vector<int32_t> NeighbourCandidates(CGameData& db, int32_t battleCity, int32_t holder, int32_t targetForce,
-                                         bool punitive) {
+                                         bool punitive, int32_t* refusal = nullptr) {
     std::vector<int32_t> out;
+    if (refusal) *refusal = 0;
+    bool refused = false;
     const CCity* b = FindCity(db, battleCity);
     if (!b) return out;
     for (int i = 0; i < CityField::neighbours.count; ++i) {
@@ -90,9 +93,25 @@ std::vector<int32_t> NeighbourCandidates(CGameData& db, int32_t battleCity, int3
         int32_t reason = 0;
         const int32_t ok = punitive ? CheckForeignSortieAllowed(db, n, &reason, targetForce, 1)
                                     : CheckSortieAllowed(db, targetForce, n, &reason, 1);
-        if (ok) out.push_back(n);
+        if (ok) {
+            out.push_back(n);
+        } else if (!refused) {
+            refused = true;
+            if (refusal) *refusal = reason;
+        }
     }
     return out;
+}
+
+// The player's force holds no neighbour of the battle city that may send an army: rather
+// than an empty list of departure cities, the player hears that the asked city cannot join
+// the battle, with the reason; nothing is sent.
+int32_t TellNoDepartureCity(CGameData& db, int32_t battleCity, int32_t askedCity, int32_t army, int32_t reason) {
+    RuleRequest r(kMsgNoDepartureCity);
+    r.Tag(RecordKind::City, battleCity, 0).Tag(RecordKind::City, askedCity, 1).Tag(RecordKind::Gunzei, army, 0);
+    r.Number(0, reason);
+    ShowRuleRequest(db, r);
+    return kWarSortieNone;
 }
 
 // The AI's plan for the order: the officers of the departure city for the
@@ -359,6 +378,14 @@ int32_t RunReinforcementSortie(CGameData& db, int32_t battleCity, int32_t* out, 
     const int32_t slots = FreeUnitSlots(db, armyId);
     if (slots < 1) return kWarSortieNone;
     const int32_t holder = departure->GetForceId();
+    const CCity* battle = FindCity(db, battleCity);
+    std::vector<int32_t> candidates;
+    if (holder != army->GetForceId()) {
+        int32_t refusal = 0;
+        candidates = NeighbourCandidates(db, battleCity, holder, battle->GetForceId(), false, &refusal);
+        if (candidates.empty() && IsPlayerForce(db, holder))
+            return TellNoDepartureCity(db, battleCity, departureCity, armyId, refusal);
+    }
     if ((holder != army->GetForceId() && IsPlayerForce(db, holder)) || IsPlayerRulerDistrictOf(db, *departure))
         ShowNumber(db, kMsgFreeUnitSlots, slots);
     SortieOrder order;
@@ -372,8 +399,6 @@ int32_t RunReinforcementSortie(CGameData& db, int32_t battleCity, int32_t* out, 
         order.reinforcementCity = departureCity;
         return DecideReinforcementSortie(db, out, armyId, order, true);
     }
-    const CCity* battle = FindCity(db, battleCity);
-    const std::vector<int32_t> candidates = NeighbourCandidates(db, battleCity, holder, battle->GetForceId(), false);
     if (IsPlayerForce(db, holder))
         return PlayerListLoop(db, candidates, kMsgRefuseReinforcement, out, false, battleCity, [&](int32_t city) {
             order.sourceCity = city;
@@ -511,6 +536,13 @@ int32_t RunSupport(CGameData& db, int32_t enemy, int32_t battleCity, int32_t* ou
     const int32_t slots = FreeUnitSlots(db, supportedArmy);
     if (slots < 1) return kWarSortieNone;
     const int32_t holder = reinforcement->GetForceId();
+    std::vector<int32_t> candidates;
+    if (holder != supported->GetForceId()) {
+        int32_t refusal = 0;
+        candidates = NeighbourCandidates(db, battleCity, holder, enemyForce, punitive, &refusal);
+        if (candidates.empty() && IsPlayerForce(db, holder))
+            return TellNoDepartureCity(db, battleCity, reinforcementCity, supportedArmy, refusal);
+    }
     if ((holder != supported->GetForceId() && IsPlayerForce(db, holder)) ||
         IsPlayerRulerDistrictOf(db, *reinforcement))
         ShowNumber(db, kMsgFreeUnitSlots, slots);
@@ -535,7 +567,6 @@ int32_t RunSupport(CGameData& db, int32_t enemy, int32_t battleCity, int32_t* ou
         }
         return kWarSortieNone;
     }
-    const std::vector<int32_t> candidates = NeighbourCandidates(db, battleCity, holder, enemyForce, punitive);
     auto decide = [&](int32_t city) {
         order.sourceCity = city;
         return DecideSupport(db, enemy, supportedArmy, out, listed, order);

@@ -29,6 +29,8 @@ inline constexpr int32_t kMsgConfirmCancel = 10672;
 inline constexpr int32_t kMsgOutsideRulerDistrict = 10698;
 inline constexpr int32_t kMsgRefuseReinforcement = 10699;
 inline constexpr int32_t kMsgRefuseSupport = 11000;
+// No city of the asked force may join the battle (the reason code as number).
+inline constexpr int32_t kMsgNoDepartureCity = 10694;
 
 // How the sortie dialog of a war phase opens: its banner (screen 6 for
 // reinforcement and support, 5 for interception), help topic, the largest

@@ -21,6 +21,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ResourceArchive.h"
+#include "graphics/surface/Geometry.h"
 #include "graphics/resources/TextureLoader.h"
 #include "graphics/surface/KeptSurfaces.h"
 #include "engine/MemoryAllocator.h"
@@ -71,6 +72,10 @@ constexpr int32_t kSelectMapPriority = 2048;
 // Above the map (its base + 1) and its city buttons (base + 2).
 constexpr int32_t kSelectMapButtonPriority = kSelectMapPriority + 3;
 constexpr int32_t kCategoryPanelLast = 4;
+// A plate's button stands this far above its stored place.
+constexpr int32_t kPlateLift = 12;
+// The grid a plate under the selection map looks for its open place on.
+constexpr int32_t kClearPlaceStep = 4;
 // The shading bands: the top one from picture 1289, the bottom one from 1290.
 constexpr int32_t kShadePictures[2] = {1289, 1290};
 constexpr uint32_t kShadeColours[2] = {0x403c3a37u, 0x4003080cu};
@@ -476,6 +481,8 @@ void CTacDomainCity::ShowPartsOf(int32_t top, int32_t left, int32_t right, int32
         selectMap_.Show(right != 0 && shown_);
         selectMap_.Enable(right != 0);
     }
+    // The plates under the map's place stand aside while it is shown and go home with it.
+    if (built_) PlaceOverlays();
 }
 
 void CTacDomainCity::OnPartsShown(bool shown) {
@@ -564,6 +571,7 @@ void CTacDomainCity::RefreshButtons() {
         plates_.SetEnabled(s, enabled);
         if (led && talentSlot < 0 && f.kind == 6 && f.state != 0 && content.variant != PlateVariant::Busy) talentSlot = s;
     }
+    PlacePlatesClearOfSelectMap();
     PlaceMarkers(kNoHover);
     RefreshAdviceArrow(talentSlot);
 }
@@ -599,8 +607,45 @@ void CTacDomainCity::RefreshAdviceArrow(int32_t talentSlot) {
     adviceSlot_ = talentSlot;
 }
 
+void CTacDomainCity::PlacePlatesClearOfSelectMap() {
+    if (!selectMap_.IsCreated() || !selectMap_.IsShown()) return;
+    const VxRect map = selectMap_.GetAbsoluteRect();
+    const VxPoint display = screen::DisplaySize();
+    const auto plateRect = [&](int32_t s) {
+        const VxPoint at = plates_.Position(s);
+        return VxRect{at.x, at.y - kPlateLift, kPlateWidth, kPlateHeight};
+    };
+    std::vector<int32_t> key{map.x, map.y, map.w, map.h, display.x, display.y};
+    for (int32_t s = 0; s < plates_.Count(); ++s) {
+        const VxPoint at = plates_.Position(s);
+        key.insert(key.end(), {PointOfSlot(s), at.x, at.y});
+    }
+    if (key != clearPlacesKey_) {
+        clearPlacesKey_ = std::move(key);
+        clearPlaces_.clear();
+        // Open town: off the map, the top bar, the left column and the bottom panel, and
+        // clear of every other plate.
+        std::vector<VxRect> blocked{map, GetMainScreenAnchor(0), GetMainScreenAnchor(2), GetMainScreenAnchor(4)};
+        std::vector<int32_t> covered;
+        for (int32_t s = 0; s < plates_.Count(); ++s) {
+            if (PointOfSlot(s) < 0) continue;
+            const VxRect r = plateRect(s);
+            if (RectsOverlap(r, map)) covered.push_back(s);
+            else blocked.push_back(r);
+        }
+        for (int32_t s : covered) {
+            const VxRect r = plateRect(s);
+            const VxPoint p = NearestClearPlace(r, blocked, {0, 0, display.x, display.y}, kClearPlaceStep);
+            clearPlaces_.emplace_back(s, VxPoint{p.x, p.y + kPlateLift});
+            blocked.push_back({p.x, p.y, r.w, r.h});
+        }
+    }
+    for (const auto& [s, at] : clearPlaces_) plates_.SetPosition(s, at.x, at.y);
+}
+
 void CTacDomainCity::PlaceOverlays() {
     for (int32_t s = 0; s < slotCount_; ++s) PlaceFacilityPlate(s);
+    PlacePlatesClearOfSelectMap();
     if (CMainScreenButton* guide = Button(39)) {
         const VxPoint cell = CityGuideCell(currentCity_);
         const battle::MapView& v = scene_->view;

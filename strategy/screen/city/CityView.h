@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // ---- the map and city ambience ----
 #include "strategy/screen/ambience/CitySky.h"
@@ -181,6 +183,9 @@ private:
     void HandleRightClick(VxPoint p);
     void ReleaseUp(VxPoint p, bool fromPlate, bool endedCapture);
     void PlaceFacilityPlate(int32_t slot);
+    // Where the city selection map stands over part of the town (the smaller displays), the
+    // plates it would cover stand at the nearest open place beside it instead.
+    void PlacePlatesClearOfSelectMap();
     bool InRulerDistrict() const;
     void RefreshAdviceArrow(int32_t talentSlot);
     void CreateShades(int32_t displayWidth, int32_t displayHeight);
@@ -222,6 +227,10 @@ private:
     uint32_t lastNow_ = 0;
     // ---- the city selection map ----
     CCitySelectMap selectMap_{db_};
+    // The plates' own places and the map's rectangle of the last placement, and where the
+    // plates under the map went (kept while those stay the same).
+    std::vector<int32_t> clearPlacesKey_;
+    std::vector<std::pair<int32_t, VxPoint>> clearPlaces_;
     // ---- end of the city selection map ----
     // ---- the map and city ambience ----
     CBirdFlock birds_;

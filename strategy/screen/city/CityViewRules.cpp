@@ -1,6 +1,7 @@
 #include "strategy/screen/city/CityViewRules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data/records/House.h"
 
@@ -127,6 +128,46 @@ VxPoint FacilityPanelPosition(VxPoint plate, int32_t displayWidth, VxPoint touch
 int32_t PlateTop(int32_t bottom, int32_t mode, int32_t displayHeight) {
     if ((mode == 1 || mode == 2) && displayHeight - 170 < bottom + 40) return displayHeight - 210;
     return bottom;
+}
+
+VxPoint NearestClearPlace(const VxRect& at, const std::vector<VxRect>& blocked, const VxRect& area, int32_t step) {
+    const auto meets = [](const VxRect& a, const VxRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const auto clear = [&](int32_t x, int32_t y) {
+        if (x < area.x || y < area.y || x + at.w > area.x + area.w || y + at.h > area.y + area.h) return false;
+        const VxRect r{x, y, at.w, at.h};
+        for (const VxRect& b : blocked)
+            if (meets(r, b)) return false;
+        return true;
+    };
+    if (clear(at.x, at.y) || step <= 0) return {at.x, at.y};
+    // Rings of growing reach round the rectangle's place; once a clear place is found, only
+    // the rings that may still hold a nearer one are searched.
+    const int64_t reach = std::max<int64_t>(area.w, area.h) / step + 1;
+    int64_t best = -1, lastRing = reach;
+    VxPoint place{at.x, at.y};
+    const auto consider = [&](int64_t i, int64_t j) {
+        const int64_t dx = i * step, dy = j * step, d = dx * dx + dy * dy;
+        if (best >= 0 && d >= best) return;
+        const auto x = static_cast<int32_t>(at.x + dx), y = static_cast<int32_t>(at.y + dy);
+        if (!clear(x, y)) return;
+        best = d;
+        place = {x, y};
+        // Every point of ring k lies at least k steps away.
+        lastRing = std::min(lastRing, static_cast<int64_t>(std::sqrt(static_cast<double>(d))) / step);
+    };
+    for (int64_t ring = 1; ring <= lastRing; ++ring) {
+        for (int64_t i = -ring; i <= ring; ++i) {
+            consider(i, -ring);
+            consider(i, ring);
+        }
+        for (int64_t j = -ring + 1; j < ring; ++j) {
+            consider(-ring, j);
+            consider(ring, j);
+        }
+    }
+    return place;
 }
 
 bool LostLevelPipShown(int32_t n, int32_t level, int32_t baseLevel) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "frame/Geometry.h"
 
@@ -83,6 +84,10 @@ HintPlacement PlaceFacilityHint(const VxRect& point, VxPoint balloon, const VxRe
 VxPoint FacilityPanelPosition(VxPoint plate, int32_t displayWidth, VxPoint touch, int32_t mouseX);
 // A plate's y below a label ending at `bottom`: held above the open strip in modes 1 and 2.
 int32_t PlateTop(int32_t bottom, int32_t mode, int32_t displayHeight);
+// The nearest place for a rectangle that meets none of `blocked` and lies inside `area`,
+// tried on a grid of `step` pixels round where it stands (its own place when that is free);
+// the rectangle's own place when no such place exists.
+VxPoint NearestClearPlace(const VxRect& at, const std::vector<VxRect>& blocked, const VxRect& area, int32_t step);
 
 // ---- plates ----
 enum class PlateVariant : int32_t { Empty = 0, Production = 1, ResearchTalent = 2, Staffed = 3, Busy = 4, Unset = 7 };

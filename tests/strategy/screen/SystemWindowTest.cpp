@@ -140,6 +140,8 @@ void CheckAllWindows(VxPoint display) {
                 CheckOpenWindow(w, c, display);
                 break;
             }
+            // The data editor's menu of the family is the editors' own (tests/editor).
+            case KinouWindowKind::Editor: break;
         }
     }
 }

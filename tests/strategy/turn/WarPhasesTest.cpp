@@ -67,6 +67,9 @@ namespace {
 
 std::string MessageIdOnly(const RuleRequest& r) { return std::to_string(r.messageId); }
 // The message id and the foreign tribe forces it names ("6440 E0=2").
+std::string MessageIdAndNumber(const RuleRequest& r) {
+    return std::to_string(r.messageId) + " #" + std::to_string(r.numbers[0]);
+}
 std::string MessageIdAndTribes(const RuleRequest& r) {
     std::string text = std::to_string(r.messageId);
     for (int i = 0; i < r.tagCount; ++i)
@@ -1792,6 +1795,36 @@ protected:
         }
     }
     CForce& Force(int32_t f) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(f)); }
+    // A city beside the battle city held by a third force that may send an army there, given
+    // troops and food to send one: its force and the city. Where no third force holds a city
+    // beside the battle, one of those cities (not the attacker's) is handed to one with its
+    // officers.
+    bool ThirdForceCityBesideTheBattle(int32_t& third, int32_t& asked) {
+        third = asked = -1;
+        const auto isThird = [&](int32_t f) { return f >= 0 && f != war.attackerForce && f != war.defenderForce; };
+        int32_t thirdDistrict = -1, handed = -1;
+        for (int32_t c = 0; c < 40 && thirdDistrict < 0; ++c)
+            if (isThird(City(c).GetForceId())) thirdDistrict = City(c).Get(CityField::district);
+        for (int i = 0; i < CityField::neighbours.count && asked < 0; ++i) {
+            const int32_t n = City(war.targetCity).Get(CityField::neighbours, i);
+            if (n < 0 || n >= 40) continue;
+            if (!isThird(City(n).GetForceId())) {
+                if (handed < 0 && n != war.attackerCity) handed = n;
+                continue;
+            }
+            asked = n;
+        }
+        if (asked < 0 && handed >= 0 && thirdDistrict >= 0) {
+            TransferCityToDistrict(*db, handed, thirdDistrict, 1, 1, 1, nullptr);
+            if (isThird(City(handed).GetForceId())) asked = handed;
+        }
+        if (asked < 0) return false;
+        third = City(asked).GetForceId();
+        City(asked).Set(CityField::troops, 20000);
+        District(asked).Set(DistrictField::food, 200000);
+        int32_t reason = 0;
+        return CheckSortieAllowed(*db, war.defenderForce, asked, &reason, 1) != 0;
+    }
     // The city's force's AI finds the defender's city held by another force:
     // the first army of the defender's force standing at the city, -1 none.
     int32_t DefenderArmyAt(int32_t city) {
@@ -1956,17 +1989,11 @@ TEST_F(WarSortiesTest, AReinforcementFromTheArmysOwnForceMarchesOnTheBattleCity)
 // The player's departure-city list: closing it asks whether to refuse; a
 // "no" shows the list again, a "yes" leaves the output at -1.
 TEST_F(WarSortiesTest, ThePlayerWhoClosesTheListAndConfirmsTheRefusalSendsNothing) {
-    // A third force, the player's, holds the asked city.
+    // A third force, the player's, holds the asked city beside the battle city, which may send
+    // an army there.
     int32_t third = -1;
     int32_t asked = -1;
-    for (int32_t c = 0; c < 40 && asked < 0; ++c) {
-        const int32_t f = City(c).GetForceId();
-        if (f >= 0 && f != war.attackerForce && f != war.defenderForce) {
-            third = f;
-            asked = c;
-        }
-    }
-    ASSERT_GE(asked, 0);
+    ASSERT_TRUE(ThirdForceCityBesideTheBattle(third, asked));
     Force(third).Set(ForceField::isPlayer, 1);
     Param(53, 6);
     Param(52, Army(0).CountUnits() + 2);
@@ -1998,6 +2025,58 @@ TEST_F(WarSortiesTest, ThePlayerWhoClosesTheListAndConfirmsTheRefusalSendsNothin
         EXPECT_EQ(CountArmies(*db), before);
         EXPECT_TRUE(Shown(kMsgFreeUnitSlots)) << "the player's force is told the free unit slots";
     }
+}
+
+// When no city of the player's force beside the battle city may send an army, he gets no
+// empty list of departure cities: he hears that the asked city cannot join the battle, with
+// the refusal's reason, and nothing is sent (the caller's output kept).
+TEST_F(WarSortiesTest, WithNoCityBesideTheBattleThatMaySendThePlayerIsToldSoInsteadOfAnEmptyList) {
+    int32_t third = -1, beside = -1;
+    ASSERT_TRUE(ThirdForceCityBesideTheBattle(third, beside));
+    Force(third).Set(ForceField::isPlayer, 1);
+    Param(53, 6);
+    Param(52, Army(0).CountUnits() + 2);
+    // The city beside the battle has fewer troops than a sortie needs.
+    Param(31, 1000);
+    City(beside).Set(CityField::troops, 999);
+    int32_t reason = 0;
+    ASSERT_FALSE(CheckSortieAllowed(*db, war.defenderForce, beside, &reason, 1));
+    ASSERT_EQ(reason, 4);
+    // A city of the same force away from the battle.
+    int32_t away = -1;
+    for (int32_t c = 0; c < 40 && away < 0; ++c) {
+        bool neighbour = false;
+        for (int i = 0; i < CityField::neighbours.count; ++i)
+            neighbour |= City(war.targetCity).Get(CityField::neighbours, i) == c;
+        if (c != beside && !neighbour && City(c).GetForceId() == third) away = c;
+    }
+    ASSERT_GE(away, 0) << "the force holds a city away from the battle";
+    struct Case {
+        int kind;  // 1 reinforcement, 3 support
+        bool fromBeside;
+    };
+    const Case cases[] = {{1, true}, {3, true}, {1, false}, {3, false}};
+    const RuleRequestFormatter old = SetRuleRequestFormatter(&MessageIdAndNumber);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.fromBeside ? " beside" : " away"));
+        const int32_t asked = c.fromBeside ? beside : away;
+        messages.entries.clear();
+        CScriptedWarSortieChoices choices;
+        ChoicesScope scope(&choices);
+        const int32_t before = CountArmies(*db);
+        int32_t out = 7;
+        const int32_t r = c.kind == 1 ? RunReinforcementSortie(*db, war.targetCity, &out, war.attackerForce, asked, 0)
+                                      : RunSupportSortie(*db, 2, war.targetCity, &out, asked, 0, {});
+        EXPECT_EQ(r, kWarSortieNone);
+        EXPECT_EQ(out, 7);
+        EXPECT_EQ(choices.listsShown, 0) << "no list of departure cities";
+        EXPECT_TRUE(choices.asked.empty()) << "no refusal to confirm";
+        std::vector<std::string> texts;
+        for (const auto& e : messages.entries) texts.push_back(e.text);
+        EXPECT_EQ(texts, std::vector<std::string>{std::to_string(kMsgNoDepartureCity) + " #4"});
+        EXPECT_EQ(CountArmies(*db), before);
+    }
+    SetRuleRequestFormatter(old);
 }
 
 // A cancel of a must-confirm dialog loops until the player confirms (10672)

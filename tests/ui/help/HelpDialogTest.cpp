@@ -255,4 +255,22 @@ TEST_F(HelpDialogTest, TheTouchRegistrationIsOffWhileOpenAndBackAfterwards) {
     EXPECT_EQ(display_.ModalView(), nullptr);
 }
 
+// Escape closes help as its close button does: the open dialog gives up, and help run over
+// its caller returns at the key.
+TEST_F(HelpDialogTest, EscapeClosesHelp) {
+    Open(409);
+    ASSERT_TRUE(dialog->StandardButton(CVexorDialog::kCancel));
+    KeyNow(platform::vk::Escape);
+    EXPECT_EQ(ModalAbort, 1);
+    EXPECT_EQ(ModalResult, -1);
+    TearDown();
+    ASSERT_TRUE(InitMessageStore());
+    const uint32_t start = Now();
+    KeyIn(200, platform::vk::Escape);
+    ResetModalState();
+    OpenHelpDialog(nullptr, 409, nullptr, 0);
+    EXPECT_LT(Now() - start, 600u) << "help waited past the key";
+    EXPECT_EQ(display_.ModalView(), nullptr);
+}
+
 }  // namespace

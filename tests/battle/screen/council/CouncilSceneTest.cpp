@@ -564,6 +564,54 @@ TEST_F(CouncilSceneTest, NothingOnTheMapDuringTheCheckReachesTheBattle) {
     EXPECT_FALSE(after().selected);
 }
 
+// A right click on the pop-up's picture during the check closes the pop-up and sends the
+// player's selected units to that place of the battlefield: the battle's command log holds
+// their order after the council.
+TEST_F(CouncilSceneTest, ARightClickOnTheChecksPictureEndsTheCheckAndSendsTheSelectedUnits) {
+    Show();
+    screen::BattleWindowSet* windows = screen->InstalledWindows();
+    ASSERT_NE(windows, nullptr);
+    screen::CBtlMiniMapWindow* mini = windows->MiniMapWindow();
+    ASSERT_NE(mini, nullptr);
+    const auto commands = [&] {
+        int32_t n = 0;
+        for (const auto& logs : harness->Record().logs)
+            for (const auto& row : logs) n += static_cast<int32_t>(row.size());
+        return n;
+    };
+    // One of the player's units selected.
+    CUnitFormation* own = nullptr;
+    for (int32_t slot = 0; slot < 32 && !own; ++slot)
+        if (CUnitFormation* u = harness->Units().GetActiveUnit(slot); u && u->side == 0) own = u;
+    ASSERT_NE(own, nullptr);
+    own->displayFlags |= kDisplaySelected;
+    const int32_t before = commands();
+    const VxRect view = Probe(kCouncilView);
+    const VxRect decide = Probe(-1);
+    widgets->ClickIn(200, Centre(view).x, Centre(view).y);
+    int phase = 0;
+    bool checked = false, ended = false;
+    const FrameScript script([&] {
+        if (phase == 0 && windows->IsBattlefieldViewRunning()) {
+            checked = true;
+            const VxPoint at = mini->GetAbsolutePosition();
+            const VxRect r = screen::CBtlMiniMapWindow::kPictureRect;
+            widgets->ClickIn(16, at.x + r.x + r.w / 2, at.y + r.y + r.h / 3, 0, platform::MouseButton::Right);
+            phase = 1;
+        } else if (phase == 1 && !windows->InBattlefieldCheck()) {
+            ended = !mini->Popup();
+            widgets->ClickIn(100, Centre(decide).x, Centre(decide).y);
+            phase = 2;
+        }
+    });
+    int32_t flag = -1, commentary = -1;
+    ASSERT_EQ(RunBattleCouncil(*db, Scene(), *setup, flag, commentary), 1);
+    EXPECT_EQ(phase, 2);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(ended) << "the right click closed the pop-up";
+    EXPECT_GT(commands(), before) << "the selected unit was sent";
+}
+
 TEST_F(CouncilSceneTest, TheProgramsScenesTakeTheDecidedPlanIntoTheBattle) {
     ForceOfSide(0).SetState(ForceStateField::hisakuPoints, 500);
     // A set-up of the shown battle with the council of the program's scenes.

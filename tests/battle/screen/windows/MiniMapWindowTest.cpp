@@ -1,7 +1,8 @@
 // The mini map window through the headless input queue: the picture centres the
 // view and follows a drag, a right click sends the selected units, the zoom
 // buttons swap, the action button skips or withdraws, the pop-up's back button
-// and right click close it, and nothing reacts while input is off.
+// and right click close it (a right click on its picture sending the units too),
+// and nothing reacts while input is off.
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,7 +260,14 @@ TEST_F(MiniMapWindowTest, ThePopupShowsBackAndClosesOnBackOrARightClick) {
     RightClickNow(100 + 44 + 10, 50 + 29 + 20);
     EXPECT_FALSE(window.Popup());
     EXPECT_FALSE(window.HasFlag(kViewShown));
-    EXPECT_TRUE(moves.empty()) << "the pop-up's right click on the picture sends nobody";
+    ASSERT_EQ(moves.size(), 1u) << "the pop-up's right click on the picture sends the selected units there";
+    EXPECT_EQ(moves[0].x, 1540);
+    EXPECT_EQ(moves[0].y, 990);
+    // Off the picture it only closes the pop-up.
+    window.OpenPopup();
+    RightClickNow(100 + 5, 50 + 250);
+    EXPECT_FALSE(window.Popup());
+    EXPECT_EQ(moves.size(), 1u);
 }
 
 TEST_F(MiniMapWindowTest, NothingReactsWhileInputIsOff) {

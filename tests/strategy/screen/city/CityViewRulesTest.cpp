@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/Surface.h"
 #include "engine/MemoryAllocator.h"
 #include "strategy/screen/city/FacilityPlates.h"
@@ -110,6 +112,31 @@ TEST(CityViewRules, PanelPositionAndPlatesHeldAboveTheStrip) {
     EXPECT_EQ(PlateTop(500, 1, 576), 366);
     EXPECT_EQ(PlateTop(500, 2, 576), 366);
     EXPECT_EQ(PlateTop(300, 1, 576), 300);
+}
+
+// A rectangle keeps its place when that is clear, else takes the nearest clear place on the
+// grid inside the area (upward first between equals), and keeps its place when none exists.
+TEST(CityViewRules, TheNearestClearPlaceOnTheGrid) {
+    const VxRect area{0, 0, 200, 100};
+    const struct Case {
+        const char* what;
+        VxRect at;
+        std::vector<VxRect> blocked;
+        VxPoint want;
+    } cases[] = {
+        {"clear already", {10, 10, 20, 10}, {{50, 50, 10, 10}}, {10, 10}},
+        {"off a block to its left", {100, 40, 20, 10}, {{110, 0, 90, 100}}, {88, 40}},
+        {"up off a block below", {40, 60, 20, 10}, {{0, 62, 200, 38}}, {40, 52}},
+        {"up between equals", {40, 40, 20, 10}, {{36, 36, 28, 18}}, {40, 24}},
+        {"past another rectangle", {100, 40, 20, 10}, {{110, 0, 90, 100}, {70, 30, 20, 40}}, {88, 20}},
+        {"kept inside the area", {2, 2, 20, 10}, {{0, 0, 30, 14}}, {2, 14}},
+        {"nowhere clear", {10, 10, 20, 10}, {{0, 0, 200, 100}}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        const VxPoint p = NearestClearPlace(c.at, c.blocked, area, 4);
+        EXPECT_EQ(p.x, c.want.x) << c.what;
+        EXPECT_EQ(p.y, c.want.y) << c.what;
+    }
 }
 
 TEST(CityViewRules, PipsShowOnlyTheLevelsLost) {

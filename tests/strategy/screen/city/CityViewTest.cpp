@@ -33,6 +33,7 @@
 #include "tests/strategy/screen/city/CityMapFixture.h"
 #include "tests/strategy/screen/city/CityViewWorld.h"
 #include "graphics/sprite/SpriteScreen.h"
+#include "graphics/surface/Geometry.h"
 #include "tests/graphics/SurfaceCompare.h"
 
 
@@ -868,6 +869,65 @@ TEST_F(CityViewTest, TheRightPanelsButtonsStandOverTheSelectionMap) {
     view.reset();
 }
 // ---- end of the city selection map ----
+
+// At the smaller displays the selection map stands over part of the town: the plates it
+// would cover stand aside in the open town, clear of the map and of each other, and a click
+// on every facility's plate opens that facility's panel.
+class CityViewSmallDisplayTest : public CityViewTest, public ::testing::WithParamInterface<VxPoint> {
+protected:
+    CityViewSmallDisplayTest() : CityViewTest(GetParam().x, GetParam().y) {}
+};
+
+TEST_P(CityViewSmallDisplayTest, EveryFacilitysPlateStandsOffTheSelectionMapAndOpensItsFacility) {
+    SetSlotCount(12);
+    for (int32_t s = 0; s < 12; ++s) SetFacility(s, 1 + s % 5, 1, 1, 0);
+    CTacDomainCity& v = OpenView();
+    ASSERT_TRUE(v.SelectMap().IsCreated());
+    const VxRect map = v.SelectMap().GetAbsoluteRect();
+    const auto plateRect = [&](int32_t s) { return v.Plates().Button(s).GetAbsoluteRect(); };
+    int32_t aside = 0;
+    for (int32_t s = 0; s < v.SlotCount(); ++s) {
+        SCOPED_TRACE(s);
+        ASSERT_GE(v.PointOfSlot(s), 0);
+        const VxRect r = plateRect(s);
+        EXPECT_FALSE(RectsOverlap(r, map)) << "the plate stands off the map";
+        for (int32_t o = 0; o < s; ++o) EXPECT_FALSE(RectsOverlap(r, plateRect(o))) << "and off plate " << o;
+        // Its own place: under its label, in the middle.
+        const VxRect label = v.FacilityLabelRect(s);
+        const VxPoint own{(label.w - label.x - 100) / 2 + label.x, label.h};
+        if (v.Plates().Position(s).x != own.x || v.Plates().Position(s).y != own.y) {
+            ++aside;
+            EXPECT_TRUE(RectsOverlap({own.x, own.y - 12, r.w, r.h}, map)) << "only a plate under the map stands aside";
+        }
+    }
+    EXPECT_GT(aside, 0) << "the map stands over part of the town at this display";
+    for (int32_t s = 0; s < v.SlotCount(); ++s) {
+        SCOPED_TRACE(s);
+        v.CloseCommandPanel();
+        MoveIn(0, 4, GetParam().y / 2);
+        Step(2);
+        ASSERT_TRUE(v.Plates().Button(s).IsShown());
+        const VxRect r = plateRect(s);
+        const VxPoint at{r.x + r.w / 2, r.y + r.h / 2};
+        ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < GetParam().x && at.y < GetParam().y) << "on the display";
+        ClickNow(at.x, at.y);
+        Step(2);
+        EXPECT_EQ(v.PanelFacility(), city * 12 + s);
+        EXPECT_EQ(v.OpenCategory(), 5);
+    }
+    // With the map put away (the strips' modes) every plate goes back to its own place.
+    v.ShowPartsOf(0, 0, 0, 1, 0);
+    Step(2);
+    for (int32_t s = 0; s < v.SlotCount(); ++s) {
+        const VxRect label = v.FacilityLabelRect(s);
+        EXPECT_EQ(v.Plates().Position(s).x, (label.w - label.x - 100) / 2 + label.x) << s;
+        EXPECT_EQ(v.Plates().Position(s).y, label.h) << s;
+    }
+    view.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallDisplays, CityViewSmallDisplayTest,
+                         ::testing::Values(VxPoint{1024, 576}, VxPoint{1280, 720}));
 
 TEST_F(CityViewTest, KeysWhileInputIsOffAreDropped) {
     SetViewModeOption(0);

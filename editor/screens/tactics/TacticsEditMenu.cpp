@@ -1,0 +1,126 @@
+#include "editor/screens/tactics/TacticsEditMenu.h"
+
+#include "data/GameData.h"
+#include "data/records/Military.h"
+#include "editor/TacticsEdit.h"
+#include "editor/screens/tactics/TacticsEdit.h"
+#include "frame/GameFlow.h"
+#include "lists/columns/MilitaryColumns.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListSelectionEngine.h"
+#include "lists/selection/ListViews.h"
+#include "rules/sorting/ObjectSort.h"
+#include "startup/flow/TitleMenus.h"
+#include "ui/ListContextHolder.h"
+
+namespace {
+
+struct RunningList {
+    CGameData* db = nullptr;
+    CTacticsEditManager* manager = nullptr;
+};
+RunningList g_running;
+
+// The tactic list's "編集" column compares with the scenario values while the list runs.
+const uint8_t* ScenarioRecordOf(int32_t id) {
+    return g_running.manager ? g_running.manager->GetScenarioRecord(id) : nullptr;
+}
+
+class CTacticsEditRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        ListDetailsOutcome out;
+        out.shownRow = a.row;
+        const auto* t = static_cast<const CTactics*>(a.record);
+        if (!t) return out;
+        CGameData& db = g_running.db ? *g_running.db : GetGameData();
+        int32_t back = 0;
+        out.shownRow = RunTacticsEdit(db, g_running.manager, a.ctx, a.rows, a.owner, t->Get(TacticsField::id), &back);
+        out.closedForGood = back != 0;
+        return out;
+    }
+};
+CTacticsEditRunner g_runner;
+IListDetailsRunner* g_previousRunner = nullptr;
+void (*g_previousEntry)() = nullptr;
+bool g_installed = false;
+
+}  // namespace
+
+CTacticsEditManager* RunningTacticsEditManager() { return g_running.manager; }
+
+std::vector<ListItem> TacticsEditListItems(CGameData& db) {
+    std::vector<ListItem> items;
+    for (uint32_t id = 0; id < static_cast<uint32_t>(kEditTacticCount); ++id) {
+        CTactics* t = db.GetTacticsElement().GetTactics(id);
+        if (!t || !t->IsValid() || t->Get(TacticsField::commandCost) <= 0) continue;
+        ListItem item;
+        InitListItem(item);
+        item.record = t;
+        items.push_back(item);
+    }
+    SortListByCallback(items, kTacticsNumberColumn, &GetTacticColumn, true);
+    return items;
+}
+
+int32_t RunTacticsEditList(CGameData& db) {
+    CTacticsEditManager manager;
+    if (!manager.Create(db)) return -1;
+    // Without a file the edited records equal the scenario's, and nothing changes.
+    LoadEditTacticsData(manager);
+    manager.ApplyAllToGame(db);
+
+    static ListSelectionContext ctx;
+    ResetListContext(ctx);
+    ctx.editorList = true;
+    ctx.editDataMode = true;
+    std::vector<ListItem> items = TacticsEditListItems(db);
+
+    const RunningList before = g_running;
+    g_running = {&db, &manager};
+    const TacticBaseRecordSource previousSource = SetTacticBaseRecordSource(&ScenarioRecordOf);
+    ListContextHolder& holder = GetListContextHolder();
+    holder.PushCode(kTacticsListCode);
+    ListSelectionArgs a;
+    a.ctx = &ctx;
+    a.code = kTacticsListKind;
+    a.items = items;
+    a.selectionMode = 0;
+    a.selectionLimit = 1;
+    a.displayKind = kDisplayOpensEditor;
+    a.pageTable = TacticEditorViews();
+    a.priority = kTacticsListPriority;
+    const int32_t r = RunListSelection(a);
+    holder.RemoveCode(kTacticsListCode);
+    SetTacticBaseRecordSource(previousSource);
+    g_running = before;
+
+    if (ctx.changed) SaveEditTacticsData(manager);
+    manager.Release();
+    return r;
+}
+
+void RunTacticsEditMenu() {
+    LoadScenario(0);
+    RunTacticsEditList(GetGameData());
+}
+
+void InstallTacticsEditor() {
+    if (g_installed) return;
+    g_previousRunner = RegisterEditorRunner(kTacticsListKind, &g_runner);
+    TitleMenuSeams& seams = GetTitleMenuSeams();
+    g_previousEntry = seams.editors[kEditTactics];
+    seams.editors[kEditTactics] = &RunTacticsEditMenu;
+    g_installed = true;
+}
+
+void RemoveTacticsEditor() {
+    if (!g_installed) return;
+    IListDetailsRunner* current = RegisterEditorRunner(kTacticsListKind, g_previousRunner);
+    if (current != &g_runner) RegisterEditorRunner(kTacticsListKind, current);  // someone else's stays
+    TitleMenuSeams& seams = GetTitleMenuSeams();
+    if (seams.editors[kEditTactics] == &RunTacticsEditMenu) seams.editors[kEditTactics] = g_previousEntry;
+    g_previousRunner = nullptr;
+    g_previousEntry = nullptr;
+    g_installed = false;
+}
