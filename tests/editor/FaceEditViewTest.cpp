@@ -223,6 +223,28 @@ TEST_F(FaceDialog, WithoutAnEditEntryThePortraitIsStoredButTheDialogStays) {
     d.Close();
 }
 
+TEST_F(FaceDialog, ADecidedPageIsRecordedByTheNextClickNotByAnIgnoredNotification) {
+    SetCurrentEditPersons(nullptr);
+    CFaceEditDlg d(*db, kOfficer);
+    Open(d);
+    Click(d.Page().PortraitButton(4));
+    ASSERT_TRUE(d.Page().Decided());
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    SetCurrentEditPersons(&table);
+    // With the entry there now, kind 9 still records and accepts nothing; a click does.
+    const int32_t before = GetEditPerson(kOfficer)->Get(EditPersonField::portrait);
+    ASSERT_NE(before, 1204);
+    d.OnEvent(ViewNotification::Make(ViewNotify::Ignored, 0, Now()));
+    EXPECT_NE(d.Result(), 1);
+    EXPECT_EQ(GetEditPerson(kOfficer)->Get(EditPersonField::portrait), before);
+    d.OnEvent(ViewNotification::Make(ViewNotify::Click, 0, Now()));
+    EXPECT_EQ(d.Result(), 1);
+    EXPECT_EQ(GetEditPerson(kOfficer)->Get(EditPersonField::portrait), 1204);
+    d.Close();
+    SetCurrentEditPersons(nullptr);
+}
+
 TEST(EditPortrait, APositivePortraitIsKeptAtMost1999AndOthersClear) {
     std::array<uint8_t, kEditPersonBytes> record{};
     CEditPerson entry(record.data());
