@@ -166,6 +166,34 @@ TEST_F(Placement, TakingPartThenPlacingIntoAForceAndAccepting) {
     EXPECT_EQ(messages.entries[0].text, MessageFor(kPlaceIntoForceQuestion));
 }
 
+TEST_F(Placement, TheTakingPartListTakesItsRowsAsTheyWereLeft) {
+    CPerson& grown = MakeOfficer(1000, 180);
+    CPerson& young = MakeOfficer(1001, 185);
+    CPerson& placed = MakeOfficer(1002, 180);
+    placed.Set(PF::status, kStatusFree);
+    placed.SetLocation(3);
+    grown.Set(PF::status, kStatusWaiting);
+    // The list offers the two not placed, the one taking part already selected; the script
+    // selects the younger one too.
+    lists.script.push_back({false, {1}});
+    ChooseTakingPart(Db());
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].count, 2);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kTakingPartListCode);
+    EXPECT_EQ(grown.Get(PF::status), kStatusWaiting);
+    EXPECT_EQ(young.Get(PF::status), kStatusComing);
+    EXPECT_EQ(placed.Get(PF::status), kStatusFree) << "a placed officer is not in the list";
+    // Neither takes part now; the list then takes the grown one only: the younger stays out.
+    for (CPerson* p : {&grown, &young}) p->Set(PF::status, kStatusAbsent);
+    EXPECT_EQ(CountPlacement(Db()).takingPart, 1);
+    lists.script.push_back({false, {0}});
+    ChooseTakingPart(Db());
+    EXPECT_EQ(grown.Get(PF::status), kStatusWaiting);
+    EXPECT_EQ(young.Get(PF::status), kStatusAbsent);
+    EXPECT_TRUE(young.IsNone(PF::location));
+    EXPECT_EQ(CountPlacement(Db()).takingPart, 2);
+}
+
 TEST_F(Placement, CancellingTheStepWithdrawsEveryUserOfficer) {
     CPerson& a = MakeOfficer(1000, 180);
     CPerson& kept = MakeOfficer(1002, 170);
