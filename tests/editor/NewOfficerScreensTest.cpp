@@ -17,6 +17,7 @@
 #include "data/GameProgress.h"
 #include "data/records/City.h"
 #include "editor/screens/officerpages/BirthDeathEditView.h"
+#include "editor/screens/officerpages/PersonAgeView.h"
 #include "editor/screens/officers/NewBushouEditDlg.h"
 #include "editor/screens/officers/NewOfficerMenu.h"
 #include "editor/screens/officers/OfficerEditing.h"
@@ -503,7 +504,7 @@ TEST_F(NewOfficerScreens, TheHostedPagesOpenFromTheirButtonsAndWriteOnDecide) {
     const int32_t birth = p.Get(PF::birthYear);
     std::vector<int32_t> modes;
     std::vector<bool> personShown, pen;
-    std::string shownLeadership;
+    std::string shownLeadership, ageLine;
     RunDialog([&](CNewBushouEditDlg& d, int step) {
         newofficer::CPersonEditView& page = d.PersonPage();
         modes.push_back(d.EditMode());
@@ -523,6 +524,7 @@ TEST_F(NewOfficerScreens, TheHostedPagesOpenFromTheirButtonsAndWriteOnDecide) {
             case 7: Click(d.LifespanPage().BirthSlider().StepUpButton()); return true;
             case 8: Click(*d.LifespanPage().DecideButton()); return true;
             case 9:
+                ageLine = page.Ages() ? page.Ages()->Line(0) : "";
                 messages.answers = {1};
                 Click(*d.StandardButton(CStartupBaseDialog::kSecond));
                 return true;
@@ -538,6 +540,8 @@ TEST_F(NewOfficerScreens, TheHostedPagesOpenFromTheirButtonsAndWriteOnDecide) {
     EXPECT_EQ(p.Get(PF::leadership), 100);
     EXPECT_EQ(shownLeadership, "100");
     EXPECT_EQ(p.Get(PF::birthYear), birth + 1);
+    // The personal page's age table follows the new years.
+    EXPECT_EQ(ageLine, PersonAgeLine(0, birth + 1, p.Get(PF::deathYear)));
 }
 
 TEST_F(NewOfficerScreens, APortraitChosenOnThePortraitPageReachesTheOfficer) {

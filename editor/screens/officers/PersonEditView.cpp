@@ -98,7 +98,7 @@ const RowPlace kPersonalPlaces[] = {
     {1, {16, kTop + 8 * kRow, 330, kRowHeight}, SJ("相性"), &kValueRow},
     {1, {16, kTop + 9 * kRow, 330, kRowHeight}, SJ("親愛"), &kValueRow},
     {1, {16, kTop + 10 * kRow, 330, kRowHeight}, SJ("嫌悪"), &kValueRow},
-    {1, {510, kTop + 0 * kRow, 330, 5 * kRow}, SJ("秘策"), &kValueRow},
+    {1, {510, kTop + 8 * kRow + 16, 330, 104}, SJ("秘策"), &kValueRow},
 };
 
 struct ButtonSpec {
@@ -131,7 +131,7 @@ const ButtonSpec kButtonSpecs[] = {
     {kLikedCancel, 1, {424, kTop + 9 * kRow, 70, kRowHeight}, SJ("取消")},
     {kDisliked, 1, {350, kTop + 10 * kRow, 70, kRowHeight}, SJ("変更")},
     {kDislikedCancel, 1, {424, kTop + 10 * kRow, 70, kRowHeight}, SJ("取消")},
-    {kSecretPlans, 1, {850, kTop + 0 * kRow, 90, kRowHeight}, SJ("変更")},
+    {kSecretPlans, 1, {850, kTop + 8 * kRow + 16, 90, kRowHeight}, SJ("変更")},
 };
 
 // The five name fields: the record text, its capacity and whether it takes a reading.
@@ -250,6 +250,9 @@ bool CPersonEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, i
     }
     for (int i = 0; i < 4; ++i)
         Button(kFather + 2 * i).SetNarrations(GetMessageText(MessageRequest(kTieMessages[i])), nullptr);
+    // The ages at each scenario's start, beside the years.
+    ageMade_ = ages_.Create(allocator_, {510, kTop, CPersonAgeView::Size().x, CPersonAgeView::Size().y},
+                            idBase + 0x280, priority + 1, this);
     const VxRect p{origin.x + kPortraitRect.x, origin.y + kPortraitRect.y, kPortraitRect.w, kPortraitRect.h};
     portrait_.CreateSurface(allocator_, {p.x, p.y}, priority + 2, {p.w, p.h}, this, true);
     built_ = true;
@@ -299,6 +302,11 @@ void CPersonEditView::Release() {
             m->Release();
             m.reset();
         }
+    if (ageMade_) {
+        RemoveChild(&ages_);
+        ages_.Release();
+        ageMade_ = false;
+    }
     for (CVexorStrButton& t : tabs_) {
         RemoveChild(&t);
         t.Release();
@@ -331,6 +339,7 @@ void CPersonEditView::CollectContent() {
     }
     for (auto& m : markers_)
         if (m) add(m.get(), 0);
+    if (ageMade_) add(&ages_, 1);
 }
 
 void CPersonEditView::ShowPageContent() {
@@ -436,6 +445,7 @@ void CPersonEditView::Refresh() {
     setPersonal(1, Number(birth));
     setPersonal(2, Number(death));
     setPersonal(3, Number(death - birth));
+    if (ageMade_) ages_.SetYears(birth, death);
     setPersonal(4, NameOf(db, Tie(*p, PF::father)));
     setPersonal(5, NameOf(db, Tie(*p, PF::mother)));
     setPersonal(6, NameOf(db, Tie(*p, PF::spouses, 0)));

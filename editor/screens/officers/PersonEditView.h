@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "graphics/resources/ImageSet.h"
+#include "editor/screens/officerpages/PersonAgeView.h"
 #include "graphics/view/View.h"
 #include "ui/ListSelection.h"
 #include "ui/markers/MarkerViews.h"
@@ -119,6 +120,8 @@ public:
     // Marker 0 the tactic, 1-20 the skills 0-19 (null when it could not be made).
     CMarkerView* Marker(int i) { return markers_[static_cast<std::size_t>(i)].get(); }
     const std::string& TacticName() const { return tacticName_; }
+    // The age table of the personal page (built when it could be made).
+    const CPersonAgeView* Ages() const { return ageMade_ ? &ages_ : nullptr; }
     int32_t IdBase() const { return idBase_; }
 
     void OnFrame(uint32_t elapsedMs) override;
@@ -166,6 +169,8 @@ private:
     };
     std::vector<Content> content_;
     std::string tacticName_;
+    CPersonAgeView ages_;
+    bool ageMade_ = false;
     std::array<CVexorStrButton, person_page::kPages> tabs_;
     CImageSprite frame_;
     CImageSprite portrait_;
