@@ -185,6 +185,32 @@ TEST_F(NewOfficerScreens, TheAcceptRulesAndTheirHoverTexts) {
     }
 }
 
+TEST_F(NewOfficerScreens, ABiographyTypedOnItsPageReachesTheRecordAndIsChecked) {
+    CPerson& p = FreshOfficer();
+    Name(p, "紺", "風", "ｺﾝｶｾﾞ");
+    bool enabledAfter = true;
+    std::string narration;
+    RunDialog([&](CNewBushouEditDlg& d, int step) {
+        newofficer::CPersonEditView& page = d.PersonPage();
+        switch (step) {
+            case 0: Click(page.Tab(2)); return true;
+            case 1: Click(page.BiographyField()); return true;
+            case 2: Type("若くして　槍を学ぶ"); return true;
+            case 3: Click(page.Tab(0)); return true;
+            case 4:
+                enabledAfter = d.StandardButton(CStartupBaseDialog::kFirst)->IsEnabled();
+                narration = d.StandardButton(CStartupBaseDialog::kFirst)->Narration(false);
+                messages.answers = {1};
+                Click(*d.StandardButton(CStartupBaseDialog::kSecond));
+                return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(MadeRecordOf(Db(), 1000)->GetBiographyText(), Sjis("若くして　槍を学ぶ"));
+    EXPECT_FALSE(enabledAfter);
+    EXPECT_EQ(narration, MessageFor(kBiographyBlankMessage));
+}
+
 TEST_F(NewOfficerScreens, CancellingAsksAndOnlyYesEndsTheDialog) {
     CPerson& p = FreshOfficer();
     Name(p, "紺", "風", "ｺﾝｶｾﾞ");
