@@ -44,7 +44,7 @@ protected:
         InstallGameRules();
         CWorldBuilder(SmallWorldOptions(8, 3)).Build(*db);
         db->ResetGameData();
-        ASSERT_TRUE(folder.Start(Resources()));
+        ASSERT_TRUE(folder.Start(PageResources()));
         display_.SetTopView(&root);
         CreateWorkSurfaces(&zngl::GetDefaultAllocator());
         oldMessages = SetMessageService(&messages);
@@ -54,6 +54,8 @@ protected:
         DestroyWorkSurfaces();
     }
 
+    // The resources the case's folder holds: the sample data's unless a case needs others.
+    virtual const std::map<int32_t, restools::Bytes>& PageResources() { return Resources(); }
     static const std::map<int32_t, restools::Bytes>& Resources() {
         static const std::map<int32_t, restools::Bytes> r = restools::MakeSampleResources();
         return r;

@@ -175,6 +175,20 @@ TEST_F(PersonalityPage, ASexChangeIsReviewedAndADeclineAppliesNothing) {
     }
 }
 
+TEST_F(PersonalityPage, AnOfficersOwnVoiceThatIsNotOfferedStaysUnlessAnotherIsChosen) {
+    Person(kOfficer).Set(PersonField::voice, 20);
+    Open(kOfficer);
+    EXPECT_EQ(page.Value(G::kVoice), 20);
+    Choose(G::kBravery, 3);
+    Click(*page.DecideButton());
+    EXPECT_EQ(Record(), (std::array<int32_t, 4>{1, 20, 3, 3}));
+    page.Release();
+    Open(kOfficer);
+    Choose(G::kVoice, 4);
+    Click(*page.DecideButton());
+    EXPECT_EQ(Record()[1], 4);
+}
+
 TEST_F(PersonalityPage, TheSameSexAsksNoReview) {
     int asked = 0;
     Open(kOfficer, [&](int32_t) { return ++asked, 0; });

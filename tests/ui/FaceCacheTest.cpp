@@ -187,6 +187,21 @@ TEST_F(FaceCacheTest, LooksFacesUpInTheirBanks) {
     EXPECT_EQ(fb_->UnknownFace(2), nullptr);
 }
 
+// Whether a face has a picture is answered from the banks' tables, as the look-up would find
+// it: the groups' own banks, a bank's fallback, and nothing past a bank's tables or the ids.
+TEST_F(FaceCacheTest, HasPictureAnswersAsTheLookUpWould) {
+    for (int32_t slot : {18, 19, 20, 21, 22}) banks_.erase(slot);
+    Start();
+    for (int32_t id : {99, 129, 185, 2129, 801, 1130, 1151, 7, 6040, 8005, 8180, 4100, 8205, 8220, 8229, 8230, 9000, -5})
+        EXPECT_EQ(fb_->HasPicture(id), Face(id) != 0u) << id;
+    EXPECT_TRUE(FacePictureExists(5, 2));
+    EXPECT_FALSE(FacePictureExists(5, 5));
+    EXPECT_FALSE(FacePictureExists(-1, 0));
+    SetFrameBuffer(nullptr);
+    EXPECT_FALSE(FacePictureExists(5, 2)) << "no frame buffer, no faces";
+    SetFrameBuffer(fb_.get());
+}
+
 // The cache's surfaces get their memory when a face first goes into them, and hold nothing
 // but the face: the rest of the surface reads 0 whatever the memory held before. The unknown
 // faces are made when one is first asked for.

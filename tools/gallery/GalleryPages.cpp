@@ -223,6 +223,8 @@ constexpr NamedPage kPages[] = {
     {"officer-lifespan", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 2); }},
     {"officer-lifespan-group", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 3); }},
     {"officer-voice", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 4); }},
+    {"officer-portrait", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 5); }},
+    {"officer-portrait-dialog", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditPage(a, 6); }},
     // ---- end of the new-officer editor's pages ----
 };
 

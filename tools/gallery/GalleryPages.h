@@ -317,7 +317,7 @@ std::unique_ptr<IGalleryPage> MakeNewOfficerPlacementPage(zngl::IMemoryAllocator
 // ---- end of the new-officer screens ----
 // ---- the new-officer editor's pages ----
 // "officer-abilities" (0), "officer-personality" (1), "officer-lifespan" (2), "officer-lifespan-group" (3),
-// "officer-voice" (4)
+// "officer-voice" (4), "officer-portrait" (5), "officer-portrait-dialog" (6)
 // (tools/gallery/OfficerEditPages.cpp).
 std::unique_ptr<IGalleryPage> MakeOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t kind);
 // ---- end of the new-officer editor's pages ----

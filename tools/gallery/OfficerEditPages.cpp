@@ -3,7 +3,9 @@
 //   "officer-personality"  the personality page, a woman's sex, voice, bravery and righteousness;
 //   "officer-lifespan"     the birth and death page with its age table;
 //   "officer-lifespan-group" the group dialog of the lifespan action, its lifespan fixed;
-//   "officer-voice"        the voice choice of a promoted talent.
+//   "officer-voice"        the voice choice of a promoted talent;
+//   "officer-portrait"     the portrait page on the officer's own portrait, another one hovered;
+//   "officer-portrait-dialog" the in-game editor's portrait dialog.
 // The regions named for the check: the page's panels, sliders and buttons.
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "data/records/Person.h"
 #include "editor/screens/officerpages/AbilityEditView.h"
 #include "editor/screens/officerpages/BirthDeathEditView.h"
+#include "editor/screens/officerpages/FaceEditView.h"
 #include "editor/screens/officerpages/PersonalityEditView.h"
 #include "editor/screens/officerpages/VoiceSelectDialog.h"
 #include "graphics/display/DisplayManager.h"
@@ -22,7 +25,7 @@
 
 namespace {
 
-enum class OfficerPageKind { Abilities, Personality, Lifespan, LifespanGroup, Voice };
+enum class OfficerPageKind { Abilities, Personality, Lifespan, LifespanGroup, Voice, Portrait, PortraitDialog };
 
 constexpr int32_t kOfficer = 12;
 constexpr int32_t kPageIds = 0x2000;
@@ -35,6 +38,11 @@ public:
         abilities_.reset();
         personality_.reset();
         lifespan_.reset();
+        portrait_.reset();
+        if (portraitDialog_) {
+            if (portraitDialog_->IsOpen()) portraitDialog_->Close();
+            portraitDialog_.reset();
+        }
         if (voice_) {
             voice_->Destroy();
             voice_.reset();
@@ -64,6 +72,8 @@ public:
             case OfficerPageKind::Lifespan: return BuildLifespan();
             case OfficerPageKind::LifespanGroup: return BuildLifespanGroup();
             case OfficerPageKind::Voice: return BuildVoice();
+            case OfficerPageKind::Portrait: return BuildPortrait();
+            case OfficerPageKind::PortraitDialog: return BuildPortraitDialog();
         }
         return false;
     }
@@ -186,6 +196,42 @@ private:
         return true;
     }
 
+    void AddPortraitRegions(CFaceEditView& page) {
+        Add("category", page.CategoryButton());
+        Add("page 1", page.PageButton(0));
+        regions_.emplace_back("preview", page.PreviewSprite().Rect());
+        for (int32_t i = 0; i < kPortraitSlots; ++i)
+            if (page.SlotPortrait(i) >= 0) Add("portrait " + std::to_string(i), page.PortraitButton(i));
+    }
+
+    bool BuildPortrait() {
+        portrait_ = std::make_unique<CFaceEditView>();
+        if (!portrait_->Create(world_, kOfficer, allocator_, kPageIds, root_.get(), Centred(CFaceEditView::Size())))
+            return false;
+        portrait_->Load();
+        portrait_->AttachSprites();
+        // Another portrait of the page under the pointer: the preview shows it.
+        for (int32_t i = 0; i < kPortraitSlots; ++i) {
+            const int32_t id = portrait_->SlotPortrait(i);
+            if (id < 0 || id == world_.GetPersonElement().GetPerson(kOfficer)->Get(PersonField::face)) continue;
+            portrait_->OnEvent(ViewNotification::Make(ViewNotify::MouseEnter, portrait_->PortraitButton(i).Id(), 0));
+            break;
+        }
+        AddPortraitRegions(*portrait_);
+        return true;
+    }
+
+    bool BuildPortraitDialog() {
+        portraitDialog_ = std::make_unique<CFaceEditDlg>(world_, kOfficer);
+        portraitDialog_->SetButtonFlags(kStartupSecondButton | kStartupHelpButton);
+        portraitDialog_->SetButtonKinds(0, 0, 0);
+        portraitDialog_->SetUp(FaceEditDialogRecord(allocator_));
+        portraitDialog_->Open();
+        if (!portraitDialog_->PageBuilt()) return false;
+        AddPortraitRegions(portraitDialog_->Page());
+        return true;
+    }
+
     zngl::IMemoryAllocator* allocator_;
     OfficerPageKind kind_;
     GalleryPageServices services_;
@@ -198,6 +244,8 @@ private:
     std::unique_ptr<CBirthDeathEditDlg> group_;
     std::vector<int32_t> members_;
     std::unique_ptr<CBattekiVoiceSelectDlg> voice_;
+    std::unique_ptr<CFaceEditView> portrait_;
+    std::unique_ptr<CFaceEditDlg> portraitDialog_;
     std::vector<std::pair<std::string, VxRect>> regions_;
     int32_t width_ = 0, height_ = 0;
 };

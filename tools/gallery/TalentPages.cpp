@@ -112,6 +112,10 @@ public:
                 }
                 cards_.push_back(page->PortraitRect());
                 labels_.push_back("portrait");
+                if (page->VoiceButton()) {
+                    cards_.push_back(page->VoiceButton()->GetAbsoluteRect());
+                    labels_.push_back("voice button");
+                }
                 for (int32_t i = 0; i < CPersonEditView::kValueCount; ++i) {
                     cards_.push_back(page->ValuePanel(i).GetAbsoluteRect());
                     labels_.push_back("value " + std::to_string(i));

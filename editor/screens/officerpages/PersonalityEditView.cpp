@@ -106,15 +106,14 @@ void CPersonalityEditView::Prepare(int32_t officer) {
         const auto k = static_cast<std::size_t>(g);
         values_[k] = p ? p->Get(*kFields[k]) : 0;
         groups_[k].Select(values_[k]);
+        // A value the group does not offer (the voice of a particular officer) stays as it is.
+        if (groups_[k].IsUsed(values_[k])) ReadChoice(static_cast<Group>(g));
     }
-    ReadChoices();
 }
 
-void CPersonalityEditView::ReadChoices() {
-    for (int32_t g = 0; g < kGroupCount; ++g) {
-        const auto k = static_cast<std::size_t>(g);
-        if (groups_[k].Selected() >= 0) values_[k] = groups_[k].Selected();
-    }
+void CPersonalityEditView::ReadChoice(Group g) {
+    const auto k = static_cast<std::size_t>(g);
+    if (groups_[k].Selected() >= 0) values_[k] = groups_[k].Selected();
 }
 
 void CPersonalityEditView::Apply() {
@@ -135,7 +134,8 @@ void CPersonalityEditView::Decide() {
 
 void CPersonalityEditView::OnEvent(const ViewNotification& n) {
     if (!built_ || !n.Is(ViewNotify::Click)) return;
-    if (n.id >= idBase_ + kFirstGroupId && n.id < idBase_ + kFirstGroupId + kGroupCount) ReadChoices();
+    if (n.id >= idBase_ + kFirstGroupId && n.id < idBase_ + kFirstGroupId + kGroupCount)
+        ReadChoice(static_cast<Group>(n.id - (idBase_ + kFirstGroupId)));
     else if (n.id == idBase_ + kDecideId) Decide();
     else if (n.id == idBase_ + kPlayId) {
         VoiceSpeaker speaker;

@@ -38,7 +38,8 @@ public:
     bool Create(CGameData& db, zngl::IMemoryAllocator* allocator, int32_t idBase, CView* parent, const VxRect& rect,
                 SexChangeReview review = {});
     // As the host turns to the page: clears the finished flag and takes the officer's four
-    // values (all 0 for -1 or an officer without a record) into the groups.
+    // values (all 0 for -1 or an officer without a record) into the groups; a voice the group
+    // does not offer is kept until another is chosen.
     void Prepare(int32_t officer);
     // The working values into the officer's record, each clamped to its field.
     void Apply();
@@ -59,7 +60,8 @@ public:
     void AttachSprites() override;
 
 private:
-    void ReadChoices();
+    // The group's selection into its working value.
+    void ReadChoice(Group g);
     void Decide();
 
     CGameData* db_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "data/GameData.h"
 #include "data/records/Person.h"
+#include "editor/screens/officerpages/VoiceSelectDialog.h"
 #include "editor/EditPersonData.h"
 #include "frame/text/SjisString.h"
 #include "frame/text/SjisTexts.h"
@@ -40,6 +41,10 @@ constexpr int32_t kValuePitch = 40;
 constexpr VxPoint kValueSize{372, 36};
 constexpr ValuePanelLayout kCaptionOnly{8, 80, 0, 88, 0, 0, 0};
 constexpr ValuePanelLayout kCaptionAndValue{8, 120, 0, 136, 220, 2, 0};
+// The voice row is narrower: its "変更" button stands at its end.
+constexpr int32_t kVoiceRow = 1;
+constexpr ValuePanelLayout kVoiceLayout{8, 120, 0, 136, 120, 2, 0};
+constexpr VxRect kVoiceButton{kValueX + 276, kValueTop + kValuePitch * kVoiceRow, 96, 36};
 constexpr uint32_t kNoPortraitColour = 0xFF404850;
 
 // The captions of the name rows and of the value rows (list column captions).
@@ -119,11 +124,16 @@ bool CPersonEditView::Create(CGameData& db, int32_t officer, zngl::IMemoryAlloca
         fields_[i].SetPreviousField(&fields_[(i + kTalentNameCount - 1) % kTalentNameCount]);
     }
     for (std::size_t i = 0; i < kValueCount; ++i) {
-        const VxRect r{kValueX, kValueTop + kValuePitch * static_cast<int32_t>(i), kValueSize.x, kValueSize.y};
+        const bool voice = i == kVoiceRow;
+        const VxRect r{kValueX, kValueTop + kValuePitch * static_cast<int32_t>(i), voice ? kVoiceButton.x - kValueX - 4 : kValueSize.x,
+                       kValueSize.y};
         values_[i].Create(allocator, r, idBase + kTalentNameFieldId + 32 + static_cast<int32_t>(i), priority + 1,
-                          kCaptionAndValue, this);
+                          voice ? kVoiceLayout : kCaptionAndValue, this);
         values_[i].SetCaption(kValueCaptions[i]);
     }
+    buttonSets_.Hold();
+    voiceButton_ = officerpages::MakePageButton(this, idBase + kTalentVoiceButtonId, priority + 1, kVoiceButton, SJ("変更"),
+                                                false, allocator);
     const VxPoint at = GetAbsolutePosition();
     portrait_.CreateSurface(allocator, {at.x + kPortrait.x, at.y + kPortrait.y}, priority + 1, {kPortrait.w, kPortrait.h},
                             this, true);
@@ -179,6 +189,12 @@ void CPersonEditView::OnFrame(uint32_t elapsedMs) {
     if (changed && onChange_) onChange_();
 }
 
+void CPersonEditView::OnEvent(const ViewNotification& n) {
+    if (!built_ || !n.Is(ViewNotify::Click) || n.id != Id() + kTalentVoiceButtonId) return;
+    RunVoiceSelectDialog(*db_, officer_, allocator_);
+    Refresh();
+}
+
 void CPersonEditView::SetVisible(bool on) {
     CView::SetVisible(on);
     portrait_.SetVisible(on && portrait_.OwnSurface());
@@ -211,6 +227,11 @@ void CPersonEditView::Release() {
     for (CIMEInput& f : fields_) drop(f);
     for (CParamView2& c : captions_) drop(c);
     for (CParamView2& v : values_) drop(v);
+    if (voiceButton_) {
+        drop(*voiceButton_);
+        voiceButton_.reset();
+    }
+    buttonSets_.Release();
     portrait_.ReleaseSurface();
     CView::Release();
 }

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
+#include "editor/screens/officerpages/OfficerPageParts.h"
 #include "graphics/view/View.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/TextEntry.h"
@@ -35,6 +37,8 @@ using TalentNames = std::array<std::string_view, kTalentNameCount>;
 inline constexpr int32_t kTalentNamesMissingHint = 5238;
 inline constexpr int32_t kTalentNamesBadCharacterHint = 5239;
 
+// The voice button's id relative to the page's id base: it opens the voice choice.
+inline constexpr int32_t kTalentVoiceButtonId = 4610;
 // The name field ids relative to the page's id base, one per name text.
 inline constexpr int32_t kTalentNameFieldId = 5120;
 // The bytes each name field takes (the record's text length without its terminator).
@@ -74,12 +78,15 @@ public:
     TalentNames Names() const;
     CIMEInput& NameField(int32_t index) { return fields_[static_cast<std::size_t>(index)]; }
     CParamView2& ValuePanel(int32_t index) { return values_[static_cast<std::size_t>(index)]; }
+    CVexorStrNarButton* VoiceButton() { return voiceButton_.get(); }
     static constexpr int32_t kValueCount = 8;
     int32_t Officer() const { return officer_; }
     VxRect PortraitRect() const;
 
     void Release() override;
     void OnFrame(uint32_t elapsedMs) override;
+    // The voice button runs the voice choice over the officer and shows his voice again.
+    void OnEvent(const ViewNotification& n) override;
     void SetVisible(bool on) override;
     void AttachSprites() override;
     bool DetachSprites() override;
@@ -100,5 +107,7 @@ private:
     std::array<CParamView2, kTalentNameCount> captions_;
     std::array<CParamView2, kValueCount> values_;
     CImageSprite portrait_;
+    std::unique_ptr<CVexorStrNarButton> voiceButton_;
+    officerpages::PageButtonSets buttonSets_;
     std::function<void()> onChange_;
 };

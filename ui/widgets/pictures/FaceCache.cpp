@@ -129,6 +129,21 @@ bool CFrameBuffer::Resolve(const FacePlace& place, const Bank** bank, int32_t* r
     return true;
 }
 
+bool CFrameBuffer::HasPicture(int32_t id) const {
+    FacePlace place;
+    if (!PlaceOf(id, place)) return false;
+    // A bank that fell back to a group-0 bank is served by that bank's picture of the id.
+    if (const int32_t source = BankSource(place.slot); source >= 0 && source != place.slot)
+        place.index = id - kBankSlotTable[static_cast<std::size_t>(source)].firstId;
+    const Bank* bank = nullptr;
+    int32_t resource = -1;
+    if (!Resolve(place, &bank, &resource) || place.index < 0 ||
+        static_cast<std::size_t>(place.index) >= bank->index.pictures.size())
+        return false;
+    const ImagePicture& p = bank->index.pictures[static_cast<std::size_t>(place.index)];
+    return p.w > 1 && p.h > 1;
+}
+
 bool CFrameBuffer::ReadContainer(int32_t resource, const Bank& bank, int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= bank.index.containers.size()) return false;
     const LinkEntry& c = bank.index.containers[static_cast<std::size_t>(index)];
@@ -463,4 +478,10 @@ bool LoadFacePicture(int32_t face, int32_t variant, FacePicture* out) {
         return false;
     }
     return true;
+}
+
+bool FacePictureExists(int32_t face, int32_t variant) {
+    const int32_t id = FaceIdOf(face, variant);
+    const CVexorFrameBuffer* fb = GetFrameBuffer();
+    return id >= 0 && fb && fb->HasPicture(id);
 }

@@ -58,6 +58,9 @@ public:
     // item bank; the fallback refers to that bank and owns nothing.
     bool LoadBanks();
     bool BankLoaded(int32_t slot) const;
+    // Whether a loaded bank holds a picture of an id below 8220 (an empty place, a picture one
+    // pixel wide or high, holds none); reads no picture.
+    bool HasPicture(int32_t id) const;
     // The slot whose tables a slot's look-ups use (itself, or its fallback); -1 for none.
     int32_t BankSource(int32_t slot) const;
 
@@ -177,3 +180,5 @@ void SetupFaceData(CVexorFrameBuffer& buffer);
 // picture; a bank's empty place (a picture of 1 x 1) is no picture either, so the screen
 // shows what it shows for a missing face.
 bool LoadFacePicture(int32_t face, int32_t variant, FacePicture* out);
+// Whether LoadFacePicture would find a picture of the face in the variant, without reading it.
+bool FacePictureExists(int32_t face, int32_t variant);

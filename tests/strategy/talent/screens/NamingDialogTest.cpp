@@ -8,6 +8,8 @@
 
 #include "platform/TextCodec.h"
 #include "platform/KeyCodes.h"
+#include "editor/screens/officerpages/VoiceSelectDialog.h"
+#include "graphics/text/EnumNames.h"
 #include "strategy/talent/screens/BattekiPersonEditDialog.h"
 #include "ui/widgets/controls/TextEntry.h"
 
@@ -67,7 +69,19 @@ protected:
         OpenDialog(d, kPersonEditDialogSize, kPersonEditScreen, kPersonEditHelp, kDialogDecide);
         for (int32_t i = 0; i < kTalentNameCount; ++i) fields[static_cast<std::size_t>(i)] = d.Page()->NameField(i).GetAbsoluteRect();
         decide = d.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect();
+        if (d.Page()->VoiceButton()) voiceButton = d.Page()->VoiceButton()->GetAbsoluteRect();
         d.Destroy();
+    }
+    // The places of the voice choice over the officer.
+    void ProbeVoices(int32_t type) {
+        CBattekiVoiceSelectDlg v(*db, kOfficer);
+        v.Setup(VoiceSelectDialogRecord(nullptr));
+        v.SetStyle(0);
+        v.Open();
+        Step(2);
+        voiceMark = v.Choices().Mark(type).Rect();
+        voiceDecide = v.DecideButton()->GetAbsoluteRect();
+        v.Destroy();
     }
     // The record's texts in the page's order.
     static constexpr std::array<const TextSpec*, kTalentNameCount> kTexts{
@@ -76,6 +90,7 @@ protected:
     std::vector<std::string> before;
     std::array<VxRect, kTalentNameCount> fields{};
     VxRect decide{};
+    VxRect voiceButton{}, voiceMark{}, voiceDecide{};
 };
 
 TEST_F(NamingDialog, TheHintSaysWhatHoldsTheDecisionBack) {
@@ -190,6 +205,39 @@ TEST_F(NamingDialog, ThePromotionOffersTheDrawnNameInTheDialog) {
     window.NameOfficer(*db, kOfficer);
     EXPECT_EQ(Names(), before);
     EXPECT_TRUE(NoModalLeft());
+}
+
+TEST_F(NamingDialog, TheVoiceButtonChoosesTheOfficersVoiceThroughTheVoiceChoice) {
+    Person(kOfficer).Set(PersonField::voice, 2);
+    Probe();
+    ProbeVoices(12);
+    ASSERT_GT(voiceButton.w, 0);
+    // The voice button, a voice in the choice and its decide; then the names are decided.
+    ClickIn(200, Centre(voiceButton).x, Centre(voiceButton).y);
+    ClickIn(600, Centre(voiceMark).x, Centre(voiceMark).y);
+    ClickIn(900, Centre(voiceDecide).x, Centre(voiceDecide).y);
+    ClickIn(1400, Centre(decide).x, Centre(decide).y);
+    EXPECT_TRUE(RunBattekiPersonEditDialog(*db, kOfficer));
+    EXPECT_EQ(Person(kOfficer).Get(PersonField::voice), 12);
+    EXPECT_EQ(Names(), before);
+    EXPECT_TRUE(NoModalLeft());
+}
+
+TEST_F(NamingDialog, TheVoiceShownFollowsTheChoice) {
+    Person(kOfficer).Set(PersonField::voice, 2);
+    ProbeVoices(7);
+    CBattekiPersonEditDialog d(*db, kOfficer);
+    OpenDialog(d, kPersonEditDialogSize, kPersonEditScreen, kPersonEditHelp, kDialogDecide);
+    ASSERT_NE(d.Page()->VoiceButton(), nullptr);
+    EXPECT_EQ(d.Page()->ValuePanel(1).ItemText(CParamView2::kValue), GetVoiceTypeName(2));
+    ClickIn(300, Centre(voiceMark).x, Centre(voiceMark).y);
+    ClickIn(600, Centre(voiceDecide).x, Centre(voiceDecide).y);
+    const VxRect b = d.Page()->VoiceButton()->GetAbsoluteRect();
+    ClickNow(Centre(b).x, Centre(b).y);
+    Step(2);
+    EXPECT_EQ(Person(kOfficer).Get(PersonField::voice), 7);
+    EXPECT_EQ(d.Page()->ValuePanel(1).ItemText(CParamView2::kValue), GetVoiceTypeName(7));
+    d.Destroy();
 }
 
 }  // namespace
