@@ -289,6 +289,9 @@ std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allo
 // (tools/gallery/EditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEditorMenuPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
+// The pages "city-editor" (page 0), "city-editor-equipment" (page 1) and "city-editor-dialog"
+// (the city value dialog over the editor) (tools/gallery/CityEditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
 // ---- end of the data editors ----
 // ---- the message window's pictures ----
 // The page "message-picture": a message with its picture (tools/gallery/MessagePicturePage.cpp).

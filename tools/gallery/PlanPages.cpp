@@ -50,7 +50,8 @@ public:
         (void)display;
         width_ = width;
         height_ = height;
-        services_.Start(allocator_, {true, false});
+        // The dialogs' title banners are sample texts.
+        services_.Start(allocator_, {true, kind_ != PlanPageKind::Anime});
         BuildMainScreenWorld(world_, 0);
         CForce& player = *world_.GetForceElement().GetForce(0);
         const int32_t ruler = player.Get(ForceField::ruler);

@@ -35,6 +35,7 @@
 #include "strategy/dialogs/mappages/HisakuAdvisor.h"
 #include "strategy/dialogs/mappages/MapPageTexts.h"
 #include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -45,6 +46,8 @@ namespace {
 enum class MapPageKind { Plans, Target, Organise, Technology };
 constexpr int32_t kShownPlan = 5;
 constexpr int32_t kCityTechListCode = 120;
+// The running-plans map as the main screen asks for it: the cancel button only.
+constexpr int32_t kRunningPlansAutoDecide = 5;
 
 // The running-plans dialog with the force option on one force's plan.
 class CPlansGalleryDialog final : public CMiddleMapDialog {
@@ -64,14 +67,15 @@ public:
         dialog_.reset();
         PublishHisakuMapInfo(nullptr);
         GetListContextHolder().Reset();
-        DestroyWorkSurfaces();
+        services_.Stop();
     }
 
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         (void)display;
         width_ = width;
         height_ = height;
-        CreateWorkSurfaces(allocator_);
+        // The work surfaces and the sample texts (the title banners among them).
+        services_.Start(allocator_);
         BuildMainScreenWorld(world_, 0);
         for (ListItem& item : items_) item = ListItem{};
         switch (kind_) {
@@ -158,10 +162,13 @@ private:
             ++running;
         }
         world_.GetForceElement().RebuildHisakuEffects();
+        // As the main screen's secret-plan button opens it: under its list code, which names
+        // the dialog's banner.
         auto dialog = std::make_unique<CPlansGalleryDialog>(world_);
-        dialog->Setup(Record(kMapDialogInfoPriority));
-        dialog->SetRequest(Request(kMapRunningPlans, kMapDialogInfoPriority, 0, 0));
-        dialog->SetStyle(kDialogCancel);
+        GetListContextHolder().PushCode(kMapRunningPlansCode);
+        MiddleMapRequest r = Request(kMapRunningPlans, kMapDialogInfoPriority, 0, 0);
+        r.setup.autoDecide = kRunningPlansAutoDecide;
+        SetUpMiddleMapDialog(*dialog, r, allocator_);
         dialog->Open();
         if (shownCity >= 0) dialog->ShowPlanOf(shownCity);
         dialog_ = std::move(dialog);
@@ -187,13 +194,14 @@ private:
         // Shown once already: the page opens without the advisor's word.
         SetHisakuShownFlag(kShownPlan);
         PublishHisakuMapInfo(&info_);
+        // As the activation's target step opens it: under the target map's list code.
         auto dialog = std::make_unique<CMiddleMapDialog>(world_);
-        dialog->Setup(Record(kMapDialogPlanPriority));
+        GetListContextHolder().PushCode(kMapPlanTargetCode);
         MiddleMapRequest r = Request(kMapPlanTarget, kMapDialogPlanPriority, 1, 1);
+        r.setup.originCity = -1;
         r.setup.cityTints = &info_.colour;
         r.plan = kShownPlan;
-        dialog->SetRequest(r);
-        dialog->SetStyle(kDialogDecide | kDialogCancel);
+        SetUpMiddleMapDialog(*dialog, r, allocator_);
         dialog->Open();
         dialog_ = std::move(dialog);
         return true;
@@ -261,6 +269,7 @@ private:
     std::array<ListItem, 40> items_{};
     HisakuMapInfo info_;
     std::unique_ptr<CMiddleMapDialog> dialog_;
+    GalleryPageServices services_;
     int32_t width_ = 0, height_ = 0;
 };
 

@@ -135,12 +135,11 @@ Image TitleBackground(uint32_t w, uint32_t h) {
         const uint32_t c = Mix(top, bottom, y, h);
         for (uint32_t x = 0; x < w; ++x) img.At(x, y) = c;
     }
-    // A pale sun and a row of hills, so the placeholder is recognisable at a glance.
-    const double cx = w * 0.72, cy = h * 0.36, r = h * 0.12;
+    // A row of hills, so the placeholder is recognisable at a glance. Dialogs stand over
+    // this picture with see-through panels and gold frame lines: it holds no bright shape
+    // that would read as lying over a dialog or swallow its frame.
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
-            const double d = std::hypot(x - cx, y - cy);
-            if (d < r) img.At(x, y) = Mix(img.At(x, y), Argb(255, 250, 220, 150), 3, 4);
             const double hill = h * 0.78 + std::sin(x * 0.004) * h * 0.05 + std::sin(x * 0.011 + 1) * h * 0.02;
             if (y > hill) img.At(x, y) = Mix(Argb(255, 20, 16, 14), img.At(x, y), 1, 6);
         }
@@ -359,7 +358,11 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
     const char* kNext = "\x8E\x9F\x82\xD6";    // "次へ"
     const char* kHelp = "\x81\x48";              // "？"
     AddRun(set, 825, RoundSkin(Argb(255, 90, 80, 140), painter, kHelp, true));
-    AddRun(set, 828, RoundSkin(Argb(255, 40, 110, 60), painter, kDecide, true));
+    // Skin 828 is the first button of kind 0 (the list windows' decide button too) and the
+    // third button of every kind but 0 and 2: the data editors' apply button, which sits
+    // beside a decide button of its own. Its word fits both: carry the command out.
+    const char* kCarryOut = "\x8E\xC0\x8D\x73";  // "実行"
+    AddRun(set, 828, RoundSkin(Argb(255, 40, 110, 60), painter, kCarryOut, true));
     AddRun(set, 843, {RoundButton(Argb(255, 140, 50, 40), 0, painter, kBack, false),
                       RoundButton(Argb(255, 140, 50, 40), 1, painter, kBack, false),
                       RoundButton(Argb(255, 140, 50, 40), 2, painter, kBack, false)});

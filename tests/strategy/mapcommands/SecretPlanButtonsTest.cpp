@@ -1,7 +1,8 @@
 // The main screen's secret-plan buttons with the program's handlers installed: button 14
 // with a plan running asks 10223 (yes ends it this month, no keeps it), without one runs
 // the activation command when its check passes (a cancelled list leaves the screen as it
-// was); buttons 2 and 7 open the running plans' map and come back to the screen.
+// was); buttons 2 and 7 open the running plans' map, with its banner's title, and come back
+// to the screen.
 #include <gtest/gtest.h>
 
 #include "data/RuleTables.h"
@@ -11,6 +12,8 @@
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/dialogs/mapcommands/MapCommandServices.h"
 #include "strategy/screen/ForceMap.h"
+#include "graphics/surface/FramedSurface.h"
+#include "tests/rules/SampleMessages.h"
 #include "tests/strategy/mapcommands/MapDialogWorld.h"
 #include "ui/ListSelection.h"
 
@@ -82,6 +85,31 @@ TEST_F(SecretPlanButtons, TheRunningPlansMapOpensAndCloses) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(GetListContextHolder().CodeCount(), 0);
     EXPECT_TRUE(screen.Button(21) && screen.Button(21)->IsShown()) << "the parts are shown again";
+}
+
+// The running plans' map takes its banner from the list code its opener pushes: the banner
+// names it, as the banners of the other maps that the commands open under their codes.
+TEST_F(SecretPlanButtons, TheRunningPlansMapsBannerNamesIt) {
+    std::map<uint32_t, std::string> titles;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("screentitles.txt", titles, &why)) << why;
+    const auto titled = [&](int32_t screen) {
+        const auto it = titles.find(static_cast<uint32_t>(kScreenTitleMessageBase + screen));
+        return it != titles.end() && !it->second.empty();
+    };
+    CForceMap& screen = OpenMap(GetPlayerCityId(*db));
+    int32_t shown = -1;
+    RunOn(kPlanMapCancel, [&](CView* v) {
+        for (CView* p = v; p && shown < 0; p = p->Parent())
+            if (const auto* d = dynamic_cast<const CVexorDialog*>(p)) shown = d->Record().screenId;
+    });
+    ClickView(kPlanMapCancel);
+    OpenSecretPlanMap(screen);
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps left";
+    EXPECT_EQ(shown, kMapRunningPlansCode);
+    EXPECT_TRUE(titled(shown)) << "screen " << shown;
+    for (int32_t code : {kMapRelationsCode, kMapConditionsCode, kMapPlanTargetCode})
+        EXPECT_TRUE(titled(code)) << "screen " << code;
 }
 
 }  // namespace

@@ -1,0 +1,433 @@
+#include "editor/screens/cityeditor/CityEdit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/GameData.h"
+#include "data/records/CityTech.h"
+#include "data/records/Person.h"
+#include "details/MinimapView.h"
+#include "editor/screens/cityeditor/EditValueDialogs.h"
+#include "frame/text/SjisTexts.h"
+#include "graphics/Surface.h"
+#include "lists/columns/CityColumns.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListViews.h"
+#include "rules/cities/CityEconomy.h"
+#include "ui/details/CityDetails.h"
+
+namespace CF = CityField;
+
+namespace {
+
+using L = ValuePanelLayout;
+constexpr uint32_t kBasic = 1u, kEquipment = 2u, kTechnology = 4u, kAll = 7u;
+constexpr L kName{10, 120, 0, 0, 0, 0, 2};
+constexpr L kShort{10, 40, 2, 70, 80, 0, 0};
+constexpr L kCount{10, 40, 2, 70, 70, 1, 0};
+constexpr L kHeading{10, 560, 0, 0, 0, 0, kPanelAltBar};
+constexpr L kValue{10, 60, 2, 90, 120, 1, 0};
+constexpr L kStock{8, 56, 2, 80, 112, 1, 0};
+constexpr L kTechnologyName{10, 200, 0, 0, 0, 0, 0};
+
+// Header, the basic page, the equipment page, the technology page.
+constexpr std::array<DetailsPanelPlace, 37> kPlaces{{
+    {{191, 9, 140, 36}, kName, 0, kAll},
+    {{331, 9, 170, 36}, kShort, 3, kAll},
+    // basic page: force, corps, region; serving, free, captive; the heading; troops,
+    // defence, public order
+    {{191, 64, 170, 36}, kShort, 2, kBasic},
+    {{191, 94, 170, 36}, kShort, 4, kBasic},
+    {{191, 124, 170, 36}, kShort, 25, kBasic},
+    {{371, 64, 160, 36}, kCount, 5, kBasic},
+    {{371, 94, 160, 36}, kCount, 8, kBasic},
+    {{371, 124, 160, 36}, kCount, 7, kBasic},
+    {{191, 179, 590, 36}, kHeading, -1, kBasic},
+    {{191, 219, 220, 36}, kValue, 11, kBasic},
+    {{191, 259, 220, 36}, kValue, 33, kBasic},
+    {{191, 299, 220, 36}, kValue, 70, kBasic},
+    // equipment page: the same six, the heading "兵器", rams, catapults, the heading
+    // "兵装", the five stocks
+    {{191, 64, 170, 36}, kShort, 2, kEquipment},
+    {{191, 94, 170, 36}, kShort, 4, kEquipment},
+    {{191, 124, 170, 36}, kShort, 25, kEquipment},
+    {{371, 64, 160, 36}, kCount, 5, kEquipment},
+    {{371, 94, 160, 36}, kCount, 8, kEquipment},
+    {{371, 124, 160, 36}, kCount, 7, kEquipment},
+    {{191, 169, 590, 36}, kHeading, -1, kEquipment},
+    {{191, 205, 220, 36}, kValue, 13, kEquipment},
+    {{411, 205, 220, 36}, kValue, 14, kEquipment},
+    {{191, 245, 590, 36}, kHeading, -1, kEquipment},
+    {{191, 285, 200, 36}, kStock, 65, kEquipment},
+    {{391, 285, 200, 36}, kStock, 66, kEquipment},
+    {{591, 285, 200, 36}, kStock, 67, kEquipment},
+    {{191, 321, 200, 36}, kStock, 68, kEquipment},
+    {{391, 321, 200, 36}, kStock, 69, kEquipment},
+    // technology page: the heading and nine names
+    {{191, 64, 640, 36}, kHeading, -1, kTechnology},
+    {{191, 104, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{411, 104, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{631, 104, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{191, 144, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{411, 144, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{631, 144, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{191, 184, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{411, 184, 220, 36}, kTechnologyName, -1, kTechnology},
+    {{631, 184, 220, 36}, kTechnologyName, -1, kTechnology},
+}};
+constexpr int32_t kCityHeading = 8, kArmsHeading = 18, kArmamentHeading = 21, kTechnologyHeading = 27;
+constexpr int32_t kFirstTechnologyPanel = 28;
+constexpr size_t kNameBytes = 4, kSecondNameBytes = 6;
+constexpr int32_t kNameColumn = 0;
+// The change buttons: the basic page's, the equipment page's two.
+constexpr std::array<VxRect, 3> kChangeRects{VxRect{661, 299, 120, 36}, VxRect{661, 169, 120, 36},
+                                             VxRect{661, 245, 120, 36}};
+constexpr std::array<int32_t, 3> kChangeIds{kCityEditCityButton, kCityEditArmsButton, kCityEditArmamentButton};
+constexpr std::array<uint32_t, 3> kChangePages{kBasic, kEquipment, kEquipment};
+constexpr VxRect kMinimapRect{797, 186, 206, 172};
+constexpr int32_t kMinimapId = 0x1800;
+constexpr VxRect kPageArea{172, 0, 852, 362};
+constexpr const char* kPageCaptions[kCityEditPages] = {SJ("基本"), SJ("兵装"), SJ("技術")};
+
+// The defence works: (kind, field, count) of each set.
+struct DefenceWork {
+    int32_t kind;
+    const FieldSpec* field;
+};
+constexpr DefenceWork kWorksA[] = {{0, &CF::gateDefenceA}, {1, &CF::passDefenceA}, {2, &CF::keepDefenceA},
+                                   {3, &CF::postDefenceA}};
+constexpr DefenceWork kWorksB[] = {{0, &CF::gateDefenceB}, {1, &CF::passDefenceB}, {2, &CF::keepDefenceB},
+                                   {3, &CF::postDefenceB}};
+constexpr int32_t kNoBattlefield = 255;
+
+int32_t WorkCapacity(CGameData& db, const CCity& city, int32_t kind) {
+    switch (kind) {
+        case 0: return CityGateMaximum(db, city);
+        case 1: return CityPassMaximum(db, city);
+        case 2: return CityKeepMaximum(db, city);
+        default: return CityPostMaximum(db, city);
+    }
+}
+
+}  // namespace
+
+void SpreadCityDefence(CGameData& db, CCity& city, int32_t value) {
+    const int32_t maximum = CityDefenceCapacityPercent(db, city);
+    if (maximum <= 0) return;
+    const uint32_t percent = static_cast<uint32_t>(std::max<int64_t>(static_cast<int64_t>(value) * 100 / maximum, 0));
+    for (int set = 0; set < 2; ++set) {
+        if (city.Get(set == 0 ? CF::battlefieldA : CF::battlefieldB) == kNoBattlefield) continue;
+        for (const DefenceWork& w : set == 0 ? kWorksA : kWorksB) {
+            const int32_t cap = std::max(WorkCapacity(db, city, w.kind), 0);
+            for (int i = 0; i < w.field->count; ++i) {
+                if (city.Get(*w.field, i) <= 0) continue;
+                const int32_t spread = static_cast<int32_t>(static_cast<uint32_t>(cap) * percent / 100u);
+                city.Set(*w.field, std::min(std::max(spread, 1), cap), i);
+            }
+        }
+    }
+}
+
+// ---- the editor -------------------------------------------------------------------------------
+
+CCityEdit::CCityEdit(CGameData& db) : db_(db) {}
+
+CCityEdit::~CCityEdit() { CCityEdit::ReleaseWidgets(); }
+
+void CCityEdit::Setup(const DialogCreateRecord& record) {
+    work_.Take(db_.GetCityElement().Block(), CCity::kRecordBytes);
+    CEditorFrame::Setup(record);
+}
+
+void CCityEdit::SelectCity(int32_t id) {
+    live_ = id >= 0 ? db_.GetCityElement().GetCity(static_cast<uint32_t>(id)) : nullptr;
+    if (live_ && !live_->IsValid()) live_ = nullptr;
+    if (live_) BindWorkingRecord(id);
+    currentId_ = id;
+}
+
+void CCityEdit::BindWorkingRecord(int32_t id) {
+    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && work_.DiffersFromSnapshot()) SetChangedFlag(true);
+    if (id < 0 || id >= kCityEditCities || !live_) return;
+    work_.TakeSnapshot(id);
+    city_.SetDatabase(&db_);
+    city_.SetRecord(work_.Record(id));
+    RebuildPersonLists();
+}
+
+void CCityEdit::RebuildPersonLists() {
+    city_.ClearOfficerLists();
+    CPersonElement& persons = db_.GetPersonElement();
+    for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) {
+        const CPerson* p = persons.GetPerson(id);
+        if (!p || !p->IsValid() || p->GetCityId() != city_.GetId()) continue;
+        const int32_t officer = static_cast<int32_t>(id);
+        if (p->IsFree()) city_.AddOfficerToList(CityOfficerList::Free, officer);
+        else if (p->IsUndiscovered()) city_.AddOfficerToList(CityOfficerList::Undiscovered, officer);
+        else if (p->IsPrisoner()) city_.AddOfficerToList(CityOfficerList::Prisoners, officer);
+        else if (p->IsServing()) city_.AddOfficerToList(CityOfficerList::Serving, officer);
+    }
+}
+
+void CCityEdit::Apply() {
+    SetChangedFlag(false);
+    std::span<uint8_t> live = db_.GetCityElement().Block();
+    const std::span<const uint8_t> edited = work_.Bytes();
+    std::memcpy(live.data(), edited.data(), std::min(live.size(), edited.size()));
+    if (live_) BindWorkingRecord(currentId_);
+    UpdateApplyButton();
+}
+
+std::unique_ptr<CRenderScrollSpriteDIBase> CCityEdit::CreateRenderer() {
+    auto r = std::make_unique<CRenderCity>();
+    r->Create(PanelAllocator(), kDetailsRowRect, kDetailsRowLine);
+    return r;
+}
+
+void CCityEdit::CreatePageSurface() { MakePageSurface(kPageArea, record_.priority + 2); }
+
+void CCityEdit::BuildControls() {
+    zngl::IMemoryAllocator* a = PanelAllocator();
+    CView* parent = ContentParent();
+    const int32_t pri = record_.priority;
+    CreatePageSurface();
+    panels_.Create(kPlaces, &GetCityColumn, a, IdBase(), pri + 2, parent);
+    const std::pair<int32_t, const char*> headings[] = {
+        {kCityHeading, SJ("都市")}, {kArmsHeading, SJ("兵器")}, {kArmamentHeading, SJ("兵装")},
+        {kTechnologyHeading, SJ("技術")}};
+    for (auto [i, caption] : headings)
+        if (CParamView2* p = panels_.At(i)) p->SetCaption(caption);
+    for (size_t i = 0; i < changeButtons_.size(); ++i) {
+        auto b = std::make_unique<CVexorStrButton>();
+        if (!b->Create(parent, IdBase() + kChangeIds[i], pri + 3, kChangeRects[i], a)) continue;
+        StyleCommandButton(*b, SJ("変更"));
+        changeButtons_[i] = std::move(b);
+    }
+    auto map = std::make_unique<CDIMinimapView>();
+    map->SetDatabase(&db_);
+    if (map->Create(kMinimapRect, a, IdBase() + kMinimapId, pri + 2, parent, false)) minimap_ = std::move(map);
+    MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
+    for (int32_t i = 0; i < kCityEditPages; ++i)
+        if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
+    CreateSideBars();
+    CreateList(kDetailsListRect, kDetailsRowRect, live_);
+    built_ = true;
+}
+
+void CCityEdit::Open() {
+    if (currentPage_ < 0 || currentPage_ >= kCityEditPages) currentPage_ = 0;
+    CEditorFrame::Open();
+    Refresh();
+}
+
+CParamView2* CCityEdit::ColumnPanel(int32_t column, int32_t page) const {
+    for (int32_t i = 0; i < panels_.Count(); ++i) {
+        const DetailsPanelPlace* place = panels_.PanelPlace(i);
+        if (place && place->column == column && (place->pages >> page & 1u)) return panels_.At(i);
+    }
+    return nullptr;
+}
+
+void CCityEdit::Refresh() {
+    ShowValues();
+    UpdateApplyButton();
+}
+
+void CCityEdit::ShowValues() {
+    if (!live_ || !built_) return;
+    panels_.FillValues(&city_);
+    if (CParamView2* p = panels_.At(0)) {
+        const ColumnDescriptor* name = GetCityColumn(kNameColumn);
+        const std::string second(city_.GetText(CF::reading));
+        p->SetCaption(DetailsNameLine(name && name->text ? name->text(&city_) : "", kNameBytes, second.c_str(),
+                                      kSecondNameBytes)
+                          .c_str());
+    }
+    for (int32_t slot = 0; slot < kCityEditTechnologySlots; ++slot) {
+        CParamView2* p = panels_.At(kFirstTechnologyPanel + slot);
+        if (!p) continue;
+        const int32_t id = city_.Get(CF::cityTechs, slot);
+        const CCityTech* t = id >= 0 ? db_.GetCityTechElement().GetCityTech(static_cast<uint32_t>(id)) : nullptr;
+        p->SetCaption(t && t->IsValid() ? std::string(t->GetName()).c_str() : SJ("－"));
+    }
+    if (minimap_) minimap_->SetHighlightCity(live_);
+    SetPageVisibility();
+}
+
+template <class Dialog>
+bool CCityEdit::RunValueDialog(Dialog& dialog) {
+    dialog.SetRecord(&city_);
+    return dialog.Run(DialogAllocator()) == 1;
+}
+
+void CCityEdit::EditCity() {
+    CCityEditCityDlg d(db_);
+    if (RunValueDialog(d)) {
+        city_.Set(CF::troops, std::clamp(d.Value(0), 0, 999999));
+        SpreadCityDefence(db_, city_, d.Value(1));
+        city_.Set(CF::publicOrder, std::clamp(d.Value(2), 0, 1000));
+    }
+    Refresh();
+}
+
+void CCityEdit::EditArms() {
+    CCityEditArmsDlg d;
+    if (RunValueDialog(d)) {
+        city_.Set(CF::rams, std::clamp(d.Value(0), 0, 500));
+        city_.Set(CF::catapults, std::clamp(d.Value(1), 0, 500));
+    }
+    Refresh();
+}
+
+void CCityEdit::EditArmament() {
+    CCityEditArmamentDlg d;
+    if (RunValueDialog(d)) {
+        const FieldSpec* fields[] = {&CF::heavyArmour, &CF::greatShields, &CF::tigerArmour, &CF::chariots,
+                                     &CF::repeatingCrossbows};
+        for (int32_t i = 0; i < 5; ++i) city_.Set(*fields[i], std::clamp(d.Value(i), 0, 999999));
+    }
+    Refresh();
+}
+
+void CCityEdit::OnEvent(const ViewNotification& n) {
+    if (n.Is(ViewNotify::Click) && live_) {
+        const int32_t c = n.id - IdBase();
+        if (c == kDetailsListId) {
+            const int32_t line = TakeClickedLine();
+            if (line >= 0) {
+                currentIndex_ = line;
+                if (const auto* city = static_cast<const CCity*>(rows_[static_cast<size_t>(line)].object)) {
+                    const int32_t id = city->Get(CF::id);
+                    if (id >= 0 && id <= kEditorMaxRecordId) {
+                        SelectCity(id);
+                        ShowValues();
+                    }
+                }
+            }
+        } else if (c >= kDetailsTabId && c < kDetailsTabId + kCityEditPages) {
+            SelectPage(c - kDetailsTabId);
+        } else if (c == kCityEditCityButton) {
+            EditCity();
+        } else if (c == kCityEditArmsButton) {
+            EditArms();
+        } else if (c == kCityEditArmamentButton) {
+            EditArmament();
+        }
+    }
+    CEditorFrame::OnEvent(n);
+}
+
+void CCityEdit::RenderPage() {
+    if (ComposeSlidePages()) {
+        PageSpriteForDrawing().SetVisible(IsShown());
+        return;
+    }
+    PageSpriteForDrawing().SetVisible(false);
+    SetPageVisibility();
+}
+
+void CCityEdit::HidePageWidgets() {
+    for (int32_t i = 0; i < panels_.Count(); ++i) {
+        const DetailsPanelPlace* place = panels_.PanelPlace(i);
+        if (place && place->pages != kAll) panels_.ShowPanel(i, false);
+    }
+    for (auto& b : changeButtons_)
+        if (b) b->SetVisible(false);
+    if (minimap_) minimap_->Show(false);
+}
+
+void CCityEdit::DrawPageInto(int32_t page, int32_t x) {
+    CVexorSurface* target = PageSurface();
+    if (!target || !live_) return;
+    for (int32_t i = 0; i < panels_.Count(); ++i) {
+        const DetailsPanelPlace* place = panels_.PanelPlace(i);
+        if (!place || place->pages == kAll || !(place->pages >> page & 1u)) continue;
+        if (CParamView2* p = panels_.At(i))
+            p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), x - kPageArea.x, -kPageArea.y);
+    }
+    if (minimap_ && page != 2) minimap_->DrawOnto(target, x - kPageArea.x, -kPageArea.y);
+    MarkSurfaceWritten(*target);
+}
+
+void CCityEdit::SetPageVisibility() {
+    if (!built_) return;
+    const bool shown = IsShown();
+    for (int32_t i = 0; i < panels_.Count(); ++i) {
+        const DetailsPanelPlace* place = panels_.PanelPlace(i);
+        panels_.ShowPanel(i, shown && live_ && place && (place->pages >> currentPage_ & 1u));
+    }
+    for (size_t i = 0; i < changeButtons_.size(); ++i)
+        if (CVexorStrButton* b = changeButtons_[i].get()) b->SetVisible(shown && live_ && (kChangePages[i] >> currentPage_ & 1u));
+    if (minimap_) minimap_->Show(shown && live_ && currentPage_ != 2);
+    if (Sliding()) HidePageWidgets();
+    ShowSideBar(0, shown && currentPage_ != 0);
+    ShowSideBar(1, shown && currentPage_ != kCityEditPages - 1);
+    if (shown) MarkCurrentTab();
+}
+
+void CCityEdit::SetVisible(bool on) {
+    CEditorFrame::SetVisible(on);
+    SetPageVisibility();
+}
+
+void CCityEdit::AttachSprites() { CEditorFrame::AttachSprites(); }
+
+bool CCityEdit::DetachSprites() { return CEditorFrame::DetachSprites(); }
+
+void CCityEdit::ReleaseWidgets() {
+    built_ = false;
+    for (auto& b : changeButtons_) ReleaseOwnedView(b);
+    ReleaseChildView(minimap_);
+    panels_.Release();
+    CEditorFrame::ReleaseWidgets();
+}
+
+int32_t RunCityEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem> rows, CView* parent, int32_t cityId,
+                    bool editData, int32_t* back) {
+    CCityEdit editor(db);
+    const DetailsPanelResult r =
+        RunDetailsPanel(editor, nullptr, kCityEditScreenId, rows, parent, [&](CCityEdit& e) {
+            e.SelectCity(cityId);
+            e.SetEditDataMode(editData);
+            e.SetListContext(ctx);
+            e.SetFlags(kViewPassUp, true);
+        });
+    if (back) *back = r.cancelled;
+    return r.index;
+}
+
+namespace {
+
+class CCityEditRunner final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        ListDetailsOutcome out;
+        out.shownRow = a.row;
+        const auto* city = static_cast<const CCity*>(a.record);
+        if (!city) return out;
+        CGameData& db = city->Db();
+        int32_t back = 0;
+        out.shownRow = RunCityEdit(db, a.ctx, a.rows, a.owner, city->Get(CF::id), a.ctx && a.ctx->editDataMode, &back);
+        out.closedForGood = back != 0;
+        return out;
+    }
+};
+CCityEditRunner g_runner;
+IListDetailsRunner* g_previousRunner = nullptr;
+bool g_installed = false;
+
+}  // namespace
+
+void InstallCityEditor() {
+    if (g_installed) return;
+    g_previousRunner = RegisterEditorRunner(kCityEditListKind, &g_runner);
+    g_installed = true;
+}
+
+void RemoveCityEditor() {
+    if (!g_installed) return;
+    IListDetailsRunner* current = RegisterEditorRunner(kCityEditListKind, g_previousRunner);
+    if (current != &g_runner) RegisterEditorRunner(kCityEditListKind, current);
+    g_previousRunner = nullptr;
+    g_installed = false;
+}

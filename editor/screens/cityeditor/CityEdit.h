@@ -1,0 +1,116 @@
+// CCityEdit, the in-game editor of the 40 cities: the cities of the list that opened it on
+// the left, three pages on the right ("基本" troops, defence and public order; "兵装" the
+// siege weapons and the equipment stocks; "技術" the city's technologies). A "変更" button
+// opens a value dialog over the current city's working copy; nothing reaches the live
+// cities before the apply button writes all 40 working copies at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "data/records/City.h"
+#include "editor/screens/editorframe/EditorFrame.h"
+#include "ui/details/PanelWidgets.h"
+
+class CDIMinimapView;
+class CGameData;
+
+inline constexpr int32_t kCityEditScreenId = 142;
+inline constexpr int32_t kCityEditListKind = 28;
+inline constexpr int32_t kCityEditPages = 3;
+inline constexpr int32_t kCityEditCities = 40;
+// The change buttons, from the editor's id base.
+inline constexpr int32_t kCityEditCityButton = 5120;
+inline constexpr int32_t kCityEditArmsButton = 5200;
+inline constexpr int32_t kCityEditArmamentButton = 5201;
+inline constexpr int32_t kCityEditTechnologySlots = 9;
+
+// Spreads a defence value over the city's defence works: with P = value x 100 / the city's
+// maximum defence, every existing work above 0 becomes min(max(capacity x P / 100, 1),
+// capacity); works at 0 or below stay. Nothing for a city without works.
+void SpreadCityDefence(CGameData& db, CCity& city, int32_t value);
+
+class CCityEdit final : public CEditorFrame {
+public:
+    explicit CCityEdit(CGameData& db);
+    ~CCityEdit() override;
+
+    // Copies the 40 city records into the working copy, then the dialog's set-up.
+    void Setup(const DialogCreateRecord& record) override;
+    // The live city of the id becomes current (the id is kept also when it has none).
+    void SelectCity(int32_t id);
+    // The changed flag when the city left had changed; the new city's working record
+    // becomes the snapshot and the embedded city's record.
+    void BindWorkingRecord(int32_t id);
+    void Apply() override;
+    bool CurrentRecordChanged() const override { return work_.DiffersFromSnapshot(); }
+    // The shown values, then the apply button.
+    void Refresh();
+
+    // The change buttons' dialogs, run modally over the editor.
+    void EditCity();
+    void EditArms();
+    void EditArmament();
+
+    void Open() override;
+    void SetVisible(bool on) override;
+    void OnEvent(const ViewNotification& n) override;
+    void AttachSprites() override;
+    bool DetachSprites() override;
+    void ReleaseWidgets() override;
+    void FillRows() override { FillRowsFromItems(); }
+    std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
+    int32_t GetPageCount() const override { return kCityEditPages; }
+    void CreatePageSurface() override;
+    void RenderPage() override;
+    void SetPageVisibility();
+
+    // ---- reading ----------------------------------------------------------------------------
+    int32_t CurrentId() const { return currentId_; }
+    const CCity* LiveCity() const { return live_; }
+    const CCity& EditedCity() const { return city_; }
+    const uint8_t* WorkingRecord(int32_t id) const { return work_.Record(id); }
+    CVexorStrButton* ChangeButton(int32_t i) const {
+        return i >= 0 && i < 3 ? changeButtons_[static_cast<size_t>(i)].get() : nullptr;
+    }
+    // Panels: the two header panels, then the basic page's, the equipment page's and the
+    // technology page's.
+    int32_t PanelCount() const { return panels_.Count(); }
+    CParamView2* Panel(int32_t i) const { return panels_.At(i); }
+    // The panel bound to a list column on a page (null: none).
+    CParamView2* ColumnPanel(int32_t column, int32_t page) const;
+
+protected:
+    void BuildControls() override;
+    void HidePageWidgets() override;
+    void DrawPageInto(int32_t page, int32_t x) override;
+
+private:
+    void ShowValues();
+    // The embedded city's four officer lists from the officers located in it (they feed the
+    // officer-count columns).
+    void RebuildPersonLists();
+    // Runs a value dialog over the embedded city; true when it was decided.
+    template <class Dialog>
+    bool RunValueDialog(Dialog& dialog);
+
+    CGameData& db_;
+    CEditorWorkingCopy work_;
+    int32_t currentId_ = -1;
+    CCity* live_ = nullptr;
+    CCity city_;
+    CDetailsPanelSet panels_;
+    std::array<std::unique_ptr<CVexorStrButton>, 3> changeButtons_;
+    std::unique_ptr<CDIMinimapView> minimap_;
+    bool built_ = false;
+};
+
+// Runs the editor on the city over the list's rows; answers the row current at the end and
+// writes the back flag (left through the back button).
+int32_t RunCityEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem> rows, CView* parent, int32_t cityId,
+                    bool editData, int32_t* back);
+// The list selection's editor of list kind 28 (the editor menu's "都市編集").
+void InstallCityEditor();
+void RemoveCityEditor();

@@ -1,0 +1,352 @@
+// The city editor through the input queue: its change buttons open the value dialogs, whose
+// sliders and buttons change the current city's working copy only; the apply button writes
+// all 40 cities into the game at once; closing with changes not applied asks first.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "data/records/City.h"
+#include "data/records/District.h"
+#include "frame/text/SjisTexts.h"
+#include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/cityeditor/EditValueDialogs.h"
+#include "editor/screens/editorframe/EditorMainMenu.h"
+#include "frame/FrameStep.h"
+#include "rules/cities/CityEconomy.h"
+#include "tests/editor/TacticsEditorFixture.h"
+
+namespace {
+
+using namespace tacticstest;
+namespace CF = CityField;
+
+// Frames past a page switch's 0.4 s slide.
+constexpr int kSlideFrames = 30;
+
+// What the probe does in a value dialog, one step once the dialog stood still a while.
+using DialogStep = std::function<void(CEditValueDlg&)>;
+
+class CityEditorTest : public TacticsEditorWorld {
+protected:
+    void SetUp() override {
+        TacticsEditorWorld::SetUp();
+        for (uint32_t id = 0; id < 40 && items.size() < 4; ++id)
+            if (CCity* c = db->GetCityElement().GetCity(id); c && c->IsValid()) {
+                items.push_back({c, 1, 0});
+                ids.push_back(static_cast<int32_t>(id));
+            }
+        ASSERT_GE(ids.size(), 2u);
+        SetFrameSlot(FrameSlot::PeerToPeer, &CityEditorTest::Frame, this);
+    }
+    void TearDown() override {
+        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        Close();
+        TacticsEditorWorld::TearDown();
+    }
+    CCity& City(int32_t id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
+    int32_t Working(int32_t id, const FieldSpec& f, int i = 0) const {
+        return ReadField(editor->WorkingRecord(id) + 0, f, i);
+    }
+    CCityEdit& Open(int32_t city) {
+        Close();
+        editor = std::make_unique<CCityEdit>(*db);
+        editor->Setup(DetailsCreateRecord(nullptr, kCityEditScreenId));
+        editor->SetItemList(items.data());
+        editor->SetItemCount(static_cast<int32_t>(items.size()));
+        editor->SelectCity(city);
+        ResetModalState();
+        editor->Open();
+        Step(2);
+        return *editor;
+    }
+    void Close() {
+        if (!editor) return;
+        editor->DestroyPanel();
+        editor.reset();
+    }
+    void ShowPage(int32_t page) {
+        if (editor->CurrentPage() == page) return;
+        ClickView(*editor->Tab(page));
+        Step(kSlideFrames);
+    }
+    // Presses a change button; the probe plays the steps in the dialog it opens.
+    void Change(int32_t button, std::vector<DialogStep> steps) {
+        steps_ = std::move(steps);
+        settle_ = 0;
+        last_ = nullptr;
+        dialogsSeen = 0;
+        ClickView(*editor->ChangeButton(button));
+        Step(3);
+    }
+    void ClickRow(int32_t row) {
+        const VxRect l = editor->ListView()->GetAbsoluteRect();
+        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
+        Step(3);
+    }
+    void ClickStandard(CVexorDialog::Button b) {
+        CVexorNarButton* button = editor->StandardButton(b);
+        ASSERT_NE(button, nullptr);
+        ClickView(*button);
+        Step(3);
+    }
+    bool ApplyEnabled() const {
+        const CVexorNarButton* b = editor->StandardButton(CVexorDialog::kThirdButton);
+        return b && b->IsEnabled();
+    }
+    static DialogStep Maximum(int32_t row) {
+        return [row](CEditValueDlg& d) { Self()->ClickView(d.Slider(row)->MaximumButton()); };
+    }
+    static DialogStep StepUp(int32_t row) {
+        return [row](CEditValueDlg& d) { Self()->ClickView(d.Slider(row)->StepUpButton()); };
+    }
+    static DialogStep Decide() {
+        return [](CEditValueDlg& d) { Self()->ClickView(*d.DecideButton()); };
+    }
+    static DialogStep Back() {
+        return [](CEditValueDlg& d) { Self()->ClickView(*d.BackButton()); };
+    }
+    static DialogStep Look(std::function<void(CEditValueDlg&)> f) { return f; }
+    static void RightClickAt(int32_t x, int32_t y) { Self()->ClickIn(0, x, y, 0, platform::MouseButton::Right); }
+
+    std::vector<ListItem> items;
+    std::vector<int32_t> ids;
+    std::unique_ptr<CCityEdit> editor;
+    int dialogsSeen = 0;
+
+    static CityEditorTest* Self() { return SelfSlot(); }
+
+private:
+    static CityEditorTest*& SelfSlot() {
+        static CityEditorTest* self = nullptr;
+        return self;
+    }
+    static void Frame(void* self, uint32_t) {
+        SelfSlot() = static_cast<CityEditorTest*>(self);
+        SelfSlot()->Watch();
+    }
+    void Watch() {
+        CVexorDisplayManager* d = GetDisplayManager();
+        CEditValueDlg* dialog = nullptr;
+        for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent())
+            dialog = dynamic_cast<CEditValueDlg*>(v);
+        if (!dialog) return;
+        if (dialog != last_) {
+            last_ = dialog;
+            ++dialogsSeen;
+            settle_ = 0;
+        }
+        if (++settle_ < 10 || steps_.empty()) return;
+        settle_ = 0;
+        DialogStep step = steps_.front();
+        steps_.erase(steps_.begin());
+        step(*dialog);
+    }
+    std::vector<DialogStep> steps_;
+    CEditValueDlg* last_ = nullptr;
+    int settle_ = 0;
+};
+
+TEST_F(CityEditorTest, ADecidedValueChangesTheWorkingCopyOnlyUntilApplyWritesTheLiveCity) {
+    const int32_t c = ids[0];
+    City(c).Set(CF::troops, 1200);
+    CCityEdit& e = Open(c);
+    EXPECT_FALSE(ApplyEnabled());
+    Change(0, {Maximum(0), Decide()});
+    EXPECT_EQ(dialogsSeen, 1);
+    EXPECT_EQ(Working(c, CF::troops), 999999);
+    EXPECT_EQ(City(c).Get(CF::troops), 1200) << "nothing reaches the game before the apply";
+    EXPECT_TRUE(ApplyEnabled());
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_EQ(City(c).Get(CF::troops), 999999);
+    EXPECT_FALSE(ApplyEnabled());
+    EXPECT_FALSE(e.IsModified());
+}
+
+TEST_F(CityEditorTest, BackAndARightClickLeaveTheWorkingCopyAfterSlidersMoved) {
+    const int32_t c = ids[0];
+    City(c).Set(CF::publicOrder, 300);
+    Open(c);
+    const std::vector<DialogStep> ways[] = {
+        {Maximum(2), Back()},
+        {Maximum(2), [](CEditValueDlg& d) {
+             const VxRect r = d.Title()->GetAbsoluteRect();
+             RightClickAt(r.x + 20, r.y + 10);
+         }}};
+    for (const auto& way : ways) {
+        Change(0, way);
+        EXPECT_EQ(dialogsSeen, 1);
+        EXPECT_EQ(Working(c, CF::publicOrder), 300);
+        EXPECT_FALSE(ApplyEnabled());
+    }
+}
+
+TEST_F(CityEditorTest, EachDialogRowWritesItsFieldClampedToItsLimit) {
+    struct Case {
+        int32_t page, button, row;
+        const FieldSpec* field;
+        int32_t maximum;
+    };
+    const Case cases[] = {
+        {0, 0, 0, &CF::troops, 999999},      {0, 0, 2, &CF::publicOrder, 1000},
+        {1, 1, 0, &CF::rams, 500},           {1, 1, 1, &CF::catapults, 500},
+        {1, 2, 0, &CF::heavyArmour, 999999}, {1, 2, 1, &CF::greatShields, 999999},
+        {1, 2, 2, &CF::tigerArmour, 999999}, {1, 2, 3, &CF::chariots, 999999},
+        {1, 2, 4, &CF::repeatingCrossbows, 999999},
+    };
+    const int32_t c = ids[1];
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << k.button << " row " << k.row);
+        City(c).Set(*k.field, 7);
+        Open(c);
+        ShowPage(k.page);
+        Change(k.button, {Maximum(k.row), Decide()});
+        EXPECT_EQ(Working(c, *k.field), k.maximum);
+        EXPECT_EQ(City(c).Get(*k.field), 7);
+    }
+}
+
+TEST_F(CityEditorTest, TheSlidersStepByTheirRanges) {
+    const int32_t c = ids[0];
+    City(c).Set(CF::publicOrder, 300);
+    City(c).Set(CF::rams, 20);
+    Open(c);
+    Change(0, {StepUp(2), Decide()});
+    EXPECT_EQ(Working(c, CF::publicOrder), 400) << "0..1000 moves by 100";
+    ShowPage(1);
+    Change(1, {StepUp(0), Decide()});
+    EXPECT_EQ(Working(c, CF::rams), 21) << "0..500 moves by 1";
+}
+
+TEST_F(CityEditorTest, AChangeSurvivesSelectingAnotherCityAndCloseAsksBeforeDroppingIt) {
+    const int32_t first = ids[0], second = ids[1];
+    City(first).Set(CF::troops, 100);
+    City(second).Set(CF::troops, 200);
+    CCityEdit& e = Open(first);
+    Change(0, {Maximum(0), Decide()});
+    ClickRow(1);
+    ASSERT_EQ(e.CurrentId(), second);
+    EXPECT_TRUE(ApplyEnabled());
+    EXPECT_TRUE(e.ChangedFlag());
+    messages.answers = {0};
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_TRUE(e.IsOpen()) << "\"no\" keeps the editor open";
+    EXPECT_EQ(Working(first, CF::troops), 999999);
+    // The apply writes every city, the one edited before the current one too.
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_EQ(City(first).Get(CF::troops), 999999);
+    EXPECT_EQ(City(second).Get(CF::troops), 200);
+    EXPECT_FALSE(ApplyEnabled());
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 1) << "nothing left to lose: no question";
+}
+
+TEST_F(CityEditorTest, AnswerYesDropsTheUnappliedChange) {
+    const int32_t c = ids[0];
+    City(c).Set(CF::troops, 100);
+    CCityEdit& e = Open(c);
+    Change(0, {Maximum(0), Decide()});
+    messages.answers = {1};
+    ClickStandard(CVexorDialog::kCancel);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(e.BackFlag(), 1);
+    EXPECT_EQ(City(c).Get(CF::troops), 100);
+}
+
+TEST_F(CityEditorTest, TheDefenceIsSpreadOverTheWorksByItsTruncatedPercentage) {
+    const int32_t c = ids[0];
+    CCity& city = City(c);
+    const int32_t maximum = CityDefenceCapacityPercent(*db, city);
+    ASSERT_GT(maximum, 1);
+    const int32_t gate = CityGateMaximum(*db, city);
+    ASSERT_GT(gate, 0);
+    ASSERT_NE(city.Get(CF::battlefieldA), 255);
+    struct Case {
+        int32_t value;
+        int32_t before[3];
+        int32_t after[3];
+    };
+    const int32_t p = (maximum - 1) * 100 / maximum;
+    const Case cases[] = {
+        {maximum, {5, 0, 1}, {gate, 0, gate}},
+        {maximum - 1, {5, 0, 1}, {gate * p / 100, 0, gate * p / 100}},
+        {0, {5, 0, 1}, {1, 0, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value);
+        for (int i = 0; i < 3; ++i) city.Set(CF::gateDefenceA, k.before[i], i);
+        SpreadCityDefence(*db, city, k.value);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(city.Get(CF::gateDefenceA, i), k.after[i]) << i;
+    }
+}
+
+TEST_F(CityEditorTest, TheCityDialogShowsTheCitysDefenceUpToItsMaximum) {
+    const int32_t c = ids[0];
+    Open(c);
+    int32_t shown = -2, upper = -2;
+    Change(0, {Look([&](CEditValueDlg& d) {
+                   shown = d.Value(1);
+                   upper = d.Upper(1);
+               }),
+               Back()});
+    EXPECT_EQ(shown, CityDefencePercent(*db, City(c)));
+    EXPECT_EQ(upper, CityDefenceCapacityPercent(*db, City(c)));
+}
+
+TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReadsItsRecord) {
+    const int32_t c = ids[0];
+    CCity& city = City(c);
+    city.Set(CF::rams, 12);
+    city.Set(CF::catapults, 34);
+    CDistrict* district = nullptr;
+    for (uint32_t id = 0; id < 40 && !district; ++id)
+        if (CDistrict* d = db->GetDistrictElement().GetDistrict(id); d && d->IsValid()) district = d;
+    ASSERT_NE(district, nullptr);
+    district->Set(DistrictField::gold, 4321);
+    district->Set(DistrictField::food, 8765);
+    CCityEditArmsDlg arms;
+    arms.SetRecord(&city);
+    CCityEditArmamentDlg armament;
+    armament.SetRecord(&city);
+    CDistrictEditDistrictDlg corps;
+    corps.SetRecord(district);
+    struct Case {
+        const CEditValueDlg* dialog;
+        int32_t row;
+        const char* caption;
+        int32_t value, upper;
+    };
+    const Case cases[] = {
+        {&arms, 0, SJ("衝車"), 12, 500},      {&arms, 1, SJ("投石"), 34, 500},
+        {&armament, 0, SJ("重装"), city.Get(CF::heavyArmour), 999999},
+        {&armament, 4, SJ("連弩"), city.Get(CF::repeatingCrossbows), 999999},
+        {&corps, 0, SJ("金"), 4321, 10000000}, {&corps, 1, SJ("兵糧"), 8765, 10000000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.caption);
+        EXPECT_TRUE(k.dialog->HasRecord());
+        EXPECT_STREQ(k.dialog->RowCaption(k.row), k.caption);
+        EXPECT_EQ(k.dialog->Value(k.row), k.value);
+        EXPECT_EQ(k.dialog->Lower(k.row), 0);
+        EXPECT_EQ(k.dialog->Upper(k.row), k.upper);
+    }
+    EXPECT_EQ(arms.Rows(), 2);
+    EXPECT_EQ(armament.Rows(), 5);
+    EXPECT_EQ(corps.Rows(), 2);
+    CCityEditArmsDlg none;
+    none.SetRecord(nullptr);
+    EXPECT_FALSE(none.HasRecord());
+    EXPECT_EQ(none.Value(0), 0);
+}
+
+TEST_F(CityEditorTest, TheEditorMenusCityEntryFollowsTheInstalledEditor) {
+    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
+    InstallCityEditor();
+    EXPECT_TRUE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
+    RemoveCityEditor();
+    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The gallery pages of the city editor:
+//   "city-editor"            the editor on the first city of the command world, page 1;
+//   "city-editor-equipment"  the same on its equipment page;
+//   "city-editor-dialog"     the city value dialog ("都市") open over the editor.
+// The regions named for the check: the editor's list, header and value panels, the change
+// buttons and tabs; the dialog's title, rows and buttons.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/records/City.h"
+#include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/cityeditor/EditValueDialogs.h"
+#include "graphics/display/DisplayManager.h"
+#include "lists/ListReferences.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
+
+namespace {
+
+class CityEditorPage final : public IGalleryPage {
+public:
+    CityEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool dialog) : allocator_(a), page_(page), dialog_(dialog) {}
+    ~CityEditorPage() override {
+        if (value_) value_->Destroy();
+        value_.reset();
+        if (editor_) editor_->DestroyPanel();
+        editor_.reset();
+        words_.reset();
+        services_.Stop();
+    }
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_, {false, true});
+        BuildPlayerCommandWorld(world_);
+        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        for (uint32_t id = 0; id < static_cast<uint32_t>(kCityEditCities); ++id)
+            if (CCity* c = world_.GetCityElement().GetCity(id); c && c->IsValid()) {
+                ListItem item;
+                InitListItem(item);
+                item.record = c;
+                items_.push_back(item);
+            }
+        if (items_.empty()) return false;
+        const auto* first = static_cast<const CCity*>(items_[0].record);
+        editor_ = std::make_unique<CCityEdit>(world_);
+        editor_->Setup(DetailsCreateRecord(allocator_, kCityEditScreenId));
+        editor_->SetItemList(items_.data());
+        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        editor_->SelectCity(first->GetId());
+        editor_->SetCurrentPage(page_);
+        editor_->Open();
+        if (dialog_) {
+            value_ = std::make_unique<CCityEditCityDlg>(world_);
+            value_->SetRecord(&editor_->EditedCity());
+            value_->Prepare(allocator_);
+            value_->Open();
+            return value_->DecideButton() != nullptr && value_->Slider(0) != nullptr;
+        }
+        return editor_->ListView() != nullptr && editor_->ChangeButton(page_ == 0 ? 0 : 1) != nullptr;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        if (value_) {
+            out.push_back({"dialog title", Clip(value_->Title()->GetAbsoluteRect())});
+            for (int32_t i = 0; i < value_->Rows(); ++i) {
+                out.push_back({"caption " + std::to_string(i), Clip(value_->Caption(i)->GetAbsoluteRect())});
+                out.push_back({"slider " + std::to_string(i), Clip(value_->Slider(i)->GetAbsoluteRect())});
+                out.push_back({"number " + std::to_string(i), Clip(value_->Number(i)->GetAbsoluteRect())});
+            }
+            out.push_back({"decide", Clip(value_->DecideButton()->GetAbsoluteRect())});
+            out.push_back({"back", Clip(value_->BackButton()->GetAbsoluteRect())});
+            return out;
+        }
+        out.push_back({"list", Clip(editor_->ListView()->GetAbsoluteRect())});
+        out.push_back({"name line", Clip(editor_->Panel(0)->GetAbsoluteRect())});
+        const int32_t columns[2][3] = {{11, 33, 70}, {13, 14, 65}};
+        for (int32_t column : columns[page_ == 0 ? 0 : 1])
+            if (const CParamView2* p = editor_->ColumnPanel(column, page_))
+                out.push_back({"column " + std::to_string(column), Clip(p->GetAbsoluteRect())});
+        for (int32_t b = 0; b < 3; ++b)
+            if (const CVexorStrButton* c = editor_->ChangeButton(b); c && c->IsShown())
+                out.push_back({"change " + std::to_string(b), Clip(c->GetAbsoluteRect())});
+        for (int32_t t = 0; t < kCityEditPages; ++t)
+            if (const CVexorStrButton* tab = editor_->Tab(t))
+                out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
+        return out;
+    }
+
+private:
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
+    GalleryPageServices services_;
+    zngl::IMemoryAllocator* allocator_;
+    int32_t page_;
+    bool dialog_;
+    CGameData world_;
+    std::unique_ptr<ListReferenceScope> words_;
+    std::vector<ListItem> items_;
+    std::unique_ptr<CCityEdit> editor_;
+    std::unique_ptr<CCityEditCityDlg> value_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog) {
+    return std::make_unique<CityEditorPage>(allocator, page, dialog);
+}
