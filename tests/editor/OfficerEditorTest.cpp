@@ -1,0 +1,500 @@
+// The officer editor through the input queue: what its value dialogs and choice lists
+// change in the working copy, what apply writes into the live officers (in a game) or
+// into the officer edit data (from the title), the reset buttons, the close question,
+// and the title's officer edit list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/AdjustParam.h"
+#include "data/records/Person.h"
+#include "editor/EditPersonData.h"
+#include "editor/OfficerFiles.h"
+#include "editor/screens/editorframe/EditorMainMenu.h"
+#include "editor/screens/officereditor/OfficerEditList.h"
+#include "editor/screens/officereditor/PersonEdit.h"
+#include "editor/screens/officereditor/PersonEditDialogs.h"
+#include "frame/text/SjisTexts.h"
+#include "lists/selection/ListViews.h"
+#include "tests/editor/TacticsEditorFixture.h"
+#include "ui/ListSelection.h"
+#include "ui/inputs/SliderView.h"
+#include "ui/markers/MarkerViews.h"
+
+namespace {
+
+using namespace tacticstest;
+namespace PF = PersonField;
+
+// The choice lists the editor opens: each run is noted, and the rows of the chosen records
+// are selected (all others cleared), or the list is left.
+class ChoosingLists final : public IListSelectionService {
+public:
+    int Run(const ListSelectionRequest& r) override {
+        ++runs;
+        code = r.code;
+        limit = r.selectionLimit;
+        offered.clear();
+        preselected.clear();
+        for (const ListItem& i : r.items) {
+            offered.push_back(i.record);
+            if (i.selected) preselected.push_back(i.record);
+        }
+        if (leave) return -1;
+        int n = 0;
+        for (ListItem& i : r.items) {
+            i.selected = std::find(pick.begin(), pick.end(), i.record) != pick.end() ? 1 : 0;
+            n += i.selected;
+        }
+        return n;
+    }
+    int runs = 0, code = -1, limit = 0;
+    bool leave = false;
+    std::vector<const void*> pick, offered, preselected;
+};
+
+class OfficerEditorTest : public TacticsEditorWorld {
+protected:
+    void SetUp() override {
+        TacticsEditorWorld::SetUp();
+        ResetListContext(ctx);
+        items = EditorMenuCandidates(*db, EditorMenuEntry::Officers);
+        ASSERT_GE(items.size(), 4u);
+        for (const ListItem& i : items) ids.push_back(static_cast<const CPerson*>(i.record)->Get(PF::id));
+        previousLists_ = SetListSelectionService(&lists);
+        SetAdjustParamValue(kAbilityLimitParam, 150);
+    }
+    void TearDown() override {
+        Close();
+        SetCurrentEditPersons(nullptr);
+        SetListSelectionService(previousLists_);
+        TacticsEditorWorld::TearDown();
+    }
+    CPerson& Live(int32_t id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+    CPersonEdit& Open(int32_t id, bool editData = false) {
+        Close();
+        editor = std::make_unique<CPersonEdit>(*db);
+        editor->SetEditDataMode(editData);
+        editor->SetListContext(&ctx);
+        editor->Setup(DetailsCreateRecord(nullptr, kPersonEditScreenId));
+        editor->SetItemList(items.data());
+        editor->SetItemCount(static_cast<int32_t>(items.size()));
+        editor->SelectPerson(id);
+        ResetModalState();
+        editor->Open();
+        Step(2);
+        return *editor;
+    }
+    void Close() {
+        if (!editor) return;
+        editor->DestroyPanel();
+        editor.reset();
+    }
+    // Where a dialog's parts stand on the display: a probe of the same kind opened alone.
+    struct DialogSpots {
+        VxPoint decide, back, sliderMax, sliderMin;
+    };
+    template <class Dialog, class... Args>
+    DialogSpots Spots(int32_t officer, Args... args) {
+        Dialog probe(nullptr, args...);
+        CPerson wrapper;
+        wrapper.SetDatabase(db.get());
+        wrapper.SetRecord(Live(officer).Record());
+        probe.SetRecord(&wrapper);
+        probe.Setup(probe.CreateRecord());
+        probe.SetStyle(0);
+        probe.Open();
+        Step(1);
+        const auto centre = [](const CView& v) {
+            const VxRect r = v.GetAbsoluteRect();
+            return VxPoint{r.x + r.w / 2, r.y + r.h / 2};
+        };
+        DialogSpots s{centre(*probe.DecideButton()), centre(*probe.BackButton()), {}, {}};
+        if (CSliderView* slider = probe.Slider(0)) {
+            s.sliderMax = centre(slider->MaximumButton());
+            s.sliderMin = centre(slider->MinimumButton());
+        }
+        probe.Close();
+        probe.Destroy();
+        Step(1);
+        return s;
+    }
+    void ShowPage(int32_t page) {
+        if (editor->CurrentPage() == page) return;
+        ClickView(*editor->Tab(page));
+        Step(3);
+    }
+    // A change button, then the dialog's clicks a little later, one after another.
+    void Change(int32_t button, std::initializer_list<VxPoint> dialogClicks) {
+        CVexorStrButton* b = editor->ChangeButton(button);
+        ASSERT_NE(b, nullptr);
+        ClickView(*b, 0);
+        uint32_t at = 300;
+        for (VxPoint p : dialogClicks) {
+            ClickIn(at, p.x, p.y);
+            at += 200;
+        }
+        Step(static_cast<int>(at / kFrameMs) + 10);
+    }
+    void ClickStandard(CVexorDialog::Button which) {
+        CVexorNarButton* button = editor->StandardButton(which);
+        ASSERT_NE(button, nullptr);
+        ClickView(*button);
+        Step(3);
+    }
+    void ClickRow(int32_t row) {
+        const VxRect l = editor->ListView()->GetAbsoluteRect();
+        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
+        Step(3);
+    }
+    int32_t Working(int32_t id, const FieldSpec& f, int i = 0) const { return ReadField(editor->WorkingRecord(id), f, i); }
+    bool ApplyEnabled() const {
+        const CVexorNarButton* apply = editor->StandardButton(CVexorDialog::kThirdButton);
+        return apply && apply->IsEnabled();
+    }
+
+    ListSelectionContext ctx;
+    std::vector<ListItem> items;
+    std::vector<int32_t> ids;
+    ChoosingLists lists;
+    std::unique_ptr<CPersonEdit> editor;
+
+private:
+    IListSelectionService* previousLists_ = nullptr;
+};
+
+TEST(OfficerEditorWriteBack, AbilityTotalsSplitIntoBaseAndThePartAbove100) {
+    struct Case {
+        int32_t total, base, above;
+    };
+    const Case cases[] = {{150, 100, 50}, {100, 100, 0}, {0, 1, 0}, {-5, 1, 0}, {57, 57, 0}, {260, 100, 120}};
+    std::vector<uint8_t> record(CPerson::kRecordBytes, 0);
+    CPerson w;
+    w.SetRecord(record.data());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        const std::array<int32_t, 4> totals{c.total, c.total, c.total, c.total};
+        WriteAbilityTotals(w, totals);
+        EXPECT_EQ(w.Get(PF::leadership), c.base);
+        EXPECT_EQ(w.Get(PF::politics), c.base);
+        EXPECT_EQ(w.Get(PF::growthLeadership), c.above);
+        EXPECT_EQ(w.Get(PF::growthPolitics), c.above);
+    }
+}
+
+TEST(OfficerEditorWriteBack, LifeSpanBraveryAndIdListsAreClamped) {
+    std::vector<uint8_t> record(CPerson::kRecordBytes, 0);
+    CPerson w;
+    w.SetRecord(record.data());
+    struct Life {
+        int32_t birth, span, death;
+    };
+    for (const Life& c : {Life{200, 30, 229}, Life{300, 99, 353}, Life{-300, 30, -271}}) {
+        w.Set(PF::birthYear, c.birth);
+        WriteLifeSpan(w, c.span);
+        EXPECT_EQ(w.Get(PF::deathYear), c.death) << c.birth << " " << c.span;
+    }
+    for (auto [given, stored] : {std::pair{7, 3}, std::pair{-2, 0}, std::pair{2, 2}}) {
+        SetPersonBravery(w, given);
+        EXPECT_EQ(w.Get(PF::bravery), stored) << given;
+    }
+    const std::vector<int32_t> two{12, 3};
+    WriteIdList(w, PF::liked, two, 1499);
+    EXPECT_EQ(w.Get(PF::liked, 0), 12);
+    EXPECT_EQ(w.Get(PF::liked, 1), 3);
+    for (int k = 2; k < 5; ++k) EXPECT_TRUE(w.IsNone(PF::liked, k)) << k;
+    WriteIdList(w, PF::liked, {}, 1499);
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(w.IsNone(PF::liked, k)) << k;
+}
+
+TEST_F(OfficerEditorTest, TheAbilityDialogRaisesATotalAbove100InAGameAndApplyWritesTheLiveOfficer) {
+    const int32_t id = ids[0];
+    Live(id).Set(PF::leadership, 60);
+    Live(id).Set(PF::growthLeadership, 0);
+    const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
+    Open(id);
+    EXPECT_FALSE(ApplyEnabled());
+    Change(kChangeAbilities, {spots.sliderMax, spots.decide});
+    EXPECT_EQ(Working(id, PF::leadership), 100);
+    EXPECT_EQ(Working(id, PF::growthLeadership), 50);
+    EXPECT_EQ(Live(id).Get(PF::leadership), 60) << "nothing reaches the game before apply";
+    EXPECT_EQ(editor->PanelValue(SJ("統率")), "100+ 50");
+    EXPECT_TRUE(ApplyEnabled());
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_EQ(Live(id).Get(PF::leadership), 100);
+    EXPECT_EQ(Live(id).Get(PF::growthLeadership), 50);
+    EXPECT_FALSE(ApplyEnabled());
+}
+
+TEST_F(OfficerEditorTest, TheAbilityLimitIs100FromTheTitleAndTheBalanceValueInAGame) {
+    for (bool editData : {true, false}) {
+        SCOPED_TRACE(editData);
+        CPersonEditAbilityDlg dialog(nullptr, editData);
+        int32_t lo = 0, hi = 0, step = 0;
+        dialog.RowLimits(0, lo, hi, step);
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, editData ? 100 : 150);
+    }
+}
+
+TEST_F(OfficerEditorTest, BackingOutOfADialogChangesNothingAndClosingThenAsksNothing) {
+    const int32_t id = ids[0];
+    const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
+    Open(id);
+    const std::vector<uint8_t> before(editor->WorkingRecord(id), editor->WorkingRecord(id) + CPerson::kRecordBytes);
+    Change(kChangeAbilities, {spots.sliderMax, spots.back});
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), editor->WorkingRecord(id)));
+    EXPECT_FALSE(ApplyEnabled());
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 0);
+    EXPECT_EQ(ModalResult, 0) << "the editor closed";
+}
+
+TEST_F(OfficerEditorTest, TheLifeDialogSetsTheDeathYearFromTheShortestLifeSpan) {
+    const int32_t id = ids[1];
+    Live(id).Set(PF::birthYear, 200);
+    Live(id).Set(PF::deathYear, 260);
+    const DialogSpots spots = Spots<CPersonEditLifeDlg>(id);
+    Open(id);
+    ShowPage(1);
+    EXPECT_EQ(editor->PanelValue(SJ("寿命")), "61");
+    Change(kChangeLifespan, {spots.sliderMin, spots.decide});
+    EXPECT_EQ(Working(id, PF::deathYear), 229);
+    EXPECT_EQ(editor->PanelValue(SJ("没年")), "229");
+    EXPECT_EQ(editor->PanelValue(SJ("寿命")), "30");
+}
+
+TEST_F(OfficerEditorTest, TheLifeDialogsDeathYearFollowsItsSlider) {
+    const int32_t id = ids[1];
+    Live(id).Set(PF::birthYear, 200);
+    Live(id).Set(PF::deathYear, 260);
+    CPerson wrapper;
+    wrapper.SetDatabase(db.get());
+    wrapper.SetRecord(Live(id).Record());
+    CPersonEditLifeDlg dialog(nullptr);
+    dialog.SetRecord(&wrapper);
+    dialog.Setup(dialog.CreateRecord());
+    dialog.SetStyle(0);
+    dialog.Open();
+    Step(2);
+    EXPECT_EQ(dialog.DeathYearPanel()->ItemText(CParamView2::kValue), "260");
+    ClickView(dialog.Slider(0)->MaximumButton());
+    Step(3);
+    EXPECT_EQ(dialog.Value(0), 99);
+    EXPECT_EQ(dialog.DeathYearPanel()->ItemText(CParamView2::kValue), "298");
+    EXPECT_EQ(Live(id).Get(PF::deathYear), 260) << "a dialog writes no record";
+    dialog.Close();
+    dialog.Destroy();
+}
+
+TEST_F(OfficerEditorTest, AChangeLeftForAnotherOfficerStillAsksBeforeClosingAndNoKeepsTheEditorOpen) {
+    const int32_t id = ids[0];
+    const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
+    Open(id);
+    Change(kChangeAbilities, {spots.sliderMax, spots.decide});
+    ClickRow(1);
+    EXPECT_EQ(editor->CurrentId(), ids[1]);
+    EXPECT_TRUE(editor->ChangedFlag());
+    messages.answers = {0};
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_NE(ModalResult, 0) << "\"no\" keeps the editor open";
+    ClickRow(0);
+    EXPECT_EQ(Working(id, PF::leadership), 100) << "the change lives in the working copy";
+    messages.answers = {1};
+    ClickStandard(CVexorDialog::kCancel);
+    EXPECT_EQ(Questions(), 2);
+    EXPECT_EQ(editor->BackFlag(), 1);
+    EXPECT_NE(Live(id).Get(PF::leadership), 100) << "closing drops what was not applied";
+}
+
+TEST_F(OfficerEditorTest, TheLikedListOffersNeitherHimselfNorTheDislikedAndStoresTheListOrder) {
+    const int32_t id = ids[0];
+    CPerson& p = Live(id);
+    for (int k = 0; k < 5; ++k) {
+        p.SetRaw(PF::liked, static_cast<uint32_t>(-1), k);
+        p.SetRaw(PF::disliked, static_cast<uint32_t>(-1), k);
+    }
+    p.Set(PF::disliked, ids[2], 0);
+    p.Set(PF::liked, ids[3], 0);
+    Open(id);
+    ShowPage(1);
+    const CPerson* a = &Live(ids[1]);
+    const CPerson* b = &Live(ids[3]);
+    lists.pick = {b, a};
+    ClickView(*editor->ChangeButton(kChangeLiked));
+    Step(3);
+    EXPECT_EQ(lists.runs, 1);
+    EXPECT_EQ(lists.code, 78);
+    EXPECT_EQ(lists.limit, 5);
+    const auto offered = [&](int32_t officer) {
+        return std::find(lists.offered.begin(), lists.offered.end(), &Live(officer)) != lists.offered.end();
+    };
+    EXPECT_FALSE(offered(id));
+    EXPECT_FALSE(offered(ids[2]));
+    EXPECT_TRUE(offered(ids[1]));
+    EXPECT_EQ(lists.preselected, std::vector<const void*>{b});
+    // The stored order is the list's, whatever the order of marking.
+    const auto pos = [&](const void* r) { return std::find(lists.offered.begin(), lists.offered.end(), r) - lists.offered.begin(); };
+    const int32_t first = pos(a) < pos(b) ? ids[1] : ids[3];
+    const int32_t second = first == ids[1] ? ids[3] : ids[1];
+    EXPECT_EQ(Working(id, PF::liked, 0), first);
+    EXPECT_EQ(Working(id, PF::liked, 1), second);
+    EXPECT_EQ(Working(id, PF::liked, 2), -1);
+    EXPECT_TRUE(ApplyEnabled());
+    lists.pick = {};
+    ClickView(*editor->ChangeButton(kChangeLiked));
+    Step(3);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(Working(id, PF::liked, k), -1) << k;
+    lists.leave = true;
+    lists.pick = {a};
+    ClickView(*editor->ChangeButton(kChangeDisliked));
+    Step(3);
+    EXPECT_EQ(Working(id, PF::disliked, 0), ids[2]) << "a list left changes nothing";
+}
+
+TEST_F(OfficerEditorTest, TheSkillListPreselectsTheOfficersSkillsAndWritesTheChosenOnes) {
+    const int32_t id = ids[0];
+    const std::vector<int32_t> skills = SkillChoices(*db);
+    ASSERT_GE(skills.size(), 3u);
+    for (int32_t s : skills) Live(id).SetRaw(PF::skills, 0, s);
+    Live(id).SetRaw(PF::skills, 1, skills[0]);
+    Open(id);
+    EXPECT_EQ(editor->SkillMarkerGlyphs()[static_cast<size_t>(skills[0])], 38);
+    EXPECT_EQ(editor->SkillMarkerGlyphs()[static_cast<size_t>(skills[1])], 42);
+    const auto skill = [&](int32_t s) { return static_cast<const void*>(db->GetSkillElement().GetSkill(static_cast<uint32_t>(s))); };
+    lists.pick = {skill(skills[1]), skill(skills[2])};
+    ClickView(*editor->ChangeButton(kChangeSkills));
+    Step(3);
+    EXPECT_EQ(lists.code, 91);
+    EXPECT_EQ(lists.preselected, std::vector<const void*>{skill(skills[0])});
+    EXPECT_EQ(Working(id, PF::skills, skills[0]), 0);
+    EXPECT_EQ(Working(id, PF::skills, skills[1]), 1);
+    EXPECT_EQ(Working(id, PF::skills, skills[2]), 1);
+    EXPECT_EQ(editor->SkillMarkerGlyphs()[static_cast<size_t>(skills[1])], 38);
+}
+
+TEST_F(OfficerEditorTest, TheTitlesEditorHidesTheGamesFieldsAndShowsTheResetButtons) {
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    SetCurrentEditPersons(&table);
+    for (bool editData : {false, true}) {
+        SCOPED_TRACE(editData);
+        Open(ids[0], editData);
+        ShowPage(1);
+        EXPECT_EQ(editor->ChangeButton(kChangeLoyalty) != nullptr, !editData);
+        EXPECT_EQ(editor->PanelByCaption(SJ("忠誠"))->IsShown(), !editData);
+        EXPECT_EQ(editor->StatusMarker(0)->IsShown(), !editData);
+        EXPECT_EQ(editor->ResetButton(0) != nullptr, editData);
+        EXPECT_EQ(editor->ResetButton(1) != nullptr, editData);
+    }
+}
+
+TEST_F(OfficerEditorTest, FromTheTitleApplyRecordsTheEditDataAndResetTakesTheOfficerBack) {
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    SetCurrentEditPersons(&table);
+    const int32_t id = ids[0];
+    ASSERT_TRUE(IsEditableOfficerId(id));
+    Live(id).Set(PF::leadership, 60);
+    Live(id).Set(PF::growthLeadership, 0);
+    table.Build(*db);
+    const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, true);
+    Open(id, true);
+    EXPECT_FALSE(editor->ResetButton(0)->IsEnabled());
+    EXPECT_FALSE(editor->ResetButton(1)->IsEnabled());
+    Change(kChangeAbilities, {spots.sliderMax, spots.decide});
+    EXPECT_EQ(Working(id, PF::leadership), 100);
+    EXPECT_EQ(Working(id, PF::growthLeadership), 0) << "no more than 100 from the title";
+    EXPECT_TRUE(editor->EditedNow(id));
+    EXPECT_TRUE(editor->ResetButton(0)->IsEnabled());
+    EXPECT_FALSE(table.GetEditPerson(id)->IsValid()) << "the edit data waits for apply";
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_TRUE(table.GetEditPerson(id)->IsValid());
+    EXPECT_EQ(table.GetEditPerson(id)->Get(EditPersonField::leadership), 100);
+    EXPECT_EQ(Live(id).Get(PF::leadership), 100);
+    EXPECT_TRUE(ctx.changed);
+    ClickView(*editor->ResetButton(0));
+    Step(3);
+    EXPECT_EQ(Working(id, PF::leadership), 60);
+    EXPECT_FALSE(editor->EditedNow(id));
+    EXPECT_EQ(table.GetEditPerson(id)->Get(EditPersonField::leadership), 60);
+    EXPECT_TRUE(ApplyEnabled()) << "a reset counts as a change";
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_FALSE(table.GetEditPerson(id)->IsValid());
+    EXPECT_EQ(Live(id).Get(PF::leadership), 60);
+}
+
+// The title's officer list window: opens its first row's editor.
+class FirstRowWindow final : public IListWindowView {
+public:
+    int32_t Run(const ListWindowArgs& a) override {
+        ++opened;
+        GetListContextHolder().RequestAction(a.rows.empty() ? 1 : 10);
+        return 0;
+    }
+    int opened = 0;
+};
+
+// The officer list's editor as the list selection finds it, noting the list it was opened from.
+class NotingEditor final : public IListDetailsRunner {
+public:
+    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
+        ++runs;
+        editData = a.ctx && a.ctx->editDataMode;
+        if (a.ctx && change) a.ctx->changed = true;
+        ListDetailsOutcome out;
+        out.shownRow = a.row;
+        out.closedForGood = true;
+        return out;
+    }
+    int runs = 0;
+    bool editData = false, change = false;
+};
+
+TEST_F(OfficerEditorTest, TheTitlesOfficerListOffersTheEditableOfficersOnly) {
+    for (int32_t id : {5, 899, 900, 1000, 1149, 1150, 1297, 1298, 1299}) {
+        CPerson& p = Live(id);
+        if (!p.IsValid()) p.Record()[4] = 'A';
+    }
+    const std::vector<ListItem> rows = OfficerEditListItems(*db);
+    std::vector<int32_t> listed;
+    for (const ListItem& r : rows) listed.push_back(static_cast<const CPerson*>(r.record)->Get(PF::id));
+    const auto has = [&](int32_t id) { return std::find(listed.begin(), listed.end(), id) != listed.end(); };
+    for (int32_t id : {5, 899, 1150, 1297}) EXPECT_TRUE(has(id)) << id;
+    for (int32_t id : {900, 1000, 1149, 1298, 1299}) EXPECT_FALSE(has(id)) << id;
+}
+
+TEST_F(OfficerEditorTest, TheTitlesOfficerListWritesTheEditFileOnlyWhenAnEditorAppliedAChange) {
+    ClearListViews();
+    NotingEditor noting;
+    RegisterEditorRunner(kPersonEditListKind, &noting);
+    FirstRowWindow window;
+    RegisterListWindow(kPersonEditListKind, &window);
+    const std::string file = docs + "/Marbledun/Vexor/EDITQZ/EditData.vxr";
+    for (bool change : {false, true}) {
+        SCOPED_TRACE(change);
+        noting.change = change;
+        std::filesystem::remove(file);
+        RunOfficerEditList(*db);
+        EXPECT_TRUE(noting.editData);
+        EXPECT_EQ(std::filesystem::exists(file), change);
+    }
+    EXPECT_EQ(noting.runs, 2);
+    ClearListViews();
+}
+
+TEST_F(OfficerEditorTest, TheMenusOfficerEntryIsEnabledOnceTheEditorIsInstalled) {
+    ClearListViews();
+    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Officers));
+    InstallPersonEditor();
+    EXPECT_TRUE(EditorMenuEntryAvailable(EditorMenuEntry::Officers));
+    RemovePersonEditor();
+    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Officers));
+}
+
+}  // namespace
