@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "data/AdjustParam.h"
+#include "data/records/Military.h"
 #include "data/records/Person.h"
+#include "rules/officers/Kinship.h"
 #include "editor/EditPersonData.h"
 #include "editor/OfficerFiles.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
@@ -19,6 +21,7 @@
 #include "editor/screens/officereditor/PersonEdit.h"
 #include "editor/screens/officereditor/PersonEditDialogs.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/text/EnumNames.h"
 #include "lists/selection/ListViews.h"
 #include "tests/editor/TacticsEditorFixture.h"
 #include "ui/ListSelection.h"
@@ -495,6 +498,200 @@ TEST_F(OfficerEditorTest, TheMenusOfficerEntryIsEnabledOnceTheEditorIsInstalled)
     EXPECT_TRUE(EditorMenuEntryAvailable(EditorMenuEntry::Officers));
     RemovePersonEditor();
     EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Officers));
+}
+
+// ---- the voice, bravery and righteousness dialog ----------------------------------------------
+
+class PersonDialogTest : public OfficerEditorTest {
+protected:
+    // The dialog alone over an officer's live record.
+    std::unique_ptr<CPersonEditPersonDlg> OpenDialog(int32_t id) {
+        wrapper.SetDatabase(db.get());
+        wrapper.SetRecord(Live(id).Record());
+        auto d = std::make_unique<CPersonEditPersonDlg>(nullptr);
+        d->SetRecord(&wrapper);
+        d->Setup(d->CreateRecord());
+        d->SetStyle(0);
+        d->Open();
+        Step(2);
+        return d;
+    }
+    static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    static VxPoint Centre(const CView& v) { return Centre(v.GetAbsoluteRect()); }
+    void Finish(std::unique_ptr<CPersonEditPersonDlg>& d) {
+        d->Close();
+        d->Destroy();
+        d.reset();
+        Step(1);
+    }
+    // An officer of the world that has no voice of his own.
+    int32_t Generic() const {
+        for (int32_t id : ids)
+            if (DedicatedVoiceOf(id) < 0) return id;
+        return -1;
+    }
+    CPerson wrapper;
+};
+
+TEST_F(PersonDialogTest, AnOfficerWithoutAVoiceOfHisOwnSeesFourteenVoicesInAShorterWindow) {
+    const int32_t id = Generic();
+    ASSERT_GE(id, 0);
+    Live(id).Set(PF::voice, 3);
+    Live(id).Set(PF::bravery, 1);
+    Live(id).Set(PF::honour, 4);
+    auto d = OpenDialog(id);
+    EXPECT_EQ(d->Size().y, 333);
+    EXPECT_FALSE(d->HasDedicatedVoice());
+    for (int32_t v = 0; v < 14; ++v) EXPECT_TRUE(d->Group(0)->IsUsed(v)) << v;
+    EXPECT_FALSE(d->Group(0)->IsUsed(kDedicatedChoice));
+    EXPECT_EQ(d->Group(0)->Selected(), 3);
+    EXPECT_EQ(d->Group(1)->Selected(), 1);
+    EXPECT_EQ(d->Group(2)->Selected(), 4);
+    ClickNow(Centre(d->Group(0)->Mark(12).Rect()).x, Centre(d->Group(0)->Mark(12).Rect()).y);
+    Step(2);
+    EXPECT_EQ(d->VoiceChoice(), 12);
+    EXPECT_EQ(d->GetVoice(), 12);
+    EXPECT_EQ(Live(id).Get(PF::voice), 3) << "a dialog writes no record";
+    Finish(d);
+}
+
+TEST_F(PersonDialogTest, AnOfficerOnHisOwnVoiceSeesItChosenAndAcceptingKeepsIt) {
+    const DedicatedVoice own = DedicatedVoiceTable()[0];
+    CPerson& p = Live(own.officer);
+    if (!p.IsValid()) p.Record()[4] = 'A';
+    p.Set(PF::voice, own.voice);
+    auto d = OpenDialog(own.officer);
+    EXPECT_EQ(d->Size().y, 368);
+    EXPECT_TRUE(d->Group(0)->IsUsed(kDedicatedChoice));
+    EXPECT_EQ(d->VoiceChoice(), kDedicatedChoice);
+    EXPECT_EQ(d->GetVoice(), own.voice);
+    const VxPoint generic = Centre(d->Group(0)->Mark(5).Rect());
+    const VxPoint decide = Centre(*d->DecideButton());
+    Finish(d);
+    // Through the editor: accepting without a change stores his own voice again; choosing a
+    // generic voice stores it.
+    Open(own.officer);
+    Change(kChangePerson, {decide});
+    EXPECT_EQ(Working(own.officer, PF::voice), own.voice);
+    EXPECT_FALSE(ApplyEnabled());
+    Change(kChangePerson, {generic, decide});
+    EXPECT_EQ(Working(own.officer, PF::voice), 5);
+    EXPECT_EQ(editor->PanelValue(SJ("音声")), GetVoiceTypeName(5));
+    EXPECT_TRUE(ApplyEnabled());
+}
+
+TEST_F(PersonDialogTest, PlaySoundsTheOfficersSampleAndChangesNothing) {
+    const int32_t id = Generic();
+    Live(id).Set(PF::voice, 7);
+    auto d = OpenDialog(id);
+    ClearSounds();
+    ClickNow(Centre(*d->PlayButton()).x, Centre(*d->PlayButton()).y);
+    Step(2);
+    bool heard = false;
+    for (const auto& c : sound_.calls) heard |= c.name == "PlayOfficerVoice" && c.a == id && c.b == 0;
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(Live(id).Get(PF::voice), 7);
+    Finish(d);
+}
+
+// ---- loyalty and stipend ----------------------------------------------------------------------
+
+TEST_F(OfficerEditorTest, TheStipendSliderChangesTheBalanceAtOnceAndARulersRowsAreShut) {
+    SetAdjustParamValue(kStipendStepParam, 100);
+    int32_t serving = -1, ruler = -1;
+    for (int32_t id : ids) {
+        const CPerson& p = Live(id);
+        if (p.IsRuler() && ruler < 0) ruler = id;
+        if (serving < 0 && p.Get(PF::status) == 3 && p.GetForceId() != -1 && !p.IsRuler() && GetRulerKinship(*db, id) < 2)
+            serving = id;
+    }
+    ASSERT_GE(serving, 0);
+    Live(serving).Set(PF::stipend, 300);
+    CPerson w;
+    w.SetDatabase(db.get());
+    w.SetRecord(Live(serving).Record());
+    CPersonEditPersonalDlg d(nullptr);
+    d.SetRecord(&w);
+    d.Setup(d.CreateRecord());
+    d.SetStyle(0);
+    d.Open();
+    Step(2);
+    EXPECT_TRUE(d.Editable());
+    EXPECT_EQ(d.Value(1), 300);
+    EXPECT_EQ(d.Slider(1)->ArrowStep(), 100u);
+    const std::string before = d.BalancePanel()->ItemText(CParamView2::kValue);
+    const int32_t balance = std::atoi(before.c_str());
+    EXPECT_EQ(before, std::to_string(balance) + " / " + std::to_string(balance));
+    ClickView(d.Slider(1)->StepUpButton());
+    Step(3);
+    EXPECT_EQ(d.Value(1), 400);
+    EXPECT_EQ(d.BalancePanel()->ItemText(CParamView2::kValue), std::to_string(balance) + " / " + std::to_string(balance - 100));
+    EXPECT_EQ(Live(serving).Get(PF::stipend), 300) << "a dialog writes no record";
+    d.Close();
+    d.Destroy();
+    if (ruler >= 0) {
+        CPersonEditPersonalDlg r(nullptr);
+        w.SetRecord(Live(ruler).Record());
+        r.SetRecord(&w);
+        r.Setup(r.CreateRecord());
+        r.SetStyle(0);
+        r.Open();
+        Step(2);
+        EXPECT_FALSE(r.Editable());
+        EXPECT_EQ(r.Slider(0)->Value(), 0u);
+        EXPECT_EQ(r.NumberField(1)->Value(), 0u);
+        r.Close();
+        r.Destroy();
+    }
+}
+
+// ---- troop type and tactic -----------------------------------------------------------------------
+
+TEST_F(OfficerEditorTest, TheTroopTypesOfferedAreThoseWithoutAnEquipmentCategory) {
+    for (int32_t id : TroopTypeChoices(*db)) EXPECT_TRUE(id <= 2 || id >= 12) << id;
+    EXPECT_FALSE(TroopTypeChoices(*db).empty());
+}
+
+TEST_F(OfficerEditorTest, ATroopTypeTheTacticCannotUseAsksAndOnlyYesTakesItWithTacticZero) {
+    const std::vector<int32_t> troops = TroopTypeChoices(*db);
+    ASSERT_GE(troops.size(), 2u);
+    CHeika& from = *db->GetHeikaElement().GetHeika(static_cast<uint32_t>(troops[0]));
+    CHeika& to = *db->GetHeikaElement().GetHeika(static_cast<uint32_t>(troops[1]));
+    from.Set(HeikaField::lineage, 0);
+    to.Set(HeikaField::lineage, 1);
+    Tactic(1).Set(TF::lineageValues, 5, 0);
+    Tactic(1).Set(TF::lineageValues, 0, 1);
+    const int32_t id = ids[0];
+    Live(id).Set(PF::troopType, troops[0]);
+    Live(id).Set(PF::tactic, 1);
+    struct Case {
+        int answer;
+        int32_t troop, tactic;
+    };
+    for (const Case& c : {Case{0, troops[0], 1}, Case{1, troops[1], 0}}) {
+        SCOPED_TRACE(c.answer);
+        Open(id);
+        const int asked = Questions();
+        lists.pick = {&to};
+        messages.answers = {c.answer};
+        ClickView(*editor->ChangeButton(kChangeTroopType));
+        Step(3);
+        EXPECT_EQ(lists.code, 52);
+        EXPECT_EQ(lists.limit, 1);
+        EXPECT_EQ(lists.preselected, std::vector<const void*>{&from});
+        EXPECT_EQ(Questions(), asked + 1);
+        EXPECT_EQ(Working(id, PF::troopType), c.troop);
+        EXPECT_EQ(Working(id, PF::tactic), c.tactic);
+    }
+    // A troop type the tactic can use asks nothing.
+    Tactic(1).Set(TF::lineageValues, 3, 1);
+    Open(id);
+    const int asked = Questions();
+    ClickView(*editor->ChangeButton(kChangeTroopType));
+    Step(3);
+    EXPECT_EQ(Questions(), asked);
+    EXPECT_EQ(Working(id, PF::troopType), troops[1]);
+    EXPECT_EQ(Working(id, PF::tactic), 1);
 }
 
 }  // namespace

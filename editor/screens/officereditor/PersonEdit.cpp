@@ -33,7 +33,10 @@ constexpr int32_t kMaxVoice = 44;
 constexpr int32_t kMaxAbility = 100, kMaxAbove = 120;
 constexpr int32_t kFirstYear = -300, kLastYear = 353;
 constexpr int32_t kSkills = 20;
-constexpr int32_t kTroopTypes = 18, kTroopCategoryFirst = 7;
+// The troop types an officer leads are those without an equipment category (-1 taken as
+// unsigned lies above the equipment categories 0-6).
+constexpr int32_t kTroopTypes = 18;
+constexpr uint32_t kTroopCategoryFirst = 7;
 constexpr int32_t kTactics = 255, kTacticsExcluded[] = {69, 70};
 constexpr int32_t kPlans = 60;
 constexpr int32_t kLastListedOfficer = 1299;
@@ -224,7 +227,7 @@ std::vector<int32_t> TroopTypeChoices(CGameData& db) {
     std::vector<int32_t> ids;
     for (int32_t id = 0; id < kTroopTypes; ++id)
         if (const CHeika* h = db.GetHeikaElement().GetHeika(static_cast<uint32_t>(id));
-            h && h->IsValid() && h->GetCategory() >= kTroopCategoryFirst)
+            h && h->IsValid() && static_cast<uint32_t>(h->GetCategory()) >= kTroopCategoryFirst)
             ids.push_back(id);
     return ids;
 }

@@ -61,7 +61,8 @@ void WriteIdList(CPerson& w, const FieldSpec& field, std::span<const int32_t> id
 // The skill flags: 1 for the chosen skills among the listed ones, 0 for the others listed.
 void WriteSkills(CPerson& w, std::span<const int32_t> listed, std::span<const int32_t> chosen);
 
-// The choices a change list offers (ids in list order).
+// The choices a change list offers (ids in list order). The troop types are those an officer
+// leads: the ones without an equipment category (ids 0-2 and 12-17).
 std::vector<int32_t> SkillChoices(CGameData& db);
 std::vector<int32_t> TroopTypeChoices(CGameData& db);
 std::vector<int32_t> TacticChoices(CGameData& db, int32_t troopType);
