@@ -89,9 +89,9 @@ constexpr std::array<DetailsPanelPlace, kPanels> kPlaces = [] {
     p[kAbilityHead] = {Head(1), kHead, -1, kP0};
     for (int32_t k = 0; k < 4; ++k) p[static_cast<size_t>(kLeadership + k)] = {Cell(1, RowY(k)), kValue, -1, kP0};
     p[kSkillHead] = {{kColumn[2], 85, 300, 32}, kHead, -1, kP0};
-    p[kTroop] = {{232, 233, 300, 32}, kWide, -1, kP0};
-    p[kTactic] = {{232, 267, 300, 32}, kWide, -1, kP0};
-    p[kDescription] = {{232, 301, 560, 32}, kLong, -1, kP0};
+    p[kTroop] = {{232, 259, 300, 32}, kWide, -1, kP0};
+    p[kTactic] = {{232, 293, 300, 32}, kWide, -1, kP0};
+    p[kDescription] = {{232, 327, 560, 32}, kLong, -1, kP0};
     p[kLifeHead] = {Head(0), kHead, -1, kP1};
     p[kBirth] = {Cell(0, RowY(0)), kValue, -1, kP1};
     p[kDeath] = {Cell(0, RowY(1)), kValue, -1, kP1};
@@ -130,8 +130,8 @@ struct ChangeButtonPlace {
 };
 const ChangeButtonPlace kChangeButtons[kPersonEditChangeButtons] = {
     {kChangePerson, 0, {357, 85, 60, 32}, SJ("変更")},     {kChangeAbilities, 0, {547, 85, 60, 32}, SJ("変更")},
-    {kChangeSkills, 0, {920, 85, 60, 32}, SJ("変更")},     {kChangeTroopType, 0, {540, 233, 60, 32}, SJ("変更")},
-    {kChangeTactic, 0, {540, 267, 60, 32}, SJ("変更")},    {kChangePortrait, 0, {872, 301, 120, 32}, SJ("顔変更")},
+    {kChangeSkills, 0, {920, 85, 60, 32}, SJ("変更")},     {kChangeTroopType, 0, {540, 259, 60, 32}, SJ("変更")},
+    {kChangeTactic, 0, {540, 293, 60, 32}, SJ("変更")},    {kChangePortrait, 0, {872, 301, 120, 32}, SJ("顔変更")},
     {kChangeLifespan, 1, {357, 85, 60, 32}, SJ("変更")},   {kChangeLoyalty, 1, {357, 233, 60, 32}, SJ("変更")},
     {kChangePlans, 1, {547, 85, 60, 32}, SJ("変更")},      {kChangeLiked, 1, {737, 85, 60, 32}, SJ("変更")},
     {kChangeDisliked, 1, {927, 85, 60, 32}, SJ("変更")},
