@@ -437,10 +437,12 @@ class FirstRowWindow final : public IListWindowView {
 public:
     int32_t Run(const ListWindowArgs& a) override {
         ++opened;
-        GetListContextHolder().RequestAction(a.rows.empty() ? 1 : 10);
+        // The first row's editor once, then the list is left.
+        GetListContextHolder().RequestAction(a.rows.empty() || (once && opened > 1) ? 1 : 10);
         return 0;
     }
     int opened = 0;
+    bool once = false;
 };
 
 // The officer list's editor as the list selection finds it, noting the list it was opened from.
@@ -488,6 +490,51 @@ TEST_F(OfficerEditorTest, TheTitlesOfficerListWritesTheEditFileOnlyWhenAnEditorA
         EXPECT_EQ(std::filesystem::exists(file), change);
     }
     EXPECT_EQ(noting.runs, 2);
+    ClearListViews();
+}
+
+TEST_F(OfficerEditorTest, FromTheEditorMenuAnAppliedChangeReachesTheLiveOfficer) {
+    const int32_t id = ids[0];
+    Live(id).Set(PF::leadership, 60);
+    Live(id).Set(PF::growthLeadership, 0);
+    // Where the editor's buttons stand: the editor opened alone as the menu's list opens it.
+    const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
+    Open(id);
+    const auto centre = [](const CView& v) {
+        const VxRect r = v.GetAbsoluteRect();
+        return VxPoint{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    const VxPoint change = centre(*editor->ChangeButton(kChangeAbilities));
+    const VxPoint apply = centre(*editor->StandardButton(CVexorDialog::kThirdButton));
+    const VxPoint decide = centre(*editor->StandardButton(CVexorDialog::kDecide));
+    Close();
+    Step(2);
+
+    ClearListViews();
+    InstallPersonEditor();
+    FirstRowWindow window;
+    window.once = true;
+    RegisterListWindow(kPersonEditListKind, &window);
+    CEditQZMainDlg menu;
+    KinouWindowRecord record;
+    record.db = db.get();
+    record.idBase = kEditorMenuIdBase;
+    record.priority = kEditorMenuPriority;
+    menu.SetUp(record);
+    menu.Open();
+    Step(2);
+    uint32_t at = 300;
+    for (VxPoint p : {change, spots.sliderMax, spots.decide, apply, decide}) {
+        ClickIn(at, p.x, p.y);
+        at += 300;
+    }
+    menu.ChooseOfficerToEdit();
+    EXPECT_EQ(window.opened, 2) << "the list before and after the editor";
+    EXPECT_EQ(Live(id).Get(PF::leadership), 100);
+    EXPECT_EQ(Live(id).Get(PF::growthLeadership), 50);
+    EXPECT_EQ(Questions(), 0) << "nothing was left unapplied";
+    menu.Close();
+    RemovePersonEditor();
     ClearListViews();
 }
 
