@@ -432,6 +432,35 @@ TEST_F(OfficerEditorTest, FromTheTitleApplyRecordsTheEditDataAndResetTakesTheOff
     EXPECT_EQ(Live(id).Get(PF::leadership), 60);
 }
 
+TEST_F(OfficerEditorTest, ResettingAllOfficersTakesBackOnlyTheEditedAndTheTouched) {
+    const int32_t edited = ids[1], untouched = ids[2];
+    Live(edited).Set(PF::war, 40);
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    SetCurrentEditPersons(&table);
+    // The officer's saved edit: war 90.
+    CEditPerson* entry = table.GetEditPerson(edited);
+    entry->SetRaw(EditPersonField::war, 90);
+    entry->SetRaw(EditPersonField::edited, 1);
+    ApplyAllEditData(*db, table);
+    ASSERT_EQ(Live(edited).Get(PF::war), 90);
+    Open(ids[0], true);
+    EXPECT_TRUE(editor->EditedNow(edited));
+    EXPECT_FALSE(editor->ResetButton(0)->IsEnabled()) << "the current officer is not edited";
+    EXPECT_TRUE(editor->ResetButton(1)->IsEnabled());
+    ClickView(*editor->ResetButton(1));
+    Step(3);
+    EXPECT_EQ(Working(edited, PF::war), 40) << "back to the scenario's value";
+    EXPECT_FALSE(editor->EditedNow(edited));
+    EXPECT_TRUE(editor->Touched(edited));
+    EXPECT_FALSE(editor->Touched(untouched));
+    EXPECT_FALSE(editor->ResetButton(1)->IsEnabled());
+    EXPECT_EQ(Live(edited).Get(PF::war), 90) << "the live officer waits for apply";
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_FALSE(table.GetEditPerson(edited)->IsValid());
+    EXPECT_EQ(Live(edited).Get(PF::war), 40);
+}
+
 // The title's officer list window: opens its first row's editor.
 class FirstRowWindow final : public IListWindowView {
 public:
