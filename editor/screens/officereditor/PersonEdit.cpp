@@ -23,6 +23,8 @@
 #include "ui/MessageService.h"
 #include "ui/details/PersonDetails.h"
 #include "ui/markers/MarkerViews.h"
+#include "strategy/commands/ForceColourTints.h"
+#include "data/records/Force.h"
 
 namespace PF = PersonField;
 
@@ -143,6 +145,13 @@ constexpr VxRect kTacticMarkerRect{kColumn[2], 119, 300, 30};
 constexpr int32_t kMarkerIdBase = 0x1400;
 constexpr char kHasSkill = 38, kLacksSkill = 42, kHurt = 43, kWell = 34;
 constexpr const char* kPageCaptions[kPersonEditPages] = {SJ("基本"), SJ("個人")};
+// The title plate and its label over the list, the force mark (images 1096 and 1097 of set 85).
+constexpr VxRect kTitlePlateRect{0, 10, 162, 32};
+constexpr VxRect kTitleLabelRect{42, 16, 80, 20};
+constexpr VxRect kForceMarkRect{204, 17, 20, 20};
+constexpr VxRect kForceFrameRect{202, 15, 24, 24};
+constexpr int32_t kWidgetSet = 85, kForceMarkImage = 1096, kForceFrameImage = 1097;
+VxRect At(VxPoint o, const VxRect& r) { return {o.x + r.x, o.y + r.y, r.w, r.h}; }
 
 const FieldSpec* const kAbilityFields[4] = {&PF::leadership, &PF::war, &PF::intelligence, &PF::politics};
 const FieldSpec* const kAboveFields[4] = {&PF::growthLeadership, &PF::growthWar, &PF::growthIntelligence,
@@ -625,6 +634,12 @@ void CPersonEdit::BuildControls() {
         StyleCommandButton(*b, c.caption);
         changeButtons_[static_cast<size_t>(i)] = std::move(b);
     }
+    const VxPoint o = ClientOrigin();
+    MakeTitlePlate(titlePlate_, a, {o.x + kTitlePlateRect.x, o.y + kTitlePlateRect.y}, pri + 3,
+                   {kTitlePlateRect.w, kTitlePlateRect.h}, parent);
+    MakeTitleLabel(title_, a, At(o, kTitleLabelRect), pri + 4, parent, SJ("武将"));
+    MakeImageSprite(forceFrame_, a, At(o, kForceFrameRect), pri + 3, parent, kWidgetSet, kForceFrameImage);
+    MakeImageSprite(forceMark_, a, At(o, kForceMarkRect), pri + 4, parent, kWidgetSet, kForceMarkImage);
     if (EditDataMode()) MakeResetButtons(kResetOneRect, kResetAllRect, SJ("該当武将初期化"), SJ("全武将初期化"));
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kPersonEditPages; ++i)
@@ -692,6 +707,9 @@ void CPersonEdit::RefreshTexts() {
         m->SetMarkGlyph(injury != 0 ? kHurt : kWell);
     }
     if (CMarkerView* m = StatusMarker(2)) m->SetText(GetPersonSexText(&p));
+    const CForce* force = p.GetForce();
+    forceShown_ = force != nullptr;
+    if (force) forceMark_.SetColour(GetForceColorTint(force->Get(ForceField::colour), kShadeMain));
     const int32_t birth = p.Get(PF::birthYear), death = p.Get(PF::deathYear);
     number(kBirth, birth);
     number(kDeath, death);
@@ -740,6 +758,10 @@ void CPersonEdit::SetPageVisibility() {
     for (int32_t i = 0; i < 3; ++i)
         if (CMarkerView* m = StatusMarker(i)) m->SetVisible(on && !(EditDataMode() && i < 2));
     if (nameLine_) nameLine_->SetVisible(on);
+    for (CImageSprite* sprite : {&titlePlate_, static_cast<CImageSprite*>(&title_)})
+        if (sprite->OwnSurface()) sprite->SetVisible(shown);
+    for (CImageSprite* sprite : {&forceMark_, &forceFrame_})
+        if (sprite->OwnSurface()) sprite->SetVisible(on && forceShown_);
     for (int32_t i = 0; i < kPersonEditChangeButtons; ++i)
         if (CVexorStrButton* b = changeButtons_[static_cast<size_t>(i)].get())
             b->SetVisible(on && kChangeButtons[i].page == currentPage_);
@@ -806,8 +828,15 @@ void CPersonEdit::SetVisible(bool on) {
     SetPageVisibility();
 }
 
-void CPersonEdit::AttachSprites() { CEditorFrame::AttachSprites(); }
-bool CPersonEdit::DetachSprites() { return CEditorFrame::DetachSprites(); }
+void CPersonEdit::AttachSprites() {
+    AttachOwnSprites(titlePlate_, forceFrame_, forceMark_, title_);
+    CEditorFrame::AttachSprites();
+}
+
+bool CPersonEdit::DetachSprites() {
+    DetachOwnSprites(titlePlate_, forceFrame_, forceMark_, title_);
+    return CEditorFrame::DetachSprites();
+}
 
 void CPersonEdit::ReleaseWidgets() {
     built_ = false;
@@ -815,6 +844,8 @@ void CPersonEdit::ReleaseWidgets() {
     for (auto& m : skillMarkers_) ReleaseOwnedView(m);
     for (auto& m : statusMarkers_) ReleaseOwnedView(m);
     ReleaseOwnedView(nameLine_);
+    for (CImageSprite* sprite : {&titlePlate_, &forceMark_, &forceFrame_, static_cast<CImageSprite*>(&title_)})
+        sprite->ReleaseSurface();
     panels_.Release();
     CEditorFrame::ReleaseWidgets();
 }

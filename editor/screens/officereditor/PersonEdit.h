@@ -134,6 +134,11 @@ public:
     CMarkerView* SkillMarker(int32_t i) const;
     CMarkerView* StatusMarker(int32_t i) const;
     const std::string& SkillMarkerGlyphs() const { return skillGlyphs_; }
+    // The title plate with "武将", and the force mark in the force's colour beside the name
+    // line (shown while the officer serves a force).
+    const CImageSprite& TitlePlate() const { return titlePlate_; }
+    const CImageSprite& ForceMark() const { return forceMark_; }
+    bool ForceMarkShown() const { return forceShown_; }
     // The value shown by a page panel (by its caption), "" when there is none.
     std::string PanelValue(const char* caption) const;
 
@@ -166,6 +171,9 @@ private:
     std::array<std::unique_ptr<CMarkerView>, 21> skillMarkers_;
     std::array<std::unique_ptr<CVexorStrButton>, kPersonEditChangeButtons> changeButtons_;
     std::string skillGlyphs_;
+    CImageSprite titlePlate_, forceMark_, forceFrame_;
+    CFontSprite title_;
+    bool forceShown_ = false;
     bool built_ = false;
     int32_t shownPage_ = -1;
 };
