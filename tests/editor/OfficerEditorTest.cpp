@@ -22,6 +22,7 @@
 #include "editor/screens/officereditor/PersonEditDialogs.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/text/EnumNames.h"
+#include "lists/columns/CellTexts.h"
 #include "lists/selection/ListViews.h"
 #include "tests/editor/TacticsEditorFixture.h"
 #include "ui/ListSelection.h"
@@ -459,6 +460,60 @@ TEST_F(OfficerEditorTest, ResettingAllOfficersTakesBackOnlyTheEditedAndTheTouche
     ClickStandard(CVexorDialog::kThirdButton);
     EXPECT_FALSE(table.GetEditPerson(edited)->IsValid());
     EXPECT_EQ(Live(edited).Get(PF::war), 40);
+}
+
+TEST_F(OfficerEditorTest, TheSecretPlanListAllowsFiveAndStoresThePlansInListOrder) {
+    const int32_t id = ids[0];
+    for (int k = 0; k < 5; ++k) Live(id).SetRaw(PF::hisaku, static_cast<uint32_t>(-1), k);
+    Live(id).Set(PF::hisaku, 7, 0);
+    const std::vector<int32_t> plans = PlanChoices(*db);
+    ASSERT_GE(plans.size(), 10u);
+    const auto plan = [&](int32_t h) { return static_cast<const void*>(db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(h))); };
+    Open(id);
+    ShowPage(1);
+    lists.pick = {plan(9), plan(2)};
+    ClickView(*editor->ChangeButton(kChangePlans));
+    Step(3);
+    EXPECT_EQ(lists.code, 58);
+    EXPECT_EQ(lists.limit, 5);
+    EXPECT_EQ(lists.offered.size(), plans.size());
+    EXPECT_EQ(lists.preselected, std::vector<const void*>{plan(7)});
+    const auto pos = [&](const void* r) { return std::find(lists.offered.begin(), lists.offered.end(), r) - lists.offered.begin(); };
+    const int32_t first = pos(plan(2)) < pos(plan(9)) ? 2 : 9;
+    EXPECT_EQ(Working(id, PF::hisaku, 0), first);
+    EXPECT_EQ(Working(id, PF::hisaku, 1), first == 2 ? 9 : 2);
+    for (int k = 2; k < 5; ++k) EXPECT_EQ(Working(id, PF::hisaku, k), -1) << k;
+    EXPECT_EQ(editor->PanelValue(SJ("秘策１")), GetRecordName(*db->GetHisakuElement().GetHisaku(static_cast<uint32_t>(first))));
+}
+
+TEST_F(OfficerEditorTest, TheTacticListOffersTheCostingTacticsHisTroopTypeCanUse) {
+    const std::vector<int32_t> troops = TroopTypeChoices(*db);
+    ASSERT_FALSE(troops.empty());
+    CHeika& troop = *db->GetHeikaElement().GetHeika(static_cast<uint32_t>(troops[0]));
+    troop.Set(HeikaField::lineage, 2);
+    const int32_t id = ids[0];
+    Live(id).Set(PF::troopType, troops[0]);
+    Live(id).Set(PF::tactic, 0);
+    // Tactic 0 and 1 suit the troop type; 2 costs nothing; 3 suits another lineage only.
+    for (int t : {0, 1, 2, 3}) {
+        for (int l = 0; l < 3; ++l) Tactic(t).Set(TF::lineageValues, 0, l);
+        Tactic(t).Set(TF::lineageValues, t == 3 ? 0 : 4, 2);
+    }
+    Tactic(3).Set(TF::lineageValues, 4, 0);
+    const std::vector<int32_t> offered = TacticChoices(*db, troops[0]);
+    const auto has = [&](int32_t t) { return std::find(offered.begin(), offered.end(), t) != offered.end(); };
+    EXPECT_TRUE(has(0));
+    EXPECT_TRUE(has(1));
+    EXPECT_FALSE(has(2));
+    EXPECT_FALSE(has(3));
+    Open(id);
+    lists.pick = {&Tactic(1)};
+    ClickView(*editor->ChangeButton(kChangeTactic));
+    Step(3);
+    EXPECT_EQ(lists.code, 92);
+    EXPECT_EQ(lists.preselected, std::vector<const void*>{&Tactic(0)});
+    EXPECT_EQ(Working(id, PF::tactic), 1);
+    EXPECT_EQ(editor->PanelValue(SJ("戦法")), GetRecordName(Tactic(1)));
 }
 
 // The title's officer list window: opens its first row's editor.
