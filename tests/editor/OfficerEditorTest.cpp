@@ -100,7 +100,7 @@ protected:
     }
     // Where a dialog's parts stand on the display: a probe of the same kind opened alone.
     struct DialogSpots {
-        VxPoint decide, back, sliderMax, sliderMin;
+        VxPoint decide, back, sliderMax, sliderMin, field;
     };
     template <class Dialog, class... Args>
     DialogSpots Spots(int32_t officer, Args... args) {
@@ -117,11 +117,12 @@ protected:
             const VxRect r = v.GetAbsoluteRect();
             return VxPoint{r.x + r.w / 2, r.y + r.h / 2};
         };
-        DialogSpots s{centre(*probe.DecideButton()), centre(*probe.BackButton()), {}, {}};
+        DialogSpots s{centre(*probe.DecideButton()), centre(*probe.BackButton()), {}, {}, {}};
         if (CSliderView* slider = probe.Slider(0)) {
             s.sliderMax = centre(slider->MaximumButton());
             s.sliderMin = centre(slider->MinimumButton());
         }
+        if (CAbacusInput* f = probe.NumberField(0)) s.field = centre(*f);
         probe.Close();
         probe.Destroy();
         Step(1);
@@ -270,6 +271,24 @@ TEST_F(OfficerEditorTest, TheLifeDialogSetsTheDeathYearFromTheShortestLifeSpan) 
     EXPECT_EQ(Working(id, PF::deathYear), 229);
     EXPECT_EQ(editor->PanelValue(SJ("没年")), "229");
     EXPECT_EQ(editor->PanelValue(SJ("寿命")), "30");
+}
+
+TEST_F(OfficerEditorTest, ALifeSpanTypedIntoTheNumberFieldIsTaken) {
+    const int32_t id = ids[1];
+    Live(id).Set(PF::birthYear, 200);
+    Live(id).Set(PF::deathYear, 260);
+    const DialogSpots spots = Spots<CPersonEditLifeDlg>(id);
+    Open(id);
+    ShowPage(1);
+    ClickView(*editor->ChangeButton(kChangeLifespan), 0);
+    ClickIn(300, spots.field.x, spots.field.y);
+    KeyIn(1200, '4');
+    KeyIn(1250, '5');
+    KeyIn(1300, platform::vk::Return);
+    ClickIn(2500, spots.decide.x, spots.decide.y);
+    Step(2500 / kFrameMs + 20);
+    EXPECT_EQ(Working(id, PF::deathYear), 244);
+    EXPECT_EQ(editor->PanelValue(SJ("寿命")), "45");
 }
 
 TEST_F(OfficerEditorTest, TheLifeDialogsDeathYearFollowsItsSlider) {
