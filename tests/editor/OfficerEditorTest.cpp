@@ -244,6 +244,24 @@ TEST_F(OfficerEditorTest, TheAbilityLimitIs100FromTheTitleAndTheBalanceValueInAG
         EXPECT_EQ(lo, 1);
         EXPECT_EQ(hi, editData ? 100 : 150);
     }
+    // Without the balance value a game's sliders keep their minimum: every total shows 1.
+    SetAdjustParamValue(kAbilityLimitParam, 0);
+    CPerson w;
+    w.SetDatabase(db.get());
+    w.SetRecord(Live(ids[0]).Record());
+    CPersonEditAbilityDlg dialog(nullptr, false);
+    dialog.SetRecord(&w);
+    dialog.Setup(dialog.CreateRecord());
+    dialog.SetStyle(0);
+    dialog.Open();
+    Step(2);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dialog.Value(i), 1) << i;
+        EXPECT_EQ(dialog.Slider(i)->Maximum(), 1u) << i;
+        EXPECT_EQ(dialog.Slider(i)->Value(), 1u) << i;
+    }
+    dialog.Close();
+    dialog.Destroy();
 }
 
 TEST_F(OfficerEditorTest, BackingOutOfADialogChangesNothingAndClosingThenAsksNothing) {

@@ -167,7 +167,8 @@ void CPersonEditValueDlg::RefreshRows() {
         const int32_t v = on ? std::clamp(values_[static_cast<size_t>(i)], lo, std::max(lo, hi)) : 0;
         if (on) values_[static_cast<size_t>(i)] = v;
         if (CSliderView* s = Slider(i)) {
-            s->SetRange(static_cast<uint32_t>(std::max(lo, 0)), static_cast<uint32_t>(std::max(hi, 0)),
+            // A range without room (a missing balance value) still keeps its minimum.
+            s->SetRange(static_cast<uint32_t>(std::max(lo, 0)), static_cast<uint32_t>(std::max({hi, lo, 0})),
                         static_cast<uint32_t>(std::max(v, 0)), step <= 1);
             if (step > 1) s->SetArrowStep(static_cast<uint32_t>(step));
             s->SetInputEnabled(on);
