@@ -72,8 +72,6 @@ std::vector<int32_t> PlanChoices(CGameData& db);
 bool IsLikedChoice(CGameData& db, const CPerson& edited, int32_t candidate);
 bool IsDislikedChoice(CGameData& db, const CPerson& edited, int32_t candidate);
 
-class CRenderPersonRow;
-
 class CPersonEdit final : public CEditorFrame {
 public:
     explicit CPersonEdit(CGameData& db);

@@ -36,7 +36,7 @@ constexpr ValuePanelLayout kCaptionLayout{8, 104, 2, 0, 0, 0, 0};
 constexpr ValuePanelLayout kTitleLayout{16, 400, 0, 0, 0, 0, 0};
 // The voice that "再生" sounds.
 constexpr int kSampleSituation = 0;
-// The highest stored voice type; ability parts above 100; the stipend's range.
+// The ranges of loyalty and stipend; the secret plan "求財"; the serving status.
 constexpr int32_t kMaxStipend = 5000;
 constexpr int32_t kMaxLoyalty = 255;
 constexpr int32_t kGoldPlan = 49;

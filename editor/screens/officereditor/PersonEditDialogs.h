@@ -61,7 +61,7 @@ public:
     void SetRecord(CPerson* officer);
     // Set-up, open, the modal wait, close: 1 when "決定" ended it, -1 when the player backed out.
     int32_t Run();
-    // The creation record: centred on a display of `display` size.
+    // The creation record: the dialog's size, centred on the display, view id 0.
     DialogCreateRecord CreateRecord() const;
 
     int32_t Value(int32_t row) const { return row >= 0 && row < kMaxRows ? values_[static_cast<size_t>(row)] : 0; }
