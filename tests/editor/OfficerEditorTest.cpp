@@ -128,10 +128,11 @@ protected:
         Step(1);
         return s;
     }
+    // A tab, then the slide's 0.4 seconds.
     void ShowPage(int32_t page) {
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
-        Step(3);
+        Step(40);
     }
     // A change button, then the dialog's clicks a little later, one after another.
     void Change(int32_t button, std::initializer_list<VxPoint> dialogClicks) {
@@ -275,6 +276,29 @@ TEST_F(OfficerEditorTest, BackingOutOfADialogChangesNothingAndClosingThenAsksNot
     ClickStandard(CVexorDialog::kDecide);
     EXPECT_EQ(Questions(), 0);
     EXPECT_EQ(ModalResult, 0) << "the editor closed";
+}
+
+TEST_F(OfficerEditorTest, APageSlidesAsAPictureAndThenShowsItsOwnViews) {
+    Open(ids[0]);
+    CParamView2* voice = editor->PanelByCaption(SJ("音声"));
+    CParamView2* birth = editor->PanelByCaption(SJ("生年"));
+    EXPECT_TRUE(voice->IsShown());
+    EXPECT_FALSE(birth->IsShown());
+    EXPECT_FALSE(editor->PageSprite().IsVisible());
+    ClickView(*editor->Tab(1));
+    Step(6);
+    EXPECT_TRUE(editor->Sliding());
+    EXPECT_TRUE(editor->PageSprite().IsVisible()) << "the two pages' picture slides";
+    EXPECT_FALSE(voice->IsShown());
+    EXPECT_FALSE(birth->IsShown());
+    EXPECT_FALSE(editor->ChangeButton(kChangeLifespan)->IsShown());
+    Step(30);
+    EXPECT_FALSE(editor->Sliding());
+    EXPECT_FALSE(editor->PageSprite().IsVisible());
+    EXPECT_FALSE(voice->IsShown());
+    EXPECT_TRUE(birth->IsShown());
+    EXPECT_TRUE(editor->ChangeButton(kChangeLifespan)->IsShown());
+    EXPECT_FALSE(editor->ChangeButton(kChangePerson)->IsShown());
 }
 
 TEST_F(OfficerEditorTest, TheLifeDialogSetsTheDeathYearFromTheShortestLifeSpan) {

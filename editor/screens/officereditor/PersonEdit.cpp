@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/GameData.h"
+#include "graphics/surface/Blit.h"
 #include "data/RuleTables.h"
 #include "data/records/Military.h"
 #include "editor/EditPersonData.h"
@@ -53,6 +54,8 @@ constexpr int32_t kPlanSortKey = 0;
 
 // ---- layout (client coordinates) ------------------------------------------------------------
 constexpr VxRect kListRect{32, 42, 156, 320};
+// The page area (client coordinates), drawn twice as wide while the pages slide.
+constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr VxRect kRowRect{0, 0, 156, 32};
 constexpr VxRect kRowLine{0, 24, 140, 8};
 constexpr VxRect kNameLineRect{232, 9, 430, 36};
@@ -645,13 +648,13 @@ void CPersonEdit::BuildControls() {
     for (int32_t i = 0; i < kPersonEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
     built_ = true;
+    CreatePageSurface();
     CreateSideBars();
     CreateList(kListRect, kRowRect, live_);
 }
 
 void CPersonEdit::Open() {
     CEditorFrame::Open();
-    shownPage_ = -1;
     Refresh();
 }
 
@@ -747,7 +750,6 @@ void CPersonEdit::SetPageVisibility() {
     if (!built_) return;
     const bool shown = IsShown();
     const bool on = shown && live_;
-    shownPage_ = currentPage_;
     for (int32_t i = 0; i < panels_.Count(); ++i) {
         const DetailsPanelPlace* place = panels_.PanelPlace(i);
         const bool hidden = EditDataMode() && GameOnlyPanel(i);
@@ -768,6 +770,8 @@ void CPersonEdit::SetPageVisibility() {
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kPersonEditPages - 1);
     if (shown) MarkCurrentTab();
+    // While the pages slide, their picture stands in for the live views.
+    if (Sliding()) HidePageWidgets();
 }
 
 void CPersonEdit::OnEvent(const ViewNotification& n) {
@@ -812,15 +816,42 @@ void CPersonEdit::OnEvent(const ViewNotification& n) {
     CEditorFrame::OnEvent(n);
 }
 
-void CPersonEdit::Update(float seconds) {
-    CEditorFrame::Update(seconds);
-    // The pages switch at once: the page area is the live widgets, not a drawn picture.
-    if (shownPage_ != currentPage_) {
-        slideTimer_ = 0.0f;
-        slideRunning_ = false;
-        slideStart_ = false;
-        SetPageVisibility();
+void CPersonEdit::CreatePageSurface() { MakePageSurface(kPageArea, record_.priority + 2); }
+
+void CPersonEdit::RenderPage() {
+    const bool sliding = ComposeSlidePages();
+    CImageSprite& picture = PageSpriteForDrawing();
+    if (picture.OwnSurface()) picture.SetVisible(sliding && IsShown());
+    if (!sliding) SetPageVisibility();
+}
+
+void CPersonEdit::HidePageWidgets() {
+    for (int32_t i = 0; i < panels_.Count(); ++i) panels_.ShowPanel(i, false);
+    for (auto& m : skillMarkers_)
+        if (m) m->SetVisible(false);
+    for (auto& b : changeButtons_)
+        if (b) b->SetVisible(false);
+}
+
+void CPersonEdit::DrawPageInto(int32_t page, int32_t x) {
+    CVexorSurface* target = PageSurface();
+    if (!target || !live_) return;
+    const int32_t dx = x - kPageArea.x, dy = -kPageArea.y;
+    const uint32_t bit = 1u << page;
+    for (int32_t i = 0; i < panels_.Count(); ++i) {
+        if (!(kPlaces[static_cast<size_t>(i)].pages & bit) || (EditDataMode() && GameOnlyPanel(i))) continue;
+        if (CParamView2* p = panels_.At(i)) p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), dx, dy);
     }
+    if (page == 0)
+        for (int32_t k = 0; k < 21; ++k)
+            if (CMarkerView* m = SkillMarker(k)) {
+                const VxRect r = k < kSkills ? SkillMarkerRect(k) : kTacticMarkerRect;
+                for (CVexorSurface* s : {m->FrameSurface(), m->LabelSurface()})
+                    if (s)
+                        target->Blit(s, {r.x + dx, r.y + dy, s->width, s->height}, {0, 0, s->width, s->height}, 255,
+                                     kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
+            }
+    MarkSurfaceWritten(*target);
 }
 
 void CPersonEdit::SetVisible(bool on) {

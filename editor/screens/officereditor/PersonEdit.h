@@ -107,14 +107,16 @@ public:
     void Open() override;
     void SetVisible(bool on) override;
     void OnEvent(const ViewNotification& n) override;
-    void Update(float seconds) override;
     void AttachSprites() override;
     bool DetachSprites() override;
     void ReleaseWidgets() override;
     void FillRows() override { FillRowsFromItems(); }
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
     int32_t GetPageCount() const override { return kPersonEditPages; }
+    // Shows the live views of the current page (while the pages slide, their picture instead).
     void SetPageVisibility();
+    void CreatePageSurface() override;
+    void RenderPage() override;
 
     // ---- reading ---------------------------------------------------------------------------
     int32_t CurrentId() const { return currentId_; }
@@ -142,6 +144,8 @@ public:
 
 protected:
     void BuildControls() override;
+    void HidePageWidgets() override;
+    void DrawPageInto(int32_t page, int32_t x) override;
 
 private:
     static bool InTable(int32_t id) { return id >= 0 && id < kPersonEditOfficers; }
@@ -173,7 +177,6 @@ private:
     CFontSprite title_;
     bool forceShown_ = false;
     bool built_ = false;
-    int32_t shownPage_ = -1;
 };
 
 // Runs the editor on the officer over the list's rows (edit-data mode from the title's
