@@ -61,6 +61,7 @@
 #include "graphics/resources/ResourceStartup.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "editor/screens/tactics/TacticsEditMenu.h"
+#include "editor/screens/officereditor/OfficerEditList.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -405,6 +406,8 @@ bool StartMessageWindow(void*) {
         // The title's tactics entry and its editor (list kind 92); the system window's edit
         // button opens the in-game editor's menu, whose entries follow the editors installed.
         InstallTacticsEditor();
+        // The officer editor (list kind 78): the title's officer entry and the menu's officers.
+        InstallOfficerEditor();
         InstallEditorMenu();
         // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----

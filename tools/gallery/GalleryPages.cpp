@@ -205,6 +205,9 @@ constexpr NamedPage kPages[] = {
     {"editor-menu", &MakeEditorMenuPage},
     {"tactics-editor", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 0); }},
     {"tactics-editor-third", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 2); }},
+    {"officer-editor", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 0); }},
+    {"officer-editor-personal", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 1); }},
+    {"officer-ability-dialog", &MakeOfficerAbilityDialogPage},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},
