@@ -62,6 +62,7 @@
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "editor/screens/tactics/TacticsEditMenu.h"
 #include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/officereditor/OfficerEditList.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -408,6 +409,8 @@ bool StartMessageWindow(void*) {
         InstallTacticsEditor();
         // The menu's "都市編集" opens the city editor (list kind 28).
         InstallCityEditor();
+        // The officer editor (list kind 78): the title's officer entry and the menu's officers.
+        InstallOfficerEditor();
         InstallEditorMenu();
         // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----

@@ -269,6 +269,7 @@ CEditPersonElement* g_currentEditPersons = nullptr;
 }  // namespace
 
 void SetCurrentEditPersons(CEditPersonElement* table) { g_currentEditPersons = table; }
+CEditPersonElement* GetCurrentEditPersons() { return g_currentEditPersons; }
 
 CEditPerson* GetEditPerson(int32_t id) {
     return g_currentEditPersons ? g_currentEditPersons->GetEditPerson(id) : nullptr;

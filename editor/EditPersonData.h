@@ -97,6 +97,7 @@ private:
 // The edit data the program's screens read (the officer lists' edit marks): the table an
 // editor or a new game has built and made current, null when none is.
 void SetCurrentEditPersons(CEditPersonElement* table);
+CEditPersonElement* GetCurrentEditPersons();
 // The current table's entry of an officer 0-1299; null without a table or outside.
 CEditPerson* GetEditPerson(int32_t id);
 

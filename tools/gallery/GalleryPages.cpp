@@ -208,6 +208,9 @@ constexpr NamedPage kPages[] = {
     {"city-editor", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, false); }},
     {"city-editor-equipment", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 1, false); }},
     {"city-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, true); }},
+    {"officer-editor", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 0); }},
+    {"officer-editor-personal", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 1); }},
+    {"officer-ability-dialog", &MakeOfficerAbilityDialogPage},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},

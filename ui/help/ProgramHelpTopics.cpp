@@ -24,6 +24,7 @@ constexpr int32_t kProgramTopics[] = {
     389,  // 都市技術: the city technology panel
     409,  // 配属: the posting dialogs
     442,  // 武将抜擢: the talent promotion
+    443,  // 武将編集: the officer editor
     480,  // 編制（コマンド）: the organisation command
     577,  // ロード: the load dialog
     // ---- around the battle ----

@@ -1,0 +1,156 @@
+// The gallery pages of the officer editor:
+//   "officer-editor"          in a game, on the first officer of the menu's list, page "基本";
+//   "officer-editor-personal" from the title (edit-data mode, the reset buttons shown), page "個人";
+//   "officer-ability-dialog"  the ability dialog over the first officer, in a game.
+// The regions named for the check: the list, the name line, the panels and change buttons of
+// the page shown, the tabs, the reset buttons; the dialog's sliders, fields and buttons.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/AdjustParam.h"
+#include "data/GameData.h"
+#include "data/records/Person.h"
+#include "editor/EditPersonData.h"
+#include "editor/screens/editorframe/EditorMainMenu.h"
+#include "editor/screens/officereditor/PersonEdit.h"
+#include "editor/screens/officereditor/PersonEditDialogs.h"
+#include "graphics/display/DisplayManager.h"
+#include "lists/ListReferences.h"
+#include "tools/gallery/GalleryPages.h"
+#include "tools/gallery/PageServices.h"
+#include "ui/inputs/SliderView.h"
+
+namespace {
+
+constexpr int32_t kChangeIds[] = {kChangePerson,   kChangeAbilities, kChangeSkills, kChangeTroopType,
+                                  kChangeTactic,   kChangeLifespan,  kChangeLoyalty, kChangePlans,
+                                  kChangeLiked,    kChangeDisliked};
+
+class OfficerEditorPage final : public IGalleryPage {
+public:
+    OfficerEditorPage(zngl::IMemoryAllocator* a, int32_t page) : allocator_(a), page_(page) {}
+    ~OfficerEditorPage() override {
+        if (editor_) editor_->DestroyPanel();
+        editor_.reset();
+        SetCurrentEditPersons(nullptr);
+        table_.Release();
+        words_.reset();
+        services_.Stop();
+    }
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_, {false, true});
+        BuildPlayerCommandWorld(world_);
+        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        items_ = EditorMenuCandidates(world_, EditorMenuEntry::Officers);
+        if (items_.empty()) return false;
+        const bool editData = page_ == 1;
+        if (editData) {
+            if (!table_.Build(world_)) return false;
+            SetCurrentEditPersons(&table_);
+        }
+        const auto* first = static_cast<const CPerson*>(items_[0].record);
+        editor_ = std::make_unique<CPersonEdit>(world_);
+        editor_->SetEditDataMode(editData);
+        editor_->Setup(DetailsCreateRecord(allocator_, kPersonEditScreenId));
+        editor_->SetItemList(items_.data());
+        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        editor_->SelectPerson(first->Get(PersonField::id));
+        editor_->SetCurrentPage(page_);
+        editor_->Open();
+        return editor_->ListView() != nullptr && editor_->NameLine() != nullptr;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        out.push_back({"list", Clip(editor_->ListView()->GetAbsoluteRect())});
+        out.push_back({"name line", Clip(editor_->NameLine()->GetAbsoluteRect())});
+        for (int32_t i = 0; i < editor_->PanelCount(); ++i)
+            if (const CParamView2* p = editor_->PanelAt(i); p && p->IsShown())
+                out.push_back({"panel " + std::to_string(i), Clip(p->GetAbsoluteRect())});
+        for (int32_t id : kChangeIds)
+            if (const CVexorStrButton* b = editor_->ChangeButton(id); b && b->IsShown())
+                out.push_back({"change " + std::to_string(id), Clip(b->GetAbsoluteRect())});
+        for (int32_t t = 0; t < kPersonEditPages; ++t)
+            if (const CVexorStrButton* tab = editor_->Tab(t)) out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
+        for (int32_t b = 0; b < 2; ++b)
+            if (const CVexorStrButton* r = editor_->ResetButton(b)) out.push_back({"reset " + std::to_string(b), Clip(r->GetAbsoluteRect())});
+        return out;
+    }
+
+private:
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
+    GalleryPageServices services_;
+    zngl::IMemoryAllocator* allocator_;
+    int32_t page_;
+    CGameData world_;
+    std::unique_ptr<ListReferenceScope> words_;
+    CEditPersonElement table_;
+    std::vector<ListItem> items_;
+    std::unique_ptr<CPersonEdit> editor_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+class AbilityDialogPage final : public IGalleryPage {
+public:
+    explicit AbilityDialogPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    ~AbilityDialogPage() override {
+        if (dialog_) {
+            dialog_->Close();
+            dialog_->Destroy();
+        }
+        dialog_.reset();
+        words_.reset();
+        services_.Stop();
+    }
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_, {false, true});
+        BuildPlayerCommandWorld(world_);
+        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        const std::vector<ListItem> items = EditorMenuCandidates(world_, EditorMenuEntry::Officers);
+        if (items.empty()) return false;
+        // The game's limit above 100, as the scenarios set it.
+        SetAdjustParamValue(kAbilityLimitParam, 150);
+        auto* first = const_cast<CPerson*>(static_cast<const CPerson*>(items[0].record));
+        wrapper_.SetDatabase(&world_);
+        wrapper_.SetRecord(first->Record());
+        dialog_ = std::make_unique<CPersonEditAbilityDlg>(allocator_, false);
+        dialog_->SetRecord(&wrapper_);
+        dialog_->Setup(dialog_->CreateRecord());
+        dialog_->SetStyle(0);
+        dialog_->Open();
+        return dialog_->Slider(0) != nullptr && dialog_->DecideButton() != nullptr;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        for (int32_t i = 0; i < dialog_->Rows(); ++i) {
+            out.push_back({"slider " + std::to_string(i), Clip(dialog_->Slider(i)->GetAbsoluteRect())});
+            out.push_back({"field " + std::to_string(i), Clip(dialog_->NumberField(i)->GetAbsoluteRect())});
+        }
+        out.push_back({"decide", Clip(dialog_->DecideButton()->GetAbsoluteRect())});
+        out.push_back({"back", Clip(dialog_->BackButton()->GetAbsoluteRect())});
+        return out;
+    }
+
+private:
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
+    GalleryPageServices services_;
+    zngl::IMemoryAllocator* allocator_;
+    CGameData world_;
+    std::unique_ptr<ListReferenceScope> words_;
+    CPerson wrapper_;
+    std::unique_ptr<CPersonEditAbilityDlg> dialog_;
+    int32_t width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page) {
+    return std::make_unique<OfficerEditorPage>(allocator, page);
+}
+std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<AbilityDialogPage>(allocator);
+}
