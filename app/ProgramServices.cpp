@@ -62,6 +62,7 @@
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "editor/screens/tactics/TacticsEditMenu.h"
 #include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/forceeditor/ForceEdit.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -408,6 +409,8 @@ bool StartMessageWindow(void*) {
         InstallTacticsEditor();
         // The menu's "都市編集" opens the city editor (list kind 28).
         InstallCityEditor();
+        // The menu's "勢力編集" opens the force editor (list kind 43).
+        InstallForceEditor();
         InstallEditorMenu();
         // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----
@@ -533,6 +536,7 @@ void StopMessageWindow() {
         // ---- end of the help dialog ----
         // ---- the data editors ----
         RemoveEditorMenu();
+        RemoveForceEditor();
         RemoveCityEditor();
         RemoveTacticsEditor();
         // ---- end of the data editors ----
