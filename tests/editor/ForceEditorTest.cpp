@@ -14,6 +14,7 @@
 #include "frame/text/SjisTexts.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
 namespace {
@@ -341,6 +342,8 @@ TEST_F(ForceEditorTest, TheApplyWritesEveryForceAndTheTitleNamesTheForce) {
     Force(second).Set(FF::techLimits, 5, 0);
     CForceEdit& e = Open(first);
     EXPECT_FALSE(e.TitleText().empty());
+    EXPECT_EQ(e.ColourMultiplier(), GetForceColorTint(Force(first).Get(FF::colour), kShadeMain));
+    EXPECT_TRUE(e.ColourTile().IsVisible());
     Change({Maximum(0), Decide()});
     ClickRow(1);
     ShowPage(1);

@@ -208,6 +208,9 @@ constexpr NamedPage kPages[] = {
     {"city-editor", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, false); }},
     {"city-editor-equipment", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 1, false); }},
     {"city-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, true); }},
+    {"force-editor", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 0, false); }},
+    {"force-editor-techniques", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 1, false); }},
+    {"force-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 0, true); }},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},

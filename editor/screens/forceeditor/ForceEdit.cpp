@@ -15,8 +15,10 @@
 #include "lists/selection/ListViews.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/details/forces/ForcePanelRules.h"
+#include "ui/details/forces/PanelPictures.h"
 
 namespace FF = ForceField;
 namespace FS = ForceStateField;
@@ -28,7 +30,7 @@ constexpr uint32_t kBasic = 1u, kTechniques = 2u, kBoth = 3u;
 constexpr L kTitleLayout{10, 400, 0, 0, 0, 0, 2};
 constexpr L kValue{10, 80, 2, 110, 100, 1, 0};
 constexpr L kHeading{10, 360, 0, 0, 0, 0, kPanelAltBar};
-constexpr L kPlan{10, 100, 2, 130, 0, 0, 0};
+constexpr L kPlan{10, 100, 2, 130, 440, 0, 0};
 constexpr L kGroup{10, 40, 2, 0, 0, 2, 2};
 constexpr int32_t kNoColumn = -1;
 
@@ -54,6 +56,11 @@ constexpr int32_t kForceHeading = 7;
 constexpr ValuePanelExtraItem kPlanItems[2] = {{130, 200, 2, 0}, {340, 80, 2, 1}};
 constexpr VxRect kChangeRect{661, 224, 120, 36};
 constexpr VxRect kMinimapRect{797, 186, 206, 172};
+// The ruler's portrait and the colour tile (image 1096 of set 85) in its frame (1097).
+constexpr VxRect kPortraitRect{907, 56, 96, 122};
+constexpr VxRect kColourRect{801, 68, 20, 20};
+constexpr VxRect kColourFrameRect{799, 66, 24, 24};
+constexpr int32_t kColourSet = 85, kColourImage = 1096, kColourFrameImage = 1097;
 constexpr int32_t kMinimapId = 0x1800;
 constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr VxPoint kTileSize{144, 48};
@@ -282,6 +289,12 @@ void CForceEdit::BuildControls() {
     auto map = std::make_unique<CDIMinimapView>();
     map->SetDatabase(&db_);
     if (map->Create(kMinimapRect, a, IdBase() + kMinimapId, pri + 2, parent, false)) minimap_ = std::move(map);
+    const VxPoint o = ClientOrigin();
+    const auto absolute = [&](const VxRect& r) { return VxRect{o.x + r.x, o.y + r.y, r.w, r.h}; };
+    portrait_.CreateSurface(a, {o.x + kPortraitRect.x, o.y + kPortraitRect.y}, pri + 2, {kPortraitRect.w, kPortraitRect.h},
+                            parent, true);
+    MakeImageSprite(colourFrame_, a, absolute(kColourFrameRect), pri + 2, parent, kColourSet, kColourFrameImage);
+    MakeImageSprite(colourTile_, a, absolute(kColourRect), pri + 3, parent, kColourSet, kColourImage);
     // The tiles' frames, window frames and pips come from these sets.
     for (int32_t set : {53, 22, 85}) LoadImageSet(set);
     for (int32_t i = 0; i < kForceEditTiles; ++i) {
@@ -331,6 +344,9 @@ void CForceEdit::ShowValues() {
         minimap_->SetHighlightForce(live_);
         minimap_->Recolour();
     }
+    DrawDetailsPortrait(portrait_, db_, force_.Get(FF::ruler));
+    colour_ = GetForceColorTint(force_.Get(FF::colour), kShadeMain);
+    colourTile_.SetColour(colour_);
     BindTiles();
     SetPageVisibility();
 }
@@ -404,6 +420,8 @@ void CForceEdit::HidePageWidgets() {
     }
     if (change_) change_->SetVisible(false);
     if (minimap_) minimap_->Show(false);
+    for (CImageSprite* p : {&portrait_, &colourTile_, &colourFrame_})
+        if (p->OwnSurface()) p->SetVisible(false);
     for (auto& t : tiles_)
         if (t) t->Show(false);
 }
@@ -418,6 +436,11 @@ void CForceEdit::DrawPageInto(int32_t page, int32_t x) {
         if (CParamView2* p = panels_.At(i)) p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), dx, dy);
     }
     if (page == 0 && minimap_) minimap_->DrawOnto(target, dx, dy);
+    if (page == 0) {
+        DrawSpriteSurface(target, portrait_, kPortraitRect.x + dx, kPortraitRect.y + dy, 0x40404040u);
+        DrawSpriteSurface(target, colourFrame_, kColourFrameRect.x + dx, kColourFrameRect.y + dy, 0x40404040u);
+        DrawSpriteSurface(target, colourTile_, kColourRect.x + dx, kColourRect.y + dy, colour_);
+    }
     if (page == 1)
         for (auto& t : tiles_)
             if (t && t->TechniqueId() >= 0) t->DrawOnto(target, dx, dy);
@@ -434,6 +457,8 @@ void CForceEdit::SetPageVisibility() {
     }
     if (change_) change_->SetVisible(shown && currentPage_ == 0);
     if (minimap_) minimap_->Show(shown && currentPage_ == 0);
+    for (CImageSprite* p : {&portrait_, &colourTile_, &colourFrame_})
+        if (p->OwnSurface()) p->SetVisible(shown && currentPage_ == 0);
     for (auto& t : tiles_)
         if (t) {
             const bool on = shown && currentPage_ == 1 && t->TechniqueId() >= 0;
@@ -451,8 +476,19 @@ void CForceEdit::SetVisible(bool on) {
     SetPageVisibility();
 }
 
+void CForceEdit::AttachSprites() {
+    AttachOwnSprites(portrait_, colourFrame_, colourTile_);
+    CEditorFrame::AttachSprites();
+}
+
+bool CForceEdit::DetachSprites() {
+    DetachOwnSprites(portrait_, colourFrame_, colourTile_);
+    return CEditorFrame::DetachSprites();
+}
+
 void CForceEdit::ReleaseWidgets() {
     built_ = false;
+    for (CImageSprite* p : {&portrait_, &colourTile_, &colourFrame_}) p->ReleaseSurface();
     for (auto& t : tiles_) ReleaseChildView(t);
     ReleaseOwnedView(change_);
     ReleaseChildView(minimap_);

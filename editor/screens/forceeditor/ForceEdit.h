@@ -126,6 +126,8 @@ public:
     void Open() override;
     void SetVisible(bool on) override;
     void OnEvent(const ViewNotification& n) override;
+    void AttachSprites() override;
+    bool DetachSprites() override;
     void ReleaseWidgets() override;
     void FillRows() override { FillRowsFromItems(); }
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
@@ -151,6 +153,10 @@ public:
     CParamView2* Panel(int32_t i) const { return panels_.At(i); }
     const std::string& TitleText() const { return title_; }
     const std::array<std::string, 2>& PlanTexts() const { return planTexts_; }
+    // The colour multiplier of the force's colour tile, and the tile and portrait sprites.
+    uint32_t ColourMultiplier() const { return colour_; }
+    const CImageSprite& ColourTile() const { return colourTile_; }
+    const CImageSprite& Portrait() const { return portrait_; }
 
 protected:
     void BuildControls() override;
@@ -171,6 +177,8 @@ private:
     std::unique_ptr<CVexorStrButton> change_;
     std::unique_ptr<CDIMinimapView> minimap_;
     std::array<std::unique_ptr<CForceEditTechView>, kForceEditTiles> tiles_;
+    CImageSprite portrait_, colourTile_, colourFrame_;
+    uint32_t colour_ = 0x40404040u;
     std::string title_;
     std::array<std::string, 2> planTexts_;
     bool built_ = false;
