@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/records/Force.h"
+#include "data/RuleTables.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "editor/screens/forceeditor/ForceEdit.h"
 #include "frame/FrameStep.h"
@@ -357,6 +358,40 @@ TEST_F(ForceEditorTest, TheApplyWritesEveryForceAndTheTitleNamesTheForce) {
     EXPECT_FALSE(ApplyEnabled());
     ClickStandard(CVexorDialog::kDecide);
     EXPECT_EQ(Questions(), 0) << "nothing left to lose: no question";
+}
+
+TEST_F(ForceEditorTest, EachPageShowsItsOwnViewsAndTheTitleStandsOnBoth) {
+    const int32_t f = ids[0];
+    CForceEdit& e = Open(f);
+    for (int32_t page : {0, 1}) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        EXPECT_TRUE(e.Panel(CForceEdit::kTitlePanel)->IsShown());
+        EXPECT_EQ(e.Panel(CForceEdit::kBaseFamePanel)->IsShown(), page == 0);
+        EXPECT_EQ(e.ChangeButton()->IsShown(), page == 0);
+        EXPECT_EQ(e.Portrait().IsVisible(), page == 0);
+        EXPECT_EQ(e.Panel(CForceEdit::kFirstHeading)->IsShown(), page == 1);
+        EXPECT_EQ(e.Tile(0)->IsShown(), page == 1);
+    }
+}
+
+TEST_F(ForceEditorTest, ThePlanPanelNamesThePlanInForceAndItsMonths) {
+    const int32_t f = ids[0];
+    const CHisaku* plan = db->GetHisakuElement().GetHisaku(0);
+    ASSERT_NE(plan, nullptr);
+    Force(f).Set(FF::activeHisaku, 0);
+    Force(f).Set(FF::hisakuTurns, 3);
+    CForceEdit& e = Open(f);
+    EXPECT_FALSE(e.PlanTexts()[0].empty());
+    EXPECT_EQ(e.PlanTexts()[0], std::string(plan->GetText(HisakuField::name)));
+    EXPECT_EQ(e.PlanTexts()[1], std::string(SJ("期間")) + " 3");
+    EXPECT_EQ(e.Panel(CForceEdit::kPlanPanel)->ItemText(CParamView2::kCaption), SJ("発動中秘策"));
+    Close();
+    Force(f).Set(FF::hisakuTurns, 0);
+    Force(f).Set(FF::activeHisaku, -1);
+    CForceEdit& none = Open(f);
+    EXPECT_EQ(none.PlanTexts()[0], "");
+    EXPECT_EQ(none.PlanTexts()[1], "");
 }
 
 TEST_F(ForceEditorTest, TheEditorMenusForceEntryFollowsTheInstalledEditor) {
