@@ -3,6 +3,7 @@
 // 40 forces into the game at once; closing with changes not applied asks first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "editor/screens/forceeditor/ForceEdit.h"
 #include "frame/FrameStep.h"
 #include "frame/text/SjisTexts.h"
+#include "lists/selection/ListViews.h"
+#include "ui/ListContextHolder.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
@@ -27,6 +30,18 @@ namespace FS = ForceStateField;
 constexpr int kSlideFrames = 30;
 
 using DialogStep = std::function<void(CForceEditForceDlg&)>;
+using EditorStep = std::function<void(CForceEdit&)>;
+
+// The list window of the editor menu's force entry: chooses its first row.
+class FirstRowListWindow final : public IListWindowView {
+public:
+    int32_t Run(const ListWindowArgs& a) override {
+        ++opened;
+        GetListContextHolder().RequestAction(a.rows.empty() ? 1 : 10);
+        return 0;
+    }
+    int opened = 0;
+};
 
 class ForceEditorTest : public TacticsEditorWorld {
 protected:
@@ -133,7 +148,10 @@ private:
         CForceEditForceDlg* dialog = nullptr;
         for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent())
             dialog = dynamic_cast<CForceEditForceDlg*>(v);
-        if (!dialog) return;
+        if (!dialog) {
+            PlayEditorStep(d);
+            return;
+        }
         if (dialog != last_) {
             last_ = dialog;
             ++dialogsSeen;
@@ -145,9 +163,27 @@ private:
         steps_.erase(steps_.begin());
         step(*dialog);
     }
+    // An editor that the program opened (not the test's own): its steps, once it stood still.
+    void PlayEditorStep(CVexorDisplayManager* d) {
+        CForceEdit* shown = nullptr;
+        for (CView* v = d ? d->ModalView() : nullptr; v && !shown; v = v->Parent()) shown = dynamic_cast<CForceEdit*>(v);
+        if (!shown || shown == editor.get() || editorSteps.empty()) return;
+        if (++editorSettle_ < 20) return;
+        editorSettle_ = 0;
+        EditorStep step = editorSteps.front();
+        editorSteps.erase(editorSteps.begin());
+        step(*shown);
+    }
+
+protected:
+    std::vector<EditorStep> editorSteps;
+    void QueueDialogSteps(std::vector<DialogStep> steps) { steps_ = std::move(steps); }
+
+private:
     std::vector<DialogStep> steps_;
     CForceEditForceDlg* last_ = nullptr;
     int settle_ = 0;
+    int editorSettle_ = 0;
 };
 
 TEST(ForceEditRules, ALevelButtonSetsItsLevelOrClearsTheHighestHeldOne) {
@@ -392,6 +428,47 @@ TEST_F(ForceEditorTest, ThePlanPanelNamesThePlanInForceAndItsMonths) {
     CForceEdit& none = Open(f);
     EXPECT_EQ(none.PlanTexts()[0], "");
     EXPECT_EQ(none.PlanTexts()[1], "");
+}
+
+TEST_F(ForceEditorTest, TheEditorMenusForceEntryOpensTheEditorWhoseApplyChangesTheLiveForce) {
+    ClearListViews();
+    FirstRowListWindow list;
+    RegisterListWindow(kForceEditListKind, &list);
+    InstallForceEditor();
+    std::vector<int32_t> all;
+    for (uint32_t id = 0; id < 40; ++id)
+        if (CForce* force = db->GetForceElement().GetForce(id); force && force->IsValid()) {
+            force->Set(FF::credit, 1234);
+            all.push_back(static_cast<int32_t>(id));
+        }
+    int32_t opened = -1, before = -1;
+    editorSteps = {
+        [&](CForceEdit& e) {
+            opened = e.CurrentId();
+            ClickView(*e.ChangeButton());
+        },
+        [&](CForceEdit& e) {
+            before = Force(opened).Get(FF::credit);
+            ClickView(*e.StandardButton(CVexorDialog::kThirdButton));
+        },
+        [&](CForceEdit& e) { ClickView(*e.StandardButton(CVexorDialog::kCancel)); },
+    };
+    QueueDialogSteps({Maximum(0), Decide()});
+    KinouWindowRecord record;
+    record.db = db.get();
+    record.idBase = kEditorMenuIdBase;
+    record.priority = kEditorMenuPriority;
+    CEditQZMainDlg menu;
+    menu.SetUp(record);
+    menu.ChooseForceToEdit();
+    RemoveForceEditor();
+    ClearListViews();
+    EXPECT_EQ(list.opened, 1);
+    ASSERT_NE(std::find(all.begin(), all.end(), opened), all.end()) << "the editor opened on a listed force";
+    EXPECT_TRUE(editorSteps.empty());
+    EXPECT_EQ(before, 1234) << "the decided value waited for the apply";
+    for (int32_t id : all) EXPECT_EQ(Force(id).Get(FF::credit), id == opened ? kForceBaseFameMax : 1234) << id;
+    EXPECT_EQ(Questions(), 0) << "applied: the back button asks nothing";
 }
 
 TEST_F(ForceEditorTest, TheEditorMenusForceEntryFollowsTheInstalledEditor) {
