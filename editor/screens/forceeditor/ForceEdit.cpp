@@ -16,6 +16,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
+#include "ui/widgets/Balloon.h"
 #include "ui/details/forces/DetailsInfoForce.h"
 #include "ui/details/forces/ForcePanelRules.h"
 #include "ui/details/forces/PanelPictures.h"
@@ -369,6 +370,8 @@ void CForceEdit::ClickLevel(int32_t tile, int32_t button) {
     const int32_t level = ForceLevelAfterClick(button, force_.Get(FF::techLevels, t), force_.Get(FF::techLimits, t));
     SetForceTechniqueLevel(force_, t, level);
     v->Refresh();
+    // The balloon over the tile shows the new level when it draws next.
+    if (CBalloonInfo* b = InstalledBalloon()) b->MarkDirty();
     Refresh();
 }
 
