@@ -63,6 +63,7 @@
 #include "editor/screens/tactics/TacticsEditMenu.h"
 #include "editor/screens/cityeditor/CityEdit.h"
 #include "editor/screens/officereditor/OfficerEditList.h"
+#include "editor/screens/forceeditor/ForceEdit.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -411,6 +412,8 @@ bool StartMessageWindow(void*) {
         InstallCityEditor();
         // The officer editor (list kind 78): the title's officer entry and the menu's officers.
         InstallOfficerEditor();
+        // The menu's "勢力編集" opens the force editor (list kind 43).
+        InstallForceEditor();
         InstallEditorMenu();
         // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----
@@ -536,6 +539,7 @@ void StopMessageWindow() {
         // ---- end of the help dialog ----
         // ---- the data editors ----
         RemoveEditorMenu();
+        RemoveForceEditor();
         RemoveCityEditor();
         RemoveTacticsEditor();
         // ---- end of the data editors ----

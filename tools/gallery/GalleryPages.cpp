@@ -211,6 +211,9 @@ constexpr NamedPage kPages[] = {
     {"officer-editor", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 0); }},
     {"officer-editor-personal", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 1); }},
     {"officer-ability-dialog", &MakeOfficerAbilityDialogPage},
+    {"force-editor", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 0, false); }},
+    {"force-editor-techniques", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 1, false); }},
+    {"force-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 0, true); }},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},

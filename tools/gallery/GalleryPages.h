@@ -296,6 +296,10 @@ std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocat
 // page 1) and "officer-ability-dialog" (tools/gallery/OfficerEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
 std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocator* allocator);
+// The pages "force-editor" (the basic page), "force-editor-techniques" (the technique page)
+// and "force-editor-dialog" (the force value dialog over the editor)
+// (tools/gallery/ForceEditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeForceEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
 // ---- end of the data editors ----
 // ---- the message window's pictures ----
 // The page "message-picture": a message with its picture (tools/gallery/MessagePicturePage.cpp).
