@@ -540,6 +540,7 @@ void StopMessageWindow() {
         // ---- the data editors ----
         RemoveEditorMenu();
         RemoveForceEditor();
+        RemoveOfficerEditor();
         RemoveCityEditor();
         RemoveTacticsEditor();
         // ---- end of the data editors ----
