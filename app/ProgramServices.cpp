@@ -62,6 +62,7 @@
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "editor/screens/tactics/TacticsEditMenu.h"
 #include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/cityeditor/DistrictEdit.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -406,8 +407,10 @@ bool StartMessageWindow(void*) {
         // The title's tactics entry and its editor (list kind 92); the system window's edit
         // button opens the in-game editor's menu, whose entries follow the editors installed.
         InstallTacticsEditor();
-        // The menu's "都市編集" opens the city editor (list kind 28).
+        // The menu's "都市編集" and "軍団編集" open the city and district editors (list
+        // kinds 28 and 35).
         InstallCityEditor();
+        InstallDistrictEditor();
         InstallEditorMenu();
         // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----
@@ -533,6 +536,7 @@ void StopMessageWindow() {
         // ---- end of the help dialog ----
         // ---- the data editors ----
         RemoveEditorMenu();
+        RemoveDistrictEditor();
         RemoveCityEditor();
         RemoveTacticsEditor();
         // ---- end of the data editors ----

@@ -11,6 +11,7 @@
 #include "data/records/District.h"
 #include "frame/text/SjisTexts.h"
 #include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/cityeditor/DistrictEdit.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "frame/FrameStep.h"
@@ -62,10 +63,24 @@ protected:
         return *editor;
     }
     void Close() {
-        if (!editor) return;
-        editor->DestroyPanel();
+        if (editor) editor->DestroyPanel();
         editor.reset();
+        if (district) district->DestroyPanel();
+        district.reset();
     }
+    CDistrictEdit& OpenDistrict(int32_t id, std::vector<ListItem>& rows) {
+        Close();
+        district = std::make_unique<CDistrictEdit>(*db);
+        district->Setup(DetailsCreateRecord(nullptr, kDistrictEditScreenId));
+        district->SetItemList(rows.data());
+        district->SetItemCount(static_cast<int32_t>(rows.size()));
+        district->SelectDistrict(id);
+        ResetModalState();
+        district->Open();
+        Step(2);
+        return *district;
+    }
+    CEditorFrame& Shown() { return editor ? static_cast<CEditorFrame&>(*editor) : *district; }
     void ShowPage(int32_t page) {
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
@@ -73,26 +88,29 @@ protected:
     }
     // Presses a change button; the probe plays the steps in the dialog it opens.
     void Change(int32_t button, std::vector<DialogStep> steps) {
+        ChangeWith(*editor->ChangeButton(button), std::move(steps));
+    }
+    void ChangeWith(const CView& button, std::vector<DialogStep> steps) {
         steps_ = std::move(steps);
         settle_ = 0;
         last_ = nullptr;
         dialogsSeen = 0;
-        ClickView(*editor->ChangeButton(button));
+        ClickView(button);
         Step(3);
     }
     void ClickRow(int32_t row) {
-        const VxRect l = editor->ListView()->GetAbsoluteRect();
+        const VxRect l = Shown().ListView()->GetAbsoluteRect();
         ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
         Step(3);
     }
     void ClickStandard(CVexorDialog::Button b) {
-        CVexorNarButton* button = editor->StandardButton(b);
+        CVexorNarButton* button = Shown().StandardButton(b);
         ASSERT_NE(button, nullptr);
         ClickView(*button);
         Step(3);
     }
     bool ApplyEnabled() const {
-        const CVexorNarButton* b = editor->StandardButton(CVexorDialog::kThirdButton);
+        const CVexorNarButton* b = const_cast<CityEditorTest*>(this)->Shown().StandardButton(CVexorDialog::kThirdButton);
         return b && b->IsEnabled();
     }
     static DialogStep Maximum(int32_t row) {
@@ -113,6 +131,7 @@ protected:
     std::vector<ListItem> items;
     std::vector<int32_t> ids;
     std::unique_ptr<CCityEdit> editor;
+    std::unique_ptr<CDistrictEdit> district;
     int dialogsSeen = 0;
 
     static CityEditorTest* Self() { return SelfSlot(); }
@@ -232,7 +251,7 @@ TEST_F(CityEditorTest, AChangeSurvivesSelectingAnotherCityAndCloseAsksBeforeDrop
     messages.answers = {0};
     ClickStandard(CVexorDialog::kDecide);
     EXPECT_EQ(Questions(), 1);
-    EXPECT_TRUE(e.IsOpen()) << "\"no\" keeps the editor open";
+    EXPECT_EQ(e.Result(), 0) << "\"no\" keeps the editor open";
     EXPECT_EQ(Working(first, CF::troops), 999999);
     // The apply writes every city, the one edited before the current one too.
     ClickStandard(CVexorDialog::kThirdButton);
@@ -241,6 +260,7 @@ TEST_F(CityEditorTest, AChangeSurvivesSelectingAnotherCityAndCloseAsksBeforeDrop
     EXPECT_FALSE(ApplyEnabled());
     ClickStandard(CVexorDialog::kDecide);
     EXPECT_EQ(Questions(), 1) << "nothing left to lose: no question";
+    EXPECT_EQ(e.Result(), 1);
 }
 
 TEST_F(CityEditorTest, AnswerYesDropsTheUnappliedChange) {
@@ -341,12 +361,84 @@ TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReads
     EXPECT_EQ(none.Value(0), 0);
 }
 
-TEST_F(CityEditorTest, TheEditorMenusCityEntryFollowsTheInstalledEditor) {
-    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
-    InstallCityEditor();
-    EXPECT_TRUE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
-    RemoveCityEditor();
-    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
+TEST_F(CityEditorTest, TheEditorMenusCityAndDistrictEntriesFollowTheInstalledEditors) {
+    struct Case {
+        EditorMenuEntry entry;
+        void (*install)();
+        void (*remove)();
+    };
+    for (const Case& c : {Case{EditorMenuEntry::Cities, &InstallCityEditor, &RemoveCityEditor},
+                          Case{EditorMenuEntry::Districts, &InstallDistrictEditor, &RemoveDistrictEditor}}) {
+        EXPECT_FALSE(EditorMenuEntryAvailable(c.entry));
+        c.install();
+        EXPECT_TRUE(EditorMenuEntryAvailable(c.entry));
+        c.remove();
+        EXPECT_FALSE(EditorMenuEntryAvailable(c.entry));
+    }
+}
+
+// The district editor: gold and food through the district dialog, the apply of all 40.
+class DistrictEditorTest : public CityEditorTest {
+protected:
+    void SetUp() override {
+        CityEditorTest::SetUp();
+        for (uint32_t id = 0; id < 40 && rows.size() < 3; ++id)
+            if (CDistrict* d = db->GetDistrictElement().GetDistrict(id); d && d->IsValid()) {
+                rows.push_back({d, 1, 0});
+                districts.push_back(static_cast<int32_t>(id));
+            }
+        ASSERT_GE(districts.size(), 2u);
+    }
+    CDistrict& District(int32_t id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
+    int32_t WorkingField(int32_t id, const FieldSpec& f) const { return ReadField(district->WorkingRecord(id), f); }
+    std::vector<ListItem> rows;
+    std::vector<int32_t> districts;
+};
+
+TEST_F(DistrictEditorTest, GoldAndFoodGoToTheWorkingCopyUntilApplyWritesEveryDistrict) {
+    const int32_t first = districts[0], second = districts[1];
+    District(first).Set(DistrictField::gold, 500);
+    District(first).Set(DistrictField::food, 600);
+    CDistrictEdit& e = OpenDistrict(first, rows);
+    EXPECT_FALSE(ApplyEnabled());
+    ChangeWith(*e.ChangeButton(), {Maximum(0), Maximum(1), Decide()});
+    EXPECT_EQ(dialogsSeen, 1);
+    EXPECT_EQ(WorkingField(first, DistrictField::gold), 10000000);
+    EXPECT_EQ(WorkingField(first, DistrictField::food), 10000000);
+    EXPECT_EQ(District(first).Get(DistrictField::gold), 500);
+    ClickRow(1);
+    ASSERT_EQ(e.CurrentId(), second);
+    EXPECT_TRUE(ApplyEnabled());
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_EQ(District(first).Get(DistrictField::gold), 10000000);
+    EXPECT_EQ(District(first).Get(DistrictField::food), 10000000);
+    EXPECT_FALSE(ApplyEnabled());
+}
+
+TEST_F(DistrictEditorTest, TheSlidersMoveByAHundredAndClosingAsksBeforeDroppingAChange) {
+    const int32_t d = districts[0];
+    District(d).Set(DistrictField::gold, 500);
+    CDistrictEdit& e = OpenDistrict(d, rows);
+    ChangeWith(*e.ChangeButton(), {StepUp(0), Decide()});
+    EXPECT_EQ(WorkingField(d, DistrictField::gold), 600);
+    messages.answers = {0};
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(e.Result(), 0) << "\"no\" keeps the editor open";
+    messages.answers = {1};
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 2);
+    EXPECT_EQ(e.Result(), 1) << "\"yes\" closes it";
+    EXPECT_EQ(District(d).Get(DistrictField::gold), 500) << "a yes drops the change";
+}
+
+TEST_F(DistrictEditorTest, BackLeavesGoldAndFood) {
+    const int32_t d = districts[0];
+    District(d).Set(DistrictField::gold, 500);
+    CDistrictEdit& e = OpenDistrict(d, rows);
+    ChangeWith(*e.ChangeButton(), {Maximum(0), Back()});
+    EXPECT_EQ(WorkingField(d, DistrictField::gold), 500);
+    EXPECT_FALSE(ApplyEnabled());
 }
 
 }  // namespace

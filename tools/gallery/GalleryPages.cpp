@@ -208,6 +208,7 @@ constexpr NamedPage kPages[] = {
     {"city-editor", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, false); }},
     {"city-editor-equipment", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 1, false); }},
     {"city-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, true); }},
+    {"district-editor", &MakeDistrictEditorPage},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},

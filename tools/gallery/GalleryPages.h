@@ -292,6 +292,8 @@ std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allo
 // The pages "city-editor" (page 0), "city-editor-equipment" (page 1) and "city-editor-dialog"
 // (the city value dialog over the editor) (tools/gallery/CityEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
+// The page "district-editor" (tools/gallery/CityEditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeDistrictEditorPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the data editors ----
 // ---- the message window's pictures ----
 // The page "message-picture": a message with its picture (tools/gallery/MessagePicturePage.cpp).
