@@ -3,11 +3,13 @@
 // all 40 cities into the game at once; closing with changes not applied asks first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "data/records/City.h"
+#include "data/records/CityTech.h"
 #include "data/records/District.h"
 #include "frame/text/SjisTexts.h"
 #include "editor/screens/cityeditor/CityEdit.h"
@@ -15,6 +17,8 @@
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "frame/FrameStep.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
@@ -313,6 +317,117 @@ TEST_F(CityEditorTest, TheCityDialogShowsTheCitysDefenceUpToItsMaximum) {
                Back()});
     EXPECT_EQ(shown, CityDefencePercent(*db, City(c)));
     EXPECT_EQ(upper, CityDefenceCapacityPercent(*db, City(c)));
+}
+
+TEST_F(CityEditorTest, TheChosenTechnologiesBecomeTheEntriesInListOrderAndTheRestEmpty) {
+    CCity& city = City(ids[0]);
+    std::vector<ListItem> rows;
+    for (uint32_t t = 0; t < 37 && rows.size() < 14; ++t)
+        if (const CCityTech* tech = db->GetCityTechElement().GetCityTech(t); tech && tech->IsValid())
+            rows.push_back({tech, 1, 0});
+    ASSERT_GE(rows.size(), 14u);
+    auto techOf = [&](size_t i) { return static_cast<const CCityTech*>(rows[i].record)->GetFirstByte(); };
+    struct Case {
+        std::vector<size_t> chosen;
+        size_t written;
+    };
+    const Case cases[] = {{{}, 0}, {{3, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 12}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen.size());
+        for (ListItem& r : rows) r.selected = 0;
+        for (size_t i : k.chosen) rows[i].selected = 1;
+        for (int i = 0; i < 12; ++i) city.Set(CF::cityTechs, 5, i);
+        WriteCityTechChoice(city, rows);
+        // Taken in list order, whatever order they were chosen in.
+        std::vector<size_t> order = k.chosen;
+        std::sort(order.begin(), order.end());
+        for (size_t slot = 0; slot < 12; ++slot)
+            EXPECT_EQ(city.Get(CF::cityTechs, static_cast<int>(slot)), slot < k.written ? techOf(order[slot]) : -1)
+                << slot;
+    }
+}
+
+TEST_F(CityEditorTest, ATechnologyEntryIsWrittenIntoItsEntityWithinTheEntitysRange) {
+    const std::pair<int32_t, int32_t> cases[] = {{-1, 255}, {-5, 0}, {0, 0}, {1, 1}, {35, 35}, {36, 36}, {40, 36}};
+    for (auto [entry, written] : cases) EXPECT_EQ(CityTechEntityValue(entry), written) << entry;
+}
+
+TEST_F(CityEditorTest, TheTechnologyPageShowsOnlyItsOwnChangeButton) {
+    const int32_t c = ids[0];
+    City(c).Set(CF::cityTechs, -1, 0);
+    CCityEdit& e = Open(c);
+    ShowPage(2);
+    ASSERT_NE(e.ChangeButton(3), nullptr);
+    EXPECT_TRUE(e.ChangeButton(3)->IsShown());
+    for (int32_t b = 0; b < 3; ++b) EXPECT_FALSE(e.ChangeButton(b)->IsShown()) << b;
+}
+
+// The technology list as a list window: it notes what it was opened with, then chooses the
+// rows it is told (or backs out).
+class TechnologyList final : public IListWindowView {
+public:
+    int32_t Run(const ListWindowArgs& a) override {
+        ++runs;
+        code = a.code;
+        mode = a.selectionMode;
+        limit = a.selectionLimit;
+        editorList = a.ctx && a.ctx->useEditorTechList;
+        preselected.clear();
+        for (size_t i = 0; i < a.rows.size(); ++i)
+            if (a.rows[i].selected) preselected.push_back(static_cast<const CCityTech*>(a.rows[i].record)->GetFirstByte());
+        // The list window tells its action to the context: 0 decided, 1 backed out.
+        if (a.ctx) a.ctx->pendingAction = cancel ? 1 : 0;
+        if (cancel) return -1;
+        chosenIds.clear();
+        for (size_t i = 0; i < a.rows.size(); ++i) {
+            a.rows[i].selected = std::find(choose.begin(), choose.end(), i) != choose.end() ? 1 : 0;
+            if (a.rows[i].selected) chosenIds.push_back(static_cast<const CCityTech*>(a.rows[i].record)->GetFirstByte());
+        }
+        return static_cast<int32_t>(choose.size());
+    }
+    std::vector<size_t> choose;
+    bool cancel = false;
+    int runs = 0, code = -1, mode = -1, limit = -1;
+    bool editorList = false;
+    std::vector<int32_t> preselected, chosenIds;
+};
+
+TEST_F(CityEditorTest, TheTechnologyButtonOpensTheEditorsTechnologyListAndItsChoiceReachesTheWorkingCopy) {
+    TechnologyList list;
+    IListWindowView* previous = RegisterListWindow(kCityEditTechListKind, &list);
+    const int32_t c = ids[0];
+    const int32_t before = City(c).Get(CF::cityTechs, 0);
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        list.cancel = cancel;
+        list.choose = {1, 3};
+        CCityEdit& e = Open(c);
+        ShowPage(2);
+        ClickView(*e.ChangeButton(3));
+        Step(3);
+        EXPECT_EQ(list.code, kCityEditTechListKind);
+        EXPECT_EQ(list.limit, kCityEditTechChoices);
+        EXPECT_NE(list.mode, 0) << "several may be chosen";
+        EXPECT_TRUE(list.editorList);
+        std::vector<int32_t> listed;
+        for (int i = 0; i < 12; ++i)
+            if (int32_t t = City(c).Get(CF::cityTechs, i); t >= 0) listed.push_back(t);
+        EXPECT_EQ(list.preselected, listed) << "the city's technologies come preselected";
+        if (cancel) {
+            EXPECT_EQ(Working(c, CF::cityTechs, 0), before);
+            EXPECT_FALSE(ApplyEnabled());
+            continue;
+        }
+        ASSERT_EQ(list.chosenIds.size(), 2u);
+        EXPECT_EQ(Working(c, CF::cityTechs, 0), list.chosenIds[0]);
+        EXPECT_EQ(Working(c, CF::cityTechs, 1), list.chosenIds[1]);
+        for (int i = 2; i < 12; ++i) EXPECT_EQ(Working(c, CF::cityTechs, i), -1) << i;
+        EXPECT_EQ(City(c).Get(CF::cityTechs, 0), before) << "nothing reaches the game before the apply";
+        EXPECT_TRUE(ApplyEnabled());
+        ClickStandard(CVexorDialog::kThirdButton);
+        EXPECT_EQ(City(c).Get(CF::cityTechs, 0), list.chosenIds[0]);
+    }
+    RegisterListWindow(kCityEditTechListKind, previous);
 }
 
 TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReadsItsRecord) {

@@ -1,6 +1,7 @@
 // The gallery pages of the city editor:
 //   "city-editor"            the editor on the first city of the command world, page 1;
 //   "city-editor-equipment"  the same on its equipment page;
+//   "city-editor-technology" the same on its technology page;
 //   "city-editor-dialog"     the city value dialog ("都市") open over the editor;
 //   "district-editor"        the district editor on the first district.
 // The regions named for the check: the editor's list, header and value panels, the change
@@ -61,7 +62,7 @@ public:
             value_->Open();
             return value_->DecideButton() != nullptr && value_->Slider(0) != nullptr;
         }
-        return editor_->ListView() != nullptr && editor_->ChangeButton(page_ == 0 ? 0 : 1) != nullptr;
+        return editor_->ListView() != nullptr && editor_->ChangeButton(page_ == 0 ? 0 : page_ == 1 ? 1 : 3) != nullptr;
     }
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
@@ -82,7 +83,7 @@ public:
         for (int32_t column : columns[page_ == 0 ? 0 : 1])
             if (const CParamView2* p = editor_->ColumnPanel(column, page_))
                 out.push_back({"column " + std::to_string(column), Clip(p->GetAbsoluteRect())});
-        for (int32_t b = 0; b < 3; ++b)
+        for (int32_t b = 0; b < 4; ++b)
             if (const CVexorStrButton* c = editor_->ChangeButton(b); c && c->IsShown())
                 out.push_back({"change " + std::to_string(b), Clip(c->GetAbsoluteRect())});
         for (int32_t t = 0; t < kCityEditPages; ++t)

@@ -207,6 +207,7 @@ constexpr NamedPage kPages[] = {
     {"tactics-editor-third", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 2); }},
     {"city-editor", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, false); }},
     {"city-editor-equipment", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 1, false); }},
+    {"city-editor-technology", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 2, false); }},
     {"city-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, true); }},
     {"district-editor", &MakeDistrictEditorPage},
     // ---- end of the data editors ----

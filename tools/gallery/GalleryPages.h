@@ -289,7 +289,8 @@ std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allo
 // (tools/gallery/EditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEditorMenuPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
-// The pages "city-editor" (page 0), "city-editor-equipment" (page 1) and "city-editor-dialog"
+// The pages "city-editor" (page 0), "city-editor-equipment" (page 1), "city-editor-technology"
+// (page 2) and "city-editor-dialog"
 // (the city value dialog over the editor) (tools/gallery/CityEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
 // The page "district-editor" (tools/gallery/CityEditorPages.cpp).

@@ -12,8 +12,12 @@
 #include "graphics/Surface.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
+#include "rules/cities/CityQueries.h"
+#include "ui/ListContextHolder.h"
+#include "ui/ListSelection.h"
 #include "ui/details/CityDetails.h"
 
 namespace CF = CityField;
@@ -80,10 +84,14 @@ constexpr int32_t kFirstTechnologyPanel = 28;
 constexpr size_t kNameBytes = 4, kSecondNameBytes = 6;
 constexpr int32_t kNameColumn = 0;
 // The change buttons: the basic page's, the equipment page's two.
-constexpr std::array<VxRect, 3> kChangeRects{VxRect{661, 299, 120, 36}, VxRect{661, 169, 120, 36},
-                                             VxRect{661, 245, 120, 36}};
-constexpr std::array<int32_t, 3> kChangeIds{kCityEditCityButton, kCityEditArmsButton, kCityEditArmamentButton};
-constexpr std::array<uint32_t, 3> kChangePages{kBasic, kEquipment, kEquipment};
+constexpr std::array<VxRect, 4> kChangeRects{VxRect{661, 299, 120, 36}, VxRect{661, 169, 120, 36},
+                                             VxRect{661, 245, 120, 36}, VxRect{711, 224, 120, 36}};
+constexpr std::array<int32_t, 4> kChangeIds{kCityEditCityButton, kCityEditArmsButton, kCityEditArmamentButton,
+                                            kCityEditTechnologyButton};
+constexpr std::array<uint32_t, 4> kChangePages{kBasic, kEquipment, kEquipment, kTechnology};
+constexpr int32_t kCityTechKinds = 37;
+constexpr int32_t kTechEntries = 12;
+constexpr int32_t kTechListPriority = 0x58000;
 constexpr VxRect kMinimapRect{797, 186, 206, 172};
 constexpr int32_t kMinimapId = 0x1800;
 constexpr VxRect kPageArea{172, 0, 852, 362};
@@ -110,6 +118,21 @@ int32_t WorkCapacity(CGameData& db, const CCity& city, int32_t kind) {
 }
 
 }  // namespace
+
+int32_t CityTechEntityValue(int32_t entry) {
+    if (entry == -1) return 255;
+    return std::clamp(entry, 0, 36);
+}
+
+void WriteCityTechChoice(CCity& city, std::span<const ListItem> rows) {
+    int32_t slot = 0;
+    for (const ListItem& row : rows) {
+        if (!row.selected || !row.record || slot >= kTechEntries) continue;
+        const int32_t id = static_cast<const CCityTech*>(row.record)->GetFirstByte();
+        city.Set(CF::cityTechs, id == -1 ? -1 : std::clamp(id, 0, 36), slot++);
+    }
+    for (; slot < kTechEntries; ++slot) city.Set(CF::cityTechs, -1, slot);
+}
 
 void SpreadCityDefence(CGameData& db, CCity& city, int32_t value) {
     const int32_t maximum = CityDefenceCapacityPercent(db, city);
@@ -153,6 +176,16 @@ void CCityEdit::BindWorkingRecord(int32_t id) {
     city_.SetDatabase(&db_);
     city_.SetRecord(work_.Record(id));
     RebuildPersonLists();
+    SetTechnologyEntities();
+}
+
+void CCityEdit::SetTechnologyEntities() {
+    CCityTechEntityElement& entities = db_.GetCityTechEntityElement();
+    for (int32_t slot = 0; slot < kTechEntries; ++slot) {
+        CCityTechEntity* e = entities.GetCityTechEntity(static_cast<uint32_t>(city_.GetId() * kTechEntries + slot));
+        if (!e || !e->Record()) continue;
+        e->Set(CityTechEntityField::techId, CityTechEntityValue(city_.Get(CF::cityTechs, slot)));
+    }
 }
 
 void CCityEdit::RebuildPersonLists() {
@@ -289,6 +322,43 @@ void CCityEdit::EditArmament() {
     Refresh();
 }
 
+void CCityEdit::EditTechnologies() {
+    std::vector<ListItem> rows;
+    for (uint32_t t = 0; t < static_cast<uint32_t>(kCityTechKinds); ++t) {
+        const CCityTech* tech = db_.GetCityTechElement().GetCityTech(t);
+        if (!tech || !tech->IsValid()) continue;
+        ListItem row;
+        InitListItem(row);
+        row.record = tech;
+        row.selected = CityHasCityTechSlot(city_, tech->GetFirstByte()) ? 1 : 0;
+        rows.push_back(row);
+    }
+    ListContextHolder& holder = GetListContextHolder();
+    IListContext* previous = holder.CurrentContext();
+    SetVisible(false);
+    ListSelectionContext ctx;
+    ResetListContext(ctx);
+    ctx.useEditorTechList = true;
+    holder.SetCurrentContext(&ctx);
+    holder.PushCode(kCityEditTechListCode);
+    ListSelectionArgs a;
+    a.callerWindow = this;
+    a.ctx = &ctx;
+    a.code = kCityEditTechListKind;
+    a.items = rows;
+    a.selectionMode = kSeveralChoices;
+    a.selectionLimit = kCityEditTechChoices;
+    a.priority = kTechListPriority;
+    a.listAllocator = DialogAllocator();
+    a.viewAllocator = DialogAllocator();
+    const int32_t r = RunListSelection(a);
+    holder.RemoveCode(kCityEditTechListCode);
+    holder.SetCurrentContext(previous);
+    if (r >= 0 && r <= static_cast<int32_t>(rows.size())) WriteCityTechChoice(city_, rows);
+    SetVisible(true);
+    Refresh();
+}
+
 void CCityEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
@@ -312,6 +382,8 @@ void CCityEdit::OnEvent(const ViewNotification& n) {
             EditArms();
         } else if (c == kCityEditArmamentButton) {
             EditArmament();
+        } else if (c == kCityEditTechnologyButton) {
+            EditTechnologies();
         }
     }
     CEditorFrame::OnEvent(n);

@@ -25,7 +25,20 @@ inline constexpr int32_t kCityEditCities = 40;
 inline constexpr int32_t kCityEditCityButton = 5120;
 inline constexpr int32_t kCityEditArmsButton = 5200;
 inline constexpr int32_t kCityEditArmamentButton = 5201;
+inline constexpr int32_t kCityEditTechnologyButton = 5280;
 inline constexpr int32_t kCityEditTechnologySlots = 9;
+// The technology list: its list kind and code, and the most technologies chosen.
+inline constexpr int32_t kCityEditTechListKind = 120;
+inline constexpr int32_t kCityEditTechListCode = 149;
+inline constexpr int32_t kCityEditTechChoices = 9;
+
+// The chosen technologies (the selected rows, whose records are technologies, in list
+// order) into the city's twelve entries: the first twelve as their ids (-1 kept, below 1
+// written 0, above 35 written 36), the rest -1.
+void WriteCityTechChoice(CCity& city, std::span<const ListItem> rows);
+// The technology entry of a list: -1 becomes 255 (no technology), 0 or below 0, 36 and
+// above 36, 1..35 unchanged.
+int32_t CityTechEntityValue(int32_t entry);
 
 // Spreads a defence value over the city's defence works: with P = value x 100 / the city's
 // maximum defence, every existing work above 0 becomes min(max(capacity x P / 100, 1),
@@ -53,6 +66,9 @@ public:
     void EditCity();
     void EditArms();
     void EditArmament();
+    // The technology list over the editor (at most nine chosen); on a decision the chosen
+    // technologies become the working copy's entries.
+    void EditTechnologies();
 
     void Open() override;
     void SetVisible(bool on) override;
@@ -72,8 +88,9 @@ public:
     const CCity* LiveCity() const { return live_; }
     const CCity& EditedCity() const { return city_; }
     const uint8_t* WorkingRecord(int32_t id) const { return work_.Record(id); }
+    // 0 the basic page's, 1 and 2 the equipment page's, 3 the technology page's.
     CVexorStrButton* ChangeButton(int32_t i) const {
-        return i >= 0 && i < 3 ? changeButtons_[static_cast<size_t>(i)].get() : nullptr;
+        return i >= 0 && i < 4 ? changeButtons_[static_cast<size_t>(i)].get() : nullptr;
     }
     // Panels: the two header panels, then the basic page's, the equipment page's and the
     // technology page's.
@@ -92,6 +109,8 @@ private:
     // The embedded city's four officer lists from the officers located in it (they feed the
     // officer-count columns).
     void RebuildPersonLists();
+    // The city's twelve technology entities take the working copy's entries.
+    void SetTechnologyEntities();
     // Runs a value dialog over the embedded city; true when it was decided.
     template <class Dialog>
     bool RunValueDialog(Dialog& dialog);
@@ -102,7 +121,7 @@ private:
     CCity* live_ = nullptr;
     CCity city_;
     CDetailsPanelSet panels_;
-    std::array<std::unique_ptr<CVexorStrButton>, 3> changeButtons_;
+    std::array<std::unique_ptr<CVexorStrButton>, 4> changeButtons_;
     std::unique_ptr<CDIMinimapView> minimap_;
     bool built_ = false;
 };
