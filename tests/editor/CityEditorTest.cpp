@@ -430,6 +430,23 @@ TEST_F(CityEditorTest, TheTechnologyButtonOpensTheEditorsTechnologyListAndItsCho
     RegisterListWindow(kCityEditTechListKind, previous);
 }
 
+TEST_F(CityEditorTest, TheCityMarksFollowTheWorkingRecordAndTheLiveCitysCutOff) {
+    const int32_t c = ids[0];
+    struct Case {
+        int32_t seat, cutOff;
+    };
+    for (const Case& k : {Case{1, 0}, Case{0, 1}}) {
+        SCOPED_TRACE(k.seat);
+        City(c).Set(CF::isProvinceSeat, k.seat);
+        City(c).SetCutOff(k.cutOff);
+        CCityEdit& e = Open(c);
+        EXPECT_TRUE(e.MarkShown(0)) << "the city type always shows";
+        EXPECT_EQ(e.MarkShown(1), k.seat != 0);
+        EXPECT_EQ(e.MarkShown(3), k.cutOff != 0);
+    }
+    City(c).SetCutOff(0);
+}
+
 TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReadsItsRecord) {
     const int32_t c = ids[0];
     CCity& city = City(c);

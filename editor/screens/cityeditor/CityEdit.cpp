@@ -19,6 +19,7 @@
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/details/CityDetails.h"
+#include "ui/markers/MarkerViews.h"
 
 namespace CF = CityField;
 
@@ -93,6 +94,13 @@ constexpr int32_t kCityTechKinds = 37;
 constexpr int32_t kTechEntries = 12;
 constexpr int32_t kTechListPriority = 0x58000;
 constexpr VxRect kMinimapRect{797, 186, 206, 172};
+constexpr std::array<VxRect, 4> kMarkRects{VxRect{511, 14, 88, 28}, VxRect{601, 14, 48, 28}, VxRect{651, 14, 48, 28},
+                                           VxRect{701, 14, 48, 28}};
+constexpr std::array<char, 4> kMarkKinds{34, 36, 35, 37};
+constexpr int32_t kMarkId = 0x1810;
+constexpr int32_t kTypeColumn = 10;
+// The governor's portrait on the basic and equipment pages.
+constexpr VxRect kPortraitRect{551, 44, 96, 122};
 constexpr int32_t kMinimapId = 0x1800;
 constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr const char* kPageCaptions[kCityEditPages] = {SJ("基本"), SJ("兵装"), SJ("技術")};
@@ -239,6 +247,15 @@ void CCityEdit::BuildControls() {
     auto map = std::make_unique<CDIMinimapView>();
     map->SetDatabase(&db_);
     if (map->Create(kMinimapRect, a, IdBase() + kMinimapId, pri + 2, parent, false)) minimap_ = std::move(map);
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        auto m = std::make_unique<CMarkerView>();
+        if (m->Create(kMarkRects[i], a, IdBase() + kMarkId + static_cast<int32_t>(i), pri + 2, kMarkKinds[i], parent))
+            marks_[i] = std::move(m);
+    }
+    const VxPoint o = ClientOrigin();
+    if (portrait_.CreateSurface(a, {o.x + kPortraitRect.x, o.y + kPortraitRect.y}, pri + 1,
+                                {kPortraitRect.w, kPortraitRect.h}, parent, true))
+        portrait_.SetOperator(kSpriteOpAlphaBlend);
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kCityEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
@@ -284,6 +301,15 @@ void CCityEdit::ShowValues() {
         p->SetCaption(t && t->IsValid() ? std::string(t->GetName()).c_str() : SJ("－"));
     }
     if (minimap_) minimap_->SetHighlightCity(live_);
+    const ColumnDescriptor* type = GetCityColumn(kTypeColumn);
+    int32_t front = -1, effective = -1;
+    CityFindHostileNeighbour(db_, city_, &front, &effective);
+    markShown_ = {true, city_.Get(CF::isProvinceSeat) != 0, front >= 0, live_->IsCutOff() != 0};
+    const char* texts[] = {type && type->text ? type->text(&city_) : "", SJ("州都"), SJ("前線"), SJ("分断")};
+    for (size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i] && markShown_[i]) marks_[i]->SetText(texts[i]);
+    const int32_t governor = city_.IsNone(CF::governor) ? -1 : city_.Get(CF::governor);
+    hasPortrait_ = portrait_.OwnSurface() && DrawDetailsPortrait(portrait_, db_, governor);
     SetPageVisibility();
 }
 
@@ -406,6 +432,7 @@ void CCityEdit::HidePageWidgets() {
     for (auto& b : changeButtons_)
         if (b) b->SetVisible(false);
     if (minimap_) minimap_->Show(false);
+    if (portrait_.OwnSurface()) portrait_.SetVisible(false);
 }
 
 void CCityEdit::DrawPageInto(int32_t page, int32_t x) {
@@ -431,6 +458,9 @@ void CCityEdit::SetPageVisibility() {
     for (size_t i = 0; i < changeButtons_.size(); ++i)
         if (CVexorStrButton* b = changeButtons_[i].get()) b->SetVisible(shown && live_ && (kChangePages[i] >> currentPage_ & 1u));
     if (minimap_) minimap_->Show(shown && live_ && currentPage_ != 2);
+    for (size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i]) marks_[i]->SetVisible(shown && live_ && markShown_[i]);
+    if (portrait_.OwnSurface()) portrait_.SetVisible(shown && live_ && hasPortrait_ && currentPage_ != 2);
     if (Sliding()) HidePageWidgets();
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kCityEditPages - 1);
@@ -442,14 +472,22 @@ void CCityEdit::SetVisible(bool on) {
     SetPageVisibility();
 }
 
-void CCityEdit::AttachSprites() { CEditorFrame::AttachSprites(); }
+void CCityEdit::AttachSprites() {
+    AttachOwnSprites(portrait_);
+    CEditorFrame::AttachSprites();
+}
 
-bool CCityEdit::DetachSprites() { return CEditorFrame::DetachSprites(); }
+bool CCityEdit::DetachSprites() {
+    DetachOwnSprites(portrait_);
+    return CEditorFrame::DetachSprites();
+}
 
 void CCityEdit::ReleaseWidgets() {
     built_ = false;
     for (auto& b : changeButtons_) ReleaseOwnedView(b);
     ReleaseChildView(minimap_);
+    for (auto& m : marks_) ReleaseOwnedView(m);
+    portrait_.ReleaseSurface();
     panels_.Release();
     CEditorFrame::ReleaseWidgets();
 }

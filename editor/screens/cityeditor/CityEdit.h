@@ -15,6 +15,7 @@
 #include "ui/details/PanelWidgets.h"
 
 class CDIMinimapView;
+class CMarkerView;
 class CGameData;
 
 inline constexpr int32_t kCityEditScreenId = 142;
@@ -98,6 +99,9 @@ public:
     CParamView2* Panel(int32_t i) const { return panels_.At(i); }
     // The panel bound to a list column on a page (null: none).
     CParamView2* ColumnPanel(int32_t column, int32_t page) const;
+    // Mark 0 the city type, 1 "州都", 2 "前線", 3 "分断": whether it shows.
+    bool MarkShown(int32_t i) const { return i >= 0 && i < 4 && markShown_[static_cast<size_t>(i)]; }
+    bool HasPortrait() const { return hasPortrait_; }
 
 protected:
     void BuildControls() override;
@@ -123,6 +127,11 @@ private:
     CDetailsPanelSet panels_;
     std::array<std::unique_ptr<CVexorStrButton>, 4> changeButtons_;
     std::unique_ptr<CDIMinimapView> minimap_;
+    // The city's type, "州都", "前線" and "分断", and the governor's portrait.
+    std::array<std::unique_ptr<CMarkerView>, 4> marks_;
+    std::array<bool, 4> markShown_{};
+    CImageSprite portrait_;
+    bool hasPortrait_ = false;
     bool built_ = false;
 };
 
