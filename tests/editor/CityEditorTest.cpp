@@ -564,6 +564,19 @@ TEST_F(DistrictEditorTest, TheSlidersMoveByAHundredAndClosingAsksBeforeDroppingA
     EXPECT_EQ(District(d).Get(DistrictField::gold), 500) << "a yes drops the change";
 }
 
+TEST_F(DistrictEditorTest, ADistrictWithoutAViceroyShowsEmptyNamesAndThePlaceholderRank) {
+    const int32_t d = districts[0];
+    ASSERT_FALSE(District(d).IsNone(DistrictField::viceroy)) << "the world's district has a viceroy";
+    CDistrictEdit& with = OpenDistrict(d, rows);
+    const std::string named = with.Panel(0)->ItemText(CParamView2::kCaption);
+    EXPECT_NE(named.find_first_not_of(' '), std::string::npos) << "his name and reading";
+    District(d).Set(DistrictField::viceroy, FieldNoneValue(DistrictField::viceroy));
+    CDistrictEdit& without = OpenDistrict(d, rows);
+    EXPECT_EQ(without.Panel(0)->ItemText(CParamView2::kCaption).find_first_not_of(' '), std::string::npos)
+        << "blanks only";
+    EXPECT_STREQ(without.Panel(2)->ItemText(CParamView2::kValue).c_str(), SJ("－"));
+}
+
 TEST_F(DistrictEditorTest, BackLeavesGoldAndFood) {
     const int32_t d = districts[0];
     District(d).Set(DistrictField::gold, 500);
