@@ -20,6 +20,7 @@
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
+#include "ui/inputs/NumericInput.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
 namespace {
@@ -130,6 +131,8 @@ protected:
         return [](CEditValueDlg& d) { Self()->ClickView(*d.BackButton()); };
     }
     static DialogStep Look(std::function<void(CEditValueDlg&)> f) { return f; }
+    static void KeyAt(uint32_t ms, uint32_t vk) { Self()->KeyIn(ms, vk); }
+    static void ClickOn(const CView& v) { Self()->ClickView(v); }
     static void RightClickAt(int32_t x, int32_t y) { Self()->ClickIn(0, x, y, 0, platform::MouseButton::Right); }
 
     std::vector<ListItem> items;
@@ -228,6 +231,30 @@ TEST_F(CityEditorTest, EachDialogRowWritesItsFieldClampedToItsLimit) {
         EXPECT_EQ(Working(c, *k.field), k.maximum);
         EXPECT_EQ(City(c).Get(*k.field), 7);
     }
+}
+
+TEST_F(CityEditorTest, ANumberFromTheKeypadShowsAtOnceInItsSliderAndNumberField) {
+    abacus::SetEntryKind(0);
+    const int32_t c = ids[0];
+    City(c).Set(CF::troops, 5000);
+    Open(c);
+    uint32_t slider = 0, field = 0;
+    Change(0, {[](CEditValueDlg& d) {
+                   ClickOn(*d.Number(0));
+                   // The keypad: cleared, 1 2 3, decided.
+                   uint32_t at = 300;
+                   for (uint32_t vk : {uint32_t{'C'}, uint32_t{'1'}, uint32_t{'2'}, uint32_t{'3'}, platform::vk::Return})
+                       KeyAt(at += 80, vk);
+               },
+               Look([&](CEditValueDlg& d) {
+                   slider = d.Slider(0)->Value();
+                   field = d.Number(0)->Value();
+               }),
+               Decide()});
+    EXPECT_EQ(slider, 123u);
+    EXPECT_EQ(field, 123u);
+    EXPECT_EQ(Working(c, CF::troops), 123);
+    abacus::ResetEntryKind();
 }
 
 TEST_F(CityEditorTest, TheSlidersStepByTheirRanges) {
