@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,9 @@
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
+#include "rules/cities/CityQueries.h"
+#include "strategy/commands/ForceColourTints.h"
+#include "data/records/Force.h"
 #include "ui/inputs/NumericInput.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
@@ -472,6 +476,21 @@ TEST_F(CityEditorTest, TheCityMarksFollowTheWorkingRecordAndTheLiveCitysCutOff) 
         EXPECT_EQ(e.MarkShown(3), k.cutOff != 0);
     }
     City(c).SetCutOff(0);
+}
+
+TEST_F(CityEditorTest, TheForceColourMarkTakesTheHoldingForcesColourRounded) {
+    const int32_t c = ids[0];
+    const int32_t forceId = CityForceId(*db, City(c));
+    ASSERT_GE(forceId, 0);
+    const CForce* force = db->GetForceElement().GetForce(static_cast<uint32_t>(forceId));
+    const uint32_t colour = GetForceColour(force->Get(ForceField::colour), kShadeMain);
+    uint32_t rounded = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        rounded |= static_cast<uint32_t>(std::lround((colour >> shift & 0xFF) * 64.0 / 255.0)) << shift;
+    EXPECT_EQ(EditorForceTint(force), rounded);
+    EXPECT_EQ(EditorForceTint(nullptr), kNeutralTint);
+    CCityEdit& e = Open(c);
+    EXPECT_EQ(e.ForceTint(), rounded);
 }
 
 TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReadsItsRecord) {

@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "data/records/CityTech.h"
+#include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "details/MinimapView.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
@@ -101,6 +102,9 @@ constexpr int32_t kMarkId = 0x1810;
 constexpr int32_t kTypeColumn = 10;
 // The governor's portrait on the basic and equipment pages.
 constexpr VxRect kPortraitRect{551, 44, 96, 122};
+// The force-colour mark (image 1096 of set 85), tinted with the holding force's colour.
+constexpr VxRect kColourRect{761, 18, 20, 20};
+constexpr int32_t kColourSet = 85, kColourImage = 1096;
 constexpr int32_t kMinimapId = 0x1800;
 constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr const char* kPageCaptions[kCityEditPages] = {SJ("基本"), SJ("兵装"), SJ("技術")};
@@ -256,6 +260,8 @@ void CCityEdit::BuildControls() {
     if (portrait_.CreateSurface(a, {o.x + kPortraitRect.x, o.y + kPortraitRect.y}, pri + 1,
                                 {kPortraitRect.w, kPortraitRect.h}, parent, true))
         portrait_.SetOperator(kSpriteOpAlphaBlend);
+    MakeImageSprite(colour_, a, {o.x + kColourRect.x, o.y + kColourRect.y, kColourRect.w, kColourRect.h}, pri + 3, parent,
+                    kColourSet, kColourImage);
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kCityEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
@@ -308,6 +314,9 @@ void CCityEdit::ShowValues() {
     const char* texts[] = {type && type->text ? type->text(&city_) : "", SJ("州都"), SJ("前線"), SJ("分断")};
     for (size_t i = 0; i < marks_.size(); ++i)
         if (marks_[i] && markShown_[i]) marks_[i]->SetText(texts[i]);
+    const int32_t force = CityForceId(db_, city_);
+    tint_ = EditorForceTint(force >= 0 ? db_.GetForceElement().GetForce(static_cast<uint32_t>(force)) : nullptr);
+    if (colour_.OwnSurface()) colour_.SetColour(tint_);
     const int32_t governor = city_.IsNone(CF::governor) ? -1 : city_.Get(CF::governor);
     hasPortrait_ = portrait_.OwnSurface() && DrawDetailsPortrait(portrait_, db_, governor);
     SetPageVisibility();
@@ -461,6 +470,7 @@ void CCityEdit::SetPageVisibility() {
     for (size_t i = 0; i < marks_.size(); ++i)
         if (marks_[i]) marks_[i]->SetVisible(shown && live_ && markShown_[i]);
     if (portrait_.OwnSurface()) portrait_.SetVisible(shown && live_ && hasPortrait_ && currentPage_ != 2);
+    if (colour_.OwnSurface()) colour_.SetVisible(shown && live_);
     if (Sliding()) HidePageWidgets();
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kCityEditPages - 1);
@@ -473,12 +483,12 @@ void CCityEdit::SetVisible(bool on) {
 }
 
 void CCityEdit::AttachSprites() {
-    AttachOwnSprites(portrait_);
+    AttachOwnSprites(portrait_, colour_);
     CEditorFrame::AttachSprites();
 }
 
 bool CCityEdit::DetachSprites() {
-    DetachOwnSprites(portrait_);
+    DetachOwnSprites(portrait_, colour_);
     return CEditorFrame::DetachSprites();
 }
 
@@ -488,6 +498,7 @@ void CCityEdit::ReleaseWidgets() {
     ReleaseChildView(minimap_);
     for (auto& m : marks_) ReleaseOwnedView(m);
     portrait_.ReleaseSurface();
+    colour_.ReleaseSurface();
     panels_.Release();
     CEditorFrame::ReleaseWidgets();
 }

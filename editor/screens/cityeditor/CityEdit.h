@@ -102,6 +102,8 @@ public:
     // Mark 0 the city type, 1 "州都", 2 "前線", 3 "分断": whether it shows.
     bool MarkShown(int32_t i) const { return i >= 0 && i < 4 && markShown_[static_cast<size_t>(i)]; }
     bool HasPortrait() const { return hasPortrait_; }
+    // The force-colour mark's multiplier (the holding force's colour).
+    uint32_t ForceTint() const { return tint_; }
 
 protected:
     void BuildControls() override;
@@ -132,6 +134,8 @@ private:
     std::array<bool, 4> markShown_{};
     CImageSprite portrait_;
     bool hasPortrait_ = false;
+    CImageSprite colour_;
+    uint32_t tint_ = 0;
     bool built_ = false;
 };
 

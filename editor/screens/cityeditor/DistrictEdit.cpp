@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "data/records/City.h"
+#include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "details/MinimapView.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
@@ -42,6 +43,8 @@ constexpr VxRect kChangeRect{531, 269, 120, 36};
 constexpr VxRect kMinimapRect{797, 186, 206, 172};
 constexpr int32_t kMinimapId = 0x1800;
 constexpr const char* kPageCaptions[] = {SJ("基本")};
+constexpr VxRect kColourRect{631, 18, 20, 20};
+constexpr int32_t kColourSet = 85, kColourImage = 1096;
 
 }  // namespace
 
@@ -109,6 +112,12 @@ void CDistrictEdit::BuildControls() {
     auto map = std::make_unique<CDIMinimapView>();
     map->SetDatabase(&db_);
     if (map->Create(kMinimapRect, a, IdBase() + kMinimapId, pri + 2, parent, false)) minimap_ = std::move(map);
+    const VxPoint o = ClientOrigin();
+    MakeImageSprite(colour_, a, {o.x + kColourRect.x, o.y + kColourRect.y, kColourRect.w, kColourRect.h}, pri + 3, parent,
+                    kColourSet, kColourImage);
+    const VxRect portrait{531, 54, 96, 122};
+    if (portrait_.CreateSurface(a, {o.x + portrait.x, o.y + portrait.y}, pri + 1, {portrait.w, portrait.h}, parent, true))
+        portrait_.SetOperator(kSpriteOpAlphaBlend);
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     if (CVexorStrButton* t = Tab(0)) StyleTab(*t, kPageCaptions[0]);
     CreateList(kDetailsListRect, kDetailsRowRect, live_);
@@ -151,6 +160,12 @@ void CDistrictEdit::ShowValues() {
         p->SetValueText(rankName);
     }
     if (minimap_) minimap_->SetHighlightDistrict(live_);
+    const CForce* force = district_.IsNone(DF::force)
+                              ? nullptr
+                              : db_.GetForceElement().GetForce(static_cast<uint32_t>(district_.Get(DF::force)));
+    tint_ = EditorForceTint(force && force->IsValid() ? force : nullptr);
+    if (colour_.OwnSurface()) colour_.SetColour(tint_);
+    hasPortrait_ = portrait_.OwnSurface() && viceroy && DrawDetailsPortrait(portrait_, db_, district_.Get(DF::viceroy));
     ShowWidgets();
 }
 
@@ -160,6 +175,8 @@ void CDistrictEdit::ShowWidgets() {
     for (int32_t i = 0; i < panels_.Count(); ++i) panels_.ShowPanel(i, shown);
     if (change_) change_->SetVisible(shown);
     if (minimap_) minimap_->Show(shown);
+    if (colour_.OwnSurface()) colour_.SetVisible(shown);
+    if (portrait_.OwnSurface()) portrait_.SetVisible(shown && hasPortrait_);
     if (IsShown()) MarkCurrentTab();
 }
 
@@ -200,10 +217,22 @@ void CDistrictEdit::SetVisible(bool on) {
     ShowWidgets();
 }
 
+void CDistrictEdit::AttachSprites() {
+    AttachOwnSprites(colour_, portrait_);
+    CEditorFrame::AttachSprites();
+}
+
+bool CDistrictEdit::DetachSprites() {
+    DetachOwnSprites(colour_, portrait_);
+    return CEditorFrame::DetachSprites();
+}
+
 void CDistrictEdit::ReleaseWidgets() {
     built_ = false;
     ReleaseOwnedView(change_);
     ReleaseChildView(minimap_);
+    colour_.ReleaseSurface();
+    portrait_.ReleaseSurface();
     panels_.Release();
     CEditorFrame::ReleaseWidgets();
 }

@@ -39,6 +39,8 @@ public:
     void Open() override;
     void SetVisible(bool on) override;
     void OnEvent(const ViewNotification& n) override;
+    void AttachSprites() override;
+    bool DetachSprites() override;
     void ReleaseWidgets() override;
     void FillRows() override { FillRowsFromItems(); }
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
@@ -52,6 +54,8 @@ public:
     CVexorStrButton* ChangeButton() const { return change_.get(); }
     CParamView2* Panel(int32_t i) const { return panels_.At(i); }
     int32_t PanelCount() const { return panels_.Count(); }
+    uint32_t ForceTint() const { return tint_; }
+    bool HasPortrait() const { return hasPortrait_; }
 
 protected:
     void BuildControls() override;
@@ -70,6 +74,9 @@ private:
     CDetailsPanelSet panels_;
     std::unique_ptr<CVexorStrButton> change_;
     std::unique_ptr<CDIMinimapView> minimap_;
+    CImageSprite colour_, portrait_;
+    bool hasPortrait_ = false;
+    uint32_t tint_ = 0;
     bool built_ = false;
 };
 
