@@ -24,6 +24,8 @@
 #include "rules/cities/CityQueries.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "data/records/Force.h"
+#include "data/records/Person.h"
+#include "data/GameProgress.h"
 #include "ui/inputs/NumericInput.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
@@ -491,6 +493,18 @@ TEST_F(CityEditorTest, TheForceColourMarkTakesTheHoldingForcesColourRounded) {
     EXPECT_EQ(EditorForceTint(nullptr), kNeutralTint);
     CCityEdit& e = Open(c);
     EXPECT_EQ(e.ForceTint(), rounded);
+}
+
+TEST_F(CityEditorTest, ThePlayersOwnOfficerMarkShowsInTheCityHeStaysIn) {
+    const int32_t c = ids[0], other = ids[1];
+    int32_t officer = -1;
+    for (uint32_t id = 0; id < 1500 && officer < 0; ++id)
+        if (const CPerson* p = db->GetPersonElement().GetPerson(id); p && p->IsValid() && !p->IsDead() && p->GetCityId() == c)
+            officer = static_cast<int32_t>(id);
+    ASSERT_GE(officer, 0);
+    db->SetProgress(ProgressField::emperor, officer);
+    EXPECT_TRUE(Open(c).PlayerOfficerHere());
+    EXPECT_FALSE(Open(other).PlayerOfficerHere());
 }
 
 TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReadsItsRecord) {

@@ -17,6 +17,10 @@
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerStatus.h"
+#include "ui/widgets/Balloon.h"
+#include "data/GameProgress.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/details/CityDetails.h"
@@ -105,6 +109,9 @@ constexpr VxRect kPortraitRect{551, 44, 96, 122};
 // The force-colour mark (image 1096 of set 85), tinted with the holding force's colour.
 constexpr VxRect kColourRect{761, 18, 20, 20};
 constexpr int32_t kColourSet = 85, kColourImage = 1096;
+// The mark of the player's own officer staying in the city (image 1086 of set 85).
+constexpr VxRect kOfficerMarkRect{791, 13, 48, 28};
+constexpr int32_t kOfficerMarkImage = 1086;
 constexpr int32_t kMinimapId = 0x1800;
 constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr const char* kPageCaptions[kCityEditPages] = {SJ("基本"), SJ("兵装"), SJ("技術")};
@@ -262,6 +269,9 @@ void CCityEdit::BuildControls() {
         portrait_.SetOperator(kSpriteOpAlphaBlend);
     MakeImageSprite(colour_, a, {o.x + kColourRect.x, o.y + kColourRect.y, kColourRect.w, kColourRect.h}, pri + 3, parent,
                     kColourSet, kColourImage);
+    MakeImageSprite(officerMark_, a,
+                    {o.x + kOfficerMarkRect.x, o.y + kOfficerMarkRect.y, kOfficerMarkRect.w, kOfficerMarkRect.h},
+                    pri + 3, parent, kColourSet, kOfficerMarkImage);
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kCityEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
@@ -317,6 +327,8 @@ void CCityEdit::ShowValues() {
     const int32_t force = CityForceId(db_, city_);
     tint_ = EditorForceTint(force >= 0 ? db_.GetForceElement().GetForce(static_cast<uint32_t>(force)) : nullptr);
     if (colour_.OwnSurface()) colour_.SetColour(tint_);
+    const CPerson* own = FindPerson(db_, db_.GetProgress(ProgressField::emperor));
+    playerOfficerHere_ = own && !own->IsDead() && GetProgressOfficerCityId(db_) == currentId_;
     const int32_t governor = city_.IsNone(CF::governor) ? -1 : city_.Get(CF::governor);
     hasPortrait_ = portrait_.OwnSurface() && DrawDetailsPortrait(portrait_, db_, governor);
     SetPageVisibility();
@@ -394,7 +406,26 @@ void CCityEdit::EditTechnologies() {
     Refresh();
 }
 
+void CCityEdit::OnPointerMove(const ViewNotification& n) {
+    CBalloonInfo* b = InstalledBalloon();
+    if (!b) return;
+    if (officerMark_.OwnSurface() && officerMark_.IsVisible() && RectHoldsPixel(officerMark_.Rect(), n.pos)) {
+        const VxRect r = officerMark_.Rect();
+        b->SetTargetRect(r.x, r.y, r.w, r.h);
+        const CPerson* officer = FindPerson(db_, db_.GetProgress(ProgressField::emperor));
+        b->ShowText(officer ? officer->GetFullName() : "");
+        if (!b->Screen()) b->AddToCurrentScreen();
+        b->SetVisible(true);
+        return;
+    }
+    b->SetVisible(false);
+}
+
 void CCityEdit::OnEvent(const ViewNotification& n) {
+    if (n.Is(ViewNotify::MouseMove)) OnPointerMove(n);
+    else if (n.Is(ViewNotify::MouseLeave)) {
+        if (CBalloonInfo* b = InstalledBalloon()) b->SetVisible(false);
+    }
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
@@ -471,6 +502,7 @@ void CCityEdit::SetPageVisibility() {
         if (marks_[i]) marks_[i]->SetVisible(shown && live_ && markShown_[i]);
     if (portrait_.OwnSurface()) portrait_.SetVisible(shown && live_ && hasPortrait_ && currentPage_ != 2);
     if (colour_.OwnSurface()) colour_.SetVisible(shown && live_);
+    if (officerMark_.OwnSurface()) officerMark_.SetVisible(shown && live_ && playerOfficerHere_);
     if (Sliding()) HidePageWidgets();
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kCityEditPages - 1);
@@ -483,12 +515,12 @@ void CCityEdit::SetVisible(bool on) {
 }
 
 void CCityEdit::AttachSprites() {
-    AttachOwnSprites(portrait_, colour_);
+    AttachOwnSprites(portrait_, colour_, officerMark_);
     CEditorFrame::AttachSprites();
 }
 
 bool CCityEdit::DetachSprites() {
-    DetachOwnSprites(portrait_, colour_);
+    DetachOwnSprites(portrait_, colour_, officerMark_);
     return CEditorFrame::DetachSprites();
 }
 
@@ -499,6 +531,7 @@ void CCityEdit::ReleaseWidgets() {
     for (auto& m : marks_) ReleaseOwnedView(m);
     portrait_.ReleaseSurface();
     colour_.ReleaseSurface();
+    officerMark_.ReleaseSurface();
     panels_.Release();
     CEditorFrame::ReleaseWidgets();
 }

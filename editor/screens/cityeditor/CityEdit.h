@@ -104,6 +104,9 @@ public:
     bool HasPortrait() const { return hasPortrait_; }
     // The force-colour mark's multiplier (the holding force's colour).
     uint32_t ForceTint() const { return tint_; }
+    // The player's own officer stays in the city: his mark shows, and the pointer over it
+    // names him in the balloon.
+    bool PlayerOfficerHere() const { return playerOfficerHere_; }
 
 protected:
     void BuildControls() override;
@@ -112,6 +115,7 @@ protected:
 
 private:
     void ShowValues();
+    void OnPointerMove(const ViewNotification& n);
     // The embedded city's four officer lists from the officers located in it (they feed the
     // officer-count columns).
     void RebuildPersonLists();
@@ -136,6 +140,8 @@ private:
     bool hasPortrait_ = false;
     CImageSprite colour_;
     uint32_t tint_ = 0;
+    CImageSprite officerMark_;
+    bool playerOfficerHere_ = false;
     bool built_ = false;
 };
 
