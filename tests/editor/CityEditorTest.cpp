@@ -383,6 +383,21 @@ TEST_F(CityEditorTest, TheChosenTechnologiesBecomeTheEntriesInListOrderAndTheRes
 TEST_F(CityEditorTest, ATechnologyEntryIsWrittenIntoItsEntityWithinTheEntitysRange) {
     const std::pair<int32_t, int32_t> cases[] = {{-1, 255}, {-5, 0}, {0, 0}, {1, 1}, {35, 35}, {36, 36}, {40, 36}};
     for (auto [entry, written] : cases) EXPECT_EQ(CityTechEntityValue(entry), written) << entry;
+    // Binding a city writes its entries into its entities.
+    const int32_t c = ids[0];
+    City(c).Set(CF::cityTechs, 7, 0);
+    City(c).Set(CF::cityTechs, -1, 1);
+    CCityTechEntity* first = db->GetCityTechEntityElement().GetCityTechEntity(
+        static_cast<uint32_t>(CityFacilitySlotIndex(City(c), 0)));
+    CCityTechEntity* second = db->GetCityTechEntityElement().GetCityTechEntity(
+        static_cast<uint32_t>(CityFacilitySlotIndex(City(c), 1)));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->Set(CityTechEntityField::techId, 3);
+    second->Set(CityTechEntityField::techId, 3);
+    Open(c);
+    EXPECT_EQ(first->Get(CityTechEntityField::techId), 7);
+    EXPECT_EQ(second->Get(CityTechEntityField::techId), 255);
 }
 
 TEST_F(CityEditorTest, TheTechnologyPageShowsOnlyItsOwnChangeButton) {

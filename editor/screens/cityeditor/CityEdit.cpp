@@ -201,7 +201,7 @@ void CCityEdit::BindWorkingRecord(int32_t id) {
 void CCityEdit::SetTechnologyEntities() {
     CCityTechEntityElement& entities = db_.GetCityTechEntityElement();
     for (int32_t slot = 0; slot < kTechEntries; ++slot) {
-        CCityTechEntity* e = entities.GetCityTechEntity(static_cast<uint32_t>(city_.GetId() * kTechEntries + slot));
+        CCityTechEntity* e = entities.GetCityTechEntity(static_cast<uint32_t>(CityFacilitySlotIndex(city_, slot)));
         if (!e || !e->Record()) continue;
         e->Set(CityTechEntityField::techId, CityTechEntityValue(city_.Get(CF::cityTechs, slot)));
     }
