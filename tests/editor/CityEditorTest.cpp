@@ -1,6 +1,7 @@
-// The city editor through the input queue: its change buttons open the value dialogs, whose
-// sliders and buttons change the current city's working copy only; the apply button writes
-// all 40 cities into the game at once; closing with changes not applied asks first.
+// The city and district editors through the input queue: their change buttons open the value
+// dialogs, whose sliders, keypad and buttons change the current record's working copy only;
+// the apply button writes all 40 records into the game at once; closing with changes not
+// applied asks first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,25 +10,25 @@
 #include <memory>
 #include <vector>
 
+#include "data/GameProgress.h"
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
 #include "data/records/District.h"
-#include "frame/text/SjisTexts.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "editor/screens/cityeditor/CityEdit.h"
 #include "editor/screens/cityeditor/DistrictEdit.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "frame/FrameStep.h"
+#include "frame/text/SjisTexts.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "strategy/commands/ForceColourTints.h"
-#include "data/records/Force.h"
-#include "data/records/Person.h"
-#include "data/GameProgress.h"
-#include "ui/inputs/NumericInput.h"
 #include "tests/editor/TacticsEditorFixture.h"
+#include "ui/inputs/NumericInput.h"
 
 namespace {
 

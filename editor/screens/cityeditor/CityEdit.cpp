@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/GameData.h"
+#include "data/GameProgress.h"
 #include "data/records/CityTech.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
@@ -19,12 +22,11 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerStatus.h"
-#include "ui/widgets/Balloon.h"
-#include "data/GameProgress.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/details/CityDetails.h"
 #include "ui/markers/MarkerViews.h"
+#include "ui/widgets/Balloon.h"
 
 namespace CF = CityField;
 
