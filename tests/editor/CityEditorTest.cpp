@@ -27,6 +27,7 @@
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "strategy/commands/ForceColourTints.h"
+#include "strategy/screen/SystemWindow.h"
 #include "tests/editor/TacticsEditorFixture.h"
 #include "ui/inputs/NumericInput.h"
 
@@ -147,6 +148,9 @@ protected:
     std::unique_ptr<CCityEdit> editor;
     std::unique_ptr<CDistrictEdit> district;
     int dialogsSeen = 0;
+    // The city editors that ran modally, and the city the last one opened on.
+    int editorsSeen = 0;
+    int32_t editorCity = -1;
 
     static CityEditorTest* Self() { return SelfSlot(); }
 
@@ -162,8 +166,14 @@ private:
     void Watch() {
         CVexorDisplayManager* d = GetDisplayManager();
         CEditValueDlg* dialog = nullptr;
-        for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent())
+        for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent()) {
             dialog = dynamic_cast<CEditValueDlg*>(v);
+            if (const auto* e = dynamic_cast<const CCityEdit*>(v); e && e != lastEditor_) {
+                lastEditor_ = e;
+                ++editorsSeen;
+                editorCity = e->CurrentId();
+            }
+        }
         if (!dialog) return;
         if (dialog != last_) {
             last_ = dialog;
@@ -178,6 +188,7 @@ private:
     }
     std::vector<DialogStep> steps_;
     CEditValueDlg* last_ = nullptr;
+    const CCityEdit* lastEditor_ = nullptr;
     int settle_ = 0;
 };
 
@@ -567,6 +578,47 @@ TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReads
     none.SetRecord(nullptr);
     EXPECT_FALSE(none.HasRecord());
     EXPECT_EQ(none.Value(0), 0);
+}
+
+// The city list of the editor menu: opens the editor of its first row, once.
+class FirstCityList final : public IListWindowView {
+public:
+    int32_t Run(const ListWindowArgs& a) override {
+        ++opened;
+        if (!a.rows.empty() && a.rows[0].record) firstCity = static_cast<const CCity*>(a.rows[0].record)->GetId();
+        GetListContextHolder().RequestAction(a.rows.empty() || opened > 1 ? 1 : 10);
+        return 0;
+    }
+    int opened = 0;
+    int32_t firstCity = -1;
+};
+
+TEST_F(CityEditorTest, TheEditorMenusCityEntryOpensTheCityEditorOnTheChosenCity) {
+    ClearListViews();
+    FirstCityList list;
+    RegisterListWindow(kCityEditListKind, &list);
+    InstallCityEditor();
+    CEditQZMainDlg menu;
+    KinouWindowRecord record;
+    record.db = db.get();
+    record.idBase = kEditorMenuIdBase;
+    record.priority = kEditorMenuPriority;
+    menu.SetUp(record);
+    const VxRect w = KinouWindowRect(KinouWindowKind::Editor, {kW, kH});
+    const VxRect city = KinouButtonRect(KinouWindowKind::Editor, static_cast<int32_t>(EditorMenuEntry::Cities));
+    const VxRect back = KinouButtonRect(KinouWindowKind::Editor, kEditorMenuBack);
+    ClickIn(60, w.x + city.x + city.w / 2, w.y + city.y + city.h / 2);
+    // The editor, unchanged, is left by a right click; then the menu's "戻る".
+    ClickIn(1500, 40, 300, 0, platform::MouseButton::Right);
+    ClickIn(3000, w.x + back.x + back.w / 2, w.y + back.y + back.h / 2);
+    menu.DoModal();
+    EXPECT_GE(list.opened, 1);
+    EXPECT_EQ(editorsSeen, 1);
+    EXPECT_EQ(editorCity, list.firstCity);
+    EXPECT_EQ(menu.EntriesRun(), 1);
+    EXPECT_EQ(Questions(), 0) << "nothing changed: no question";
+    RemoveCityEditor();
+    ClearListViews();
 }
 
 TEST_F(CityEditorTest, TheEditorMenusCityAndDistrictEntriesFollowTheInstalledEditors) {
