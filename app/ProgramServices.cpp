@@ -64,6 +64,7 @@
 #include "editor/screens/cityeditor/CityEdit.h"
 #include "editor/screens/officereditor/OfficerEditList.h"
 #include "editor/screens/forceeditor/ForceEdit.h"
+#include "editor/screens/cityeditor/DistrictEdit.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
 #include "lists/windows/ListWindowViews.h"
@@ -408,12 +409,14 @@ bool StartMessageWindow(void*) {
         // The title's tactics entry and its editor (list kind 92); the system window's edit
         // button opens the in-game editor's menu, whose entries follow the editors installed.
         InstallTacticsEditor();
-        // The menu's "都市編集" opens the city editor (list kind 28).
+        // The menu's "都市編集" and "軍団編集" open the city and district editors (list
+        // kinds 28 and 35).
         InstallCityEditor();
         // The officer editor (list kind 78): the title's officer entry and the menu's officers.
         InstallOfficerEditor();
         // The menu's "勢力編集" opens the force editor (list kind 43).
         InstallForceEditor();
+        InstallDistrictEditor();
         InstallEditorMenu();
         // ---- end of the data editors ----
         // ---- the help dialog: every help button and help command opens it ----
@@ -541,6 +544,7 @@ void StopMessageWindow() {
         RemoveEditorMenu();
         RemoveForceEditor();
         RemoveOfficerEditor();
+        RemoveDistrictEditor();
         RemoveCityEditor();
         RemoveTacticsEditor();
         // ---- end of the data editors ----

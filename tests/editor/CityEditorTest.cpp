@@ -1,21 +1,35 @@
-// The city editor through the input queue: its change buttons open the value dialogs, whose
-// sliders and buttons change the current city's working copy only; the apply button writes
-// all 40 cities into the game at once; closing with changes not applied asks first.
+// The city and district editors through the input queue: their change buttons open the value
+// dialogs, whose sliders, keypad and buttons change the current record's working copy only;
+// the apply button writes all 40 records into the game at once; closing with changes not
+// applied asks first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "data/GameProgress.h"
 #include "data/records/City.h"
+#include "data/records/CityTech.h"
 #include "data/records/District.h"
-#include "frame/text/SjisTexts.h"
+#include "data/records/Force.h"
+#include "data/records/Person.h"
 #include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/cityeditor/DistrictEdit.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "frame/FrameStep.h"
+#include "frame/text/SjisTexts.h"
+#include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
+#include "rules/cities/CityQueries.h"
+#include "strategy/commands/ForceColourTints.h"
+#include "strategy/screen/SystemWindow.h"
 #include "tests/editor/TacticsEditorFixture.h"
+#include "ui/inputs/NumericInput.h"
 
 namespace {
 
@@ -62,10 +76,24 @@ protected:
         return *editor;
     }
     void Close() {
-        if (!editor) return;
-        editor->DestroyPanel();
+        if (editor) editor->DestroyPanel();
         editor.reset();
+        if (district) district->DestroyPanel();
+        district.reset();
     }
+    CDistrictEdit& OpenDistrict(int32_t id, std::vector<ListItem>& rows) {
+        Close();
+        district = std::make_unique<CDistrictEdit>(*db);
+        district->Setup(DetailsCreateRecord(nullptr, kDistrictEditScreenId));
+        district->SetItemList(rows.data());
+        district->SetItemCount(static_cast<int32_t>(rows.size()));
+        district->SelectDistrict(id);
+        ResetModalState();
+        district->Open();
+        Step(2);
+        return *district;
+    }
+    CEditorFrame& Shown() { return editor ? static_cast<CEditorFrame&>(*editor) : *district; }
     void ShowPage(int32_t page) {
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
@@ -73,26 +101,29 @@ protected:
     }
     // Presses a change button; the probe plays the steps in the dialog it opens.
     void Change(int32_t button, std::vector<DialogStep> steps) {
+        ChangeWith(*editor->ChangeButton(button), std::move(steps));
+    }
+    void ChangeWith(const CView& button, std::vector<DialogStep> steps) {
         steps_ = std::move(steps);
         settle_ = 0;
         last_ = nullptr;
         dialogsSeen = 0;
-        ClickView(*editor->ChangeButton(button));
+        ClickView(button);
         Step(3);
     }
     void ClickRow(int32_t row) {
-        const VxRect l = editor->ListView()->GetAbsoluteRect();
+        const VxRect l = Shown().ListView()->GetAbsoluteRect();
         ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
         Step(3);
     }
     void ClickStandard(CVexorDialog::Button b) {
-        CVexorNarButton* button = editor->StandardButton(b);
+        CVexorNarButton* button = Shown().StandardButton(b);
         ASSERT_NE(button, nullptr);
         ClickView(*button);
         Step(3);
     }
     bool ApplyEnabled() const {
-        const CVexorNarButton* b = editor->StandardButton(CVexorDialog::kThirdButton);
+        const CVexorNarButton* b = const_cast<CityEditorTest*>(this)->Shown().StandardButton(CVexorDialog::kThirdButton);
         return b && b->IsEnabled();
     }
     static DialogStep Maximum(int32_t row) {
@@ -108,12 +139,18 @@ protected:
         return [](CEditValueDlg& d) { Self()->ClickView(*d.BackButton()); };
     }
     static DialogStep Look(std::function<void(CEditValueDlg&)> f) { return f; }
+    static void KeyAt(uint32_t ms, uint32_t vk) { Self()->KeyIn(ms, vk); }
+    static void ClickOn(const CView& v) { Self()->ClickView(v); }
     static void RightClickAt(int32_t x, int32_t y) { Self()->ClickIn(0, x, y, 0, platform::MouseButton::Right); }
 
     std::vector<ListItem> items;
     std::vector<int32_t> ids;
     std::unique_ptr<CCityEdit> editor;
+    std::unique_ptr<CDistrictEdit> district;
     int dialogsSeen = 0;
+    // The city editors that ran modally, and the city the last one opened on.
+    int editorsSeen = 0;
+    int32_t editorCity = -1;
 
     static CityEditorTest* Self() { return SelfSlot(); }
 
@@ -129,8 +166,14 @@ private:
     void Watch() {
         CVexorDisplayManager* d = GetDisplayManager();
         CEditValueDlg* dialog = nullptr;
-        for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent())
+        for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent()) {
             dialog = dynamic_cast<CEditValueDlg*>(v);
+            if (const auto* e = dynamic_cast<const CCityEdit*>(v); e && e != lastEditor_) {
+                lastEditor_ = e;
+                ++editorsSeen;
+                editorCity = e->CurrentId();
+            }
+        }
         if (!dialog) return;
         if (dialog != last_) {
             last_ = dialog;
@@ -145,6 +188,7 @@ private:
     }
     std::vector<DialogStep> steps_;
     CEditValueDlg* last_ = nullptr;
+    const CCityEdit* lastEditor_ = nullptr;
     int settle_ = 0;
 };
 
@@ -207,6 +251,30 @@ TEST_F(CityEditorTest, EachDialogRowWritesItsFieldClampedToItsLimit) {
     }
 }
 
+TEST_F(CityEditorTest, ANumberFromTheKeypadShowsAtOnceInItsSliderAndNumberField) {
+    abacus::SetEntryKind(0);
+    const int32_t c = ids[0];
+    City(c).Set(CF::troops, 5000);
+    Open(c);
+    uint32_t slider = 0, field = 0;
+    Change(0, {[](CEditValueDlg& d) {
+                   ClickOn(*d.Number(0));
+                   // The keypad: cleared, 1 2 3, decided.
+                   uint32_t at = 300;
+                   for (uint32_t vk : {uint32_t{'C'}, uint32_t{'1'}, uint32_t{'2'}, uint32_t{'3'}, platform::vk::Return})
+                       KeyAt(at += 80, vk);
+               },
+               Look([&](CEditValueDlg& d) {
+                   slider = d.Slider(0)->Value();
+                   field = d.Number(0)->Value();
+               }),
+               Decide()});
+    EXPECT_EQ(slider, 123u);
+    EXPECT_EQ(field, 123u);
+    EXPECT_EQ(Working(c, CF::troops), 123);
+    abacus::ResetEntryKind();
+}
+
 TEST_F(CityEditorTest, TheSlidersStepByTheirRanges) {
     const int32_t c = ids[0];
     City(c).Set(CF::publicOrder, 300);
@@ -232,7 +300,7 @@ TEST_F(CityEditorTest, AChangeSurvivesSelectingAnotherCityAndCloseAsksBeforeDrop
     messages.answers = {0};
     ClickStandard(CVexorDialog::kDecide);
     EXPECT_EQ(Questions(), 1);
-    EXPECT_TRUE(e.IsOpen()) << "\"no\" keeps the editor open";
+    EXPECT_EQ(e.Result(), 0) << "\"no\" keeps the editor open";
     EXPECT_EQ(Working(first, CF::troops), 999999);
     // The apply writes every city, the one edited before the current one too.
     ClickStandard(CVexorDialog::kThirdButton);
@@ -241,6 +309,7 @@ TEST_F(CityEditorTest, AChangeSurvivesSelectingAnotherCityAndCloseAsksBeforeDrop
     EXPECT_FALSE(ApplyEnabled());
     ClickStandard(CVexorDialog::kDecide);
     EXPECT_EQ(Questions(), 1) << "nothing left to lose: no question";
+    EXPECT_EQ(e.Result(), 1);
 }
 
 TEST_F(CityEditorTest, AnswerYesDropsTheUnappliedChange) {
@@ -295,6 +364,176 @@ TEST_F(CityEditorTest, TheCityDialogShowsTheCitysDefenceUpToItsMaximum) {
     EXPECT_EQ(upper, CityDefenceCapacityPercent(*db, City(c)));
 }
 
+TEST_F(CityEditorTest, TheChosenTechnologiesBecomeTheEntriesInListOrderAndTheRestEmpty) {
+    CCity& city = City(ids[0]);
+    std::vector<ListItem> rows;
+    for (uint32_t t = 0; t < 37 && rows.size() < 14; ++t)
+        if (const CCityTech* tech = db->GetCityTechElement().GetCityTech(t); tech && tech->IsValid())
+            rows.push_back({tech, 1, 0});
+    ASSERT_GE(rows.size(), 14u);
+    auto techOf = [&](size_t i) { return static_cast<const CCityTech*>(rows[i].record)->GetFirstByte(); };
+    struct Case {
+        std::vector<size_t> chosen;
+        size_t written;
+    };
+    const Case cases[] = {{{}, 0}, {{3, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, 12}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen.size());
+        for (ListItem& r : rows) r.selected = 0;
+        for (size_t i : k.chosen) rows[i].selected = 1;
+        for (int i = 0; i < 12; ++i) city.Set(CF::cityTechs, 5, i);
+        WriteCityTechChoice(city, rows);
+        // Taken in list order, whatever order they were chosen in.
+        std::vector<size_t> order = k.chosen;
+        std::sort(order.begin(), order.end());
+        for (size_t slot = 0; slot < 12; ++slot)
+            EXPECT_EQ(city.Get(CF::cityTechs, static_cast<int>(slot)), slot < k.written ? techOf(order[slot]) : -1)
+                << slot;
+    }
+}
+
+TEST_F(CityEditorTest, ATechnologyEntryIsWrittenIntoItsEntityWithinTheEntitysRange) {
+    const std::pair<int32_t, int32_t> cases[] = {{-1, 255}, {-5, 0}, {0, 0}, {1, 1}, {35, 35}, {36, 36}, {40, 36}};
+    for (auto [entry, written] : cases) EXPECT_EQ(CityTechEntityValue(entry), written) << entry;
+    // Binding a city writes its entries into its entities.
+    const int32_t c = ids[0];
+    City(c).Set(CF::cityTechs, 7, 0);
+    City(c).Set(CF::cityTechs, -1, 1);
+    CCityTechEntity* first = db->GetCityTechEntityElement().GetCityTechEntity(
+        static_cast<uint32_t>(CityFacilitySlotIndex(City(c), 0)));
+    CCityTechEntity* second = db->GetCityTechEntityElement().GetCityTechEntity(
+        static_cast<uint32_t>(CityFacilitySlotIndex(City(c), 1)));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->Set(CityTechEntityField::techId, 3);
+    second->Set(CityTechEntityField::techId, 3);
+    Open(c);
+    EXPECT_EQ(first->Get(CityTechEntityField::techId), 7);
+    EXPECT_EQ(second->Get(CityTechEntityField::techId), 255);
+}
+
+TEST_F(CityEditorTest, TheTechnologyPageShowsOnlyItsOwnChangeButton) {
+    const int32_t c = ids[0];
+    City(c).Set(CF::cityTechs, -1, 0);
+    CCityEdit& e = Open(c);
+    ShowPage(2);
+    ASSERT_NE(e.ChangeButton(3), nullptr);
+    EXPECT_TRUE(e.ChangeButton(3)->IsShown());
+    for (int32_t b = 0; b < 3; ++b) EXPECT_FALSE(e.ChangeButton(b)->IsShown()) << b;
+}
+
+// The technology list as a list window: it notes what it was opened with, then chooses the
+// rows it is told (or backs out).
+class TechnologyList final : public IListWindowView {
+public:
+    int32_t Run(const ListWindowArgs& a) override {
+        ++runs;
+        code = a.code;
+        mode = a.selectionMode;
+        limit = a.selectionLimit;
+        editorList = a.ctx && a.ctx->useEditorTechList;
+        preselected.clear();
+        for (size_t i = 0; i < a.rows.size(); ++i)
+            if (a.rows[i].selected) preselected.push_back(static_cast<const CCityTech*>(a.rows[i].record)->GetFirstByte());
+        // The list window tells its action to the context: 0 decided, 1 backed out.
+        if (a.ctx) a.ctx->pendingAction = cancel ? 1 : 0;
+        if (cancel) return -1;
+        chosenIds.clear();
+        for (size_t i = 0; i < a.rows.size(); ++i) {
+            a.rows[i].selected = std::find(choose.begin(), choose.end(), i) != choose.end() ? 1 : 0;
+            if (a.rows[i].selected) chosenIds.push_back(static_cast<const CCityTech*>(a.rows[i].record)->GetFirstByte());
+        }
+        return static_cast<int32_t>(choose.size());
+    }
+    std::vector<size_t> choose;
+    bool cancel = false;
+    int runs = 0, code = -1, mode = -1, limit = -1;
+    bool editorList = false;
+    std::vector<int32_t> preselected, chosenIds;
+};
+
+TEST_F(CityEditorTest, TheTechnologyButtonOpensTheEditorsTechnologyListAndItsChoiceReachesTheWorkingCopy) {
+    TechnologyList list;
+    IListWindowView* previous = RegisterListWindow(kCityEditTechListKind, &list);
+    const int32_t c = ids[0];
+    const int32_t before = City(c).Get(CF::cityTechs, 0);
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel);
+        list.cancel = cancel;
+        list.choose = {1, 3};
+        CCityEdit& e = Open(c);
+        ShowPage(2);
+        ClickView(*e.ChangeButton(3));
+        Step(3);
+        EXPECT_EQ(list.code, kCityEditTechListKind);
+        EXPECT_EQ(list.limit, kCityEditTechChoices);
+        EXPECT_NE(list.mode, 0) << "several may be chosen";
+        EXPECT_TRUE(list.editorList);
+        std::vector<int32_t> listed;
+        for (int i = 0; i < 12; ++i)
+            if (int32_t t = City(c).Get(CF::cityTechs, i); t >= 0) listed.push_back(t);
+        EXPECT_EQ(list.preselected, listed) << "the city's technologies come preselected";
+        if (cancel) {
+            EXPECT_EQ(Working(c, CF::cityTechs, 0), before);
+            EXPECT_FALSE(ApplyEnabled());
+            continue;
+        }
+        ASSERT_EQ(list.chosenIds.size(), 2u);
+        EXPECT_EQ(Working(c, CF::cityTechs, 0), list.chosenIds[0]);
+        EXPECT_EQ(Working(c, CF::cityTechs, 1), list.chosenIds[1]);
+        for (int i = 2; i < 12; ++i) EXPECT_EQ(Working(c, CF::cityTechs, i), -1) << i;
+        EXPECT_EQ(City(c).Get(CF::cityTechs, 0), before) << "nothing reaches the game before the apply";
+        EXPECT_TRUE(ApplyEnabled());
+        ClickStandard(CVexorDialog::kThirdButton);
+        EXPECT_EQ(City(c).Get(CF::cityTechs, 0), list.chosenIds[0]);
+    }
+    RegisterListWindow(kCityEditTechListKind, previous);
+}
+
+TEST_F(CityEditorTest, TheCityMarksFollowTheWorkingRecordAndTheLiveCitysCutOff) {
+    const int32_t c = ids[0];
+    struct Case {
+        int32_t seat, cutOff;
+    };
+    for (const Case& k : {Case{1, 0}, Case{0, 1}}) {
+        SCOPED_TRACE(k.seat);
+        City(c).Set(CF::isProvinceSeat, k.seat);
+        City(c).SetCutOff(k.cutOff);
+        CCityEdit& e = Open(c);
+        EXPECT_TRUE(e.MarkShown(0)) << "the city type always shows";
+        EXPECT_EQ(e.MarkShown(1), k.seat != 0);
+        EXPECT_EQ(e.MarkShown(3), k.cutOff != 0);
+    }
+    City(c).SetCutOff(0);
+}
+
+TEST_F(CityEditorTest, TheForceColourMarkTakesTheHoldingForcesColourRounded) {
+    const int32_t c = ids[0];
+    const int32_t forceId = CityForceId(*db, City(c));
+    ASSERT_GE(forceId, 0);
+    const CForce* force = db->GetForceElement().GetForce(static_cast<uint32_t>(forceId));
+    const uint32_t colour = GetForceColour(force->Get(ForceField::colour), kShadeMain);
+    uint32_t rounded = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        rounded |= static_cast<uint32_t>(std::lround((colour >> shift & 0xFF) * 64.0 / 255.0)) << shift;
+    EXPECT_EQ(EditorForceTint(force), rounded);
+    EXPECT_EQ(EditorForceTint(nullptr), kNeutralTint);
+    CCityEdit& e = Open(c);
+    EXPECT_EQ(e.ForceTint(), rounded);
+}
+
+TEST_F(CityEditorTest, ThePlayersOwnOfficerMarkShowsInTheCityHeStaysIn) {
+    const int32_t c = ids[0], other = ids[1];
+    int32_t officer = -1;
+    for (uint32_t id = 0; id < 1500 && officer < 0; ++id)
+        if (const CPerson* p = db->GetPersonElement().GetPerson(id); p && p->IsValid() && !p->IsDead() && p->GetCityId() == c)
+            officer = static_cast<int32_t>(id);
+    ASSERT_GE(officer, 0);
+    db->SetProgress(ProgressField::emperor, officer);
+    EXPECT_TRUE(Open(c).PlayerOfficerHere());
+    EXPECT_FALSE(Open(other).PlayerOfficerHere());
+}
+
 TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReadsItsRecord) {
     const int32_t c = ids[0];
     CCity& city = City(c);
@@ -341,12 +580,138 @@ TEST_F(CityEditorTest, EachValueDialogTakesItsCaptionsFromTheListColumnsAndReads
     EXPECT_EQ(none.Value(0), 0);
 }
 
-TEST_F(CityEditorTest, TheEditorMenusCityEntryFollowsTheInstalledEditor) {
-    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
+// The city list of the editor menu: opens the editor of its first row, once.
+class FirstCityList final : public IListWindowView {
+public:
+    int32_t Run(const ListWindowArgs& a) override {
+        ++opened;
+        if (!a.rows.empty() && a.rows[0].record) firstCity = static_cast<const CCity*>(a.rows[0].record)->GetId();
+        GetListContextHolder().RequestAction(a.rows.empty() || opened > 1 ? 1 : 10);
+        return 0;
+    }
+    int opened = 0;
+    int32_t firstCity = -1;
+};
+
+TEST_F(CityEditorTest, TheEditorMenusCityEntryOpensTheCityEditorOnTheChosenCity) {
+    ClearListViews();
+    FirstCityList list;
+    RegisterListWindow(kCityEditListKind, &list);
     InstallCityEditor();
-    EXPECT_TRUE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
+    CEditQZMainDlg menu;
+    KinouWindowRecord record;
+    record.db = db.get();
+    record.idBase = kEditorMenuIdBase;
+    record.priority = kEditorMenuPriority;
+    menu.SetUp(record);
+    const VxRect w = KinouWindowRect(KinouWindowKind::Editor, {kW, kH});
+    const VxRect city = KinouButtonRect(KinouWindowKind::Editor, static_cast<int32_t>(EditorMenuEntry::Cities));
+    const VxRect back = KinouButtonRect(KinouWindowKind::Editor, kEditorMenuBack);
+    ClickIn(60, w.x + city.x + city.w / 2, w.y + city.y + city.h / 2);
+    // The editor, unchanged, is left by a right click; then the menu's "戻る".
+    ClickIn(1500, 40, 300, 0, platform::MouseButton::Right);
+    ClickIn(3000, w.x + back.x + back.w / 2, w.y + back.y + back.h / 2);
+    menu.DoModal();
+    EXPECT_GE(list.opened, 1);
+    EXPECT_EQ(editorsSeen, 1);
+    EXPECT_EQ(editorCity, list.firstCity);
+    EXPECT_EQ(menu.EntriesRun(), 1);
+    EXPECT_EQ(Questions(), 0) << "nothing changed: no question";
     RemoveCityEditor();
-    EXPECT_FALSE(EditorMenuEntryAvailable(EditorMenuEntry::Cities));
+    ClearListViews();
+}
+
+TEST_F(CityEditorTest, TheEditorMenusCityAndDistrictEntriesFollowTheInstalledEditors) {
+    struct Case {
+        EditorMenuEntry entry;
+        void (*install)();
+        void (*remove)();
+    };
+    for (const Case& c : {Case{EditorMenuEntry::Cities, &InstallCityEditor, &RemoveCityEditor},
+                          Case{EditorMenuEntry::Districts, &InstallDistrictEditor, &RemoveDistrictEditor}}) {
+        EXPECT_FALSE(EditorMenuEntryAvailable(c.entry));
+        c.install();
+        EXPECT_TRUE(EditorMenuEntryAvailable(c.entry));
+        c.remove();
+        EXPECT_FALSE(EditorMenuEntryAvailable(c.entry));
+    }
+}
+
+// The district editor: gold and food through the district dialog, the apply of all 40.
+class DistrictEditorTest : public CityEditorTest {
+protected:
+    void SetUp() override {
+        CityEditorTest::SetUp();
+        for (uint32_t id = 0; id < 40 && rows.size() < 3; ++id)
+            if (CDistrict* d = db->GetDistrictElement().GetDistrict(id); d && d->IsValid()) {
+                rows.push_back({d, 1, 0});
+                districts.push_back(static_cast<int32_t>(id));
+            }
+        ASSERT_GE(districts.size(), 2u);
+    }
+    CDistrict& District(int32_t id) { return *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(id)); }
+    int32_t WorkingField(int32_t id, const FieldSpec& f) const { return ReadField(district->WorkingRecord(id), f); }
+    std::vector<ListItem> rows;
+    std::vector<int32_t> districts;
+};
+
+TEST_F(DistrictEditorTest, GoldAndFoodGoToTheWorkingCopyUntilApplyWritesEveryDistrict) {
+    const int32_t first = districts[0], second = districts[1];
+    District(first).Set(DistrictField::gold, 500);
+    District(first).Set(DistrictField::food, 600);
+    CDistrictEdit& e = OpenDistrict(first, rows);
+    EXPECT_FALSE(ApplyEnabled());
+    ChangeWith(*e.ChangeButton(), {Maximum(0), Maximum(1), Decide()});
+    EXPECT_EQ(dialogsSeen, 1);
+    EXPECT_EQ(WorkingField(first, DistrictField::gold), 10000000);
+    EXPECT_EQ(WorkingField(first, DistrictField::food), 10000000);
+    EXPECT_EQ(District(first).Get(DistrictField::gold), 500);
+    ClickRow(1);
+    ASSERT_EQ(e.CurrentId(), second);
+    EXPECT_TRUE(ApplyEnabled());
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_EQ(District(first).Get(DistrictField::gold), 10000000);
+    EXPECT_EQ(District(first).Get(DistrictField::food), 10000000);
+    EXPECT_FALSE(ApplyEnabled());
+}
+
+TEST_F(DistrictEditorTest, TheSlidersMoveByAHundredAndClosingAsksBeforeDroppingAChange) {
+    const int32_t d = districts[0];
+    District(d).Set(DistrictField::gold, 500);
+    CDistrictEdit& e = OpenDistrict(d, rows);
+    ChangeWith(*e.ChangeButton(), {StepUp(0), Decide()});
+    EXPECT_EQ(WorkingField(d, DistrictField::gold), 600);
+    messages.answers = {0};
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(e.Result(), 0) << "\"no\" keeps the editor open";
+    messages.answers = {1};
+    ClickStandard(CVexorDialog::kDecide);
+    EXPECT_EQ(Questions(), 2);
+    EXPECT_EQ(e.Result(), 1) << "\"yes\" closes it";
+    EXPECT_EQ(District(d).Get(DistrictField::gold), 500) << "a yes drops the change";
+}
+
+TEST_F(DistrictEditorTest, ADistrictWithoutAViceroyShowsEmptyNamesAndThePlaceholderRank) {
+    const int32_t d = districts[0];
+    ASSERT_FALSE(District(d).IsNone(DistrictField::viceroy)) << "the world's district has a viceroy";
+    CDistrictEdit& with = OpenDistrict(d, rows);
+    const std::string named = with.Panel(0)->ItemText(CParamView2::kCaption);
+    EXPECT_NE(named.find_first_not_of(' '), std::string::npos) << "his name and reading";
+    District(d).Set(DistrictField::viceroy, FieldNoneValue(DistrictField::viceroy));
+    CDistrictEdit& without = OpenDistrict(d, rows);
+    EXPECT_EQ(without.Panel(0)->ItemText(CParamView2::kCaption).find_first_not_of(' '), std::string::npos)
+        << "blanks only";
+    EXPECT_STREQ(without.Panel(2)->ItemText(CParamView2::kValue).c_str(), SJ("－"));
+}
+
+TEST_F(DistrictEditorTest, BackLeavesGoldAndFood) {
+    const int32_t d = districts[0];
+    District(d).Set(DistrictField::gold, 500);
+    CDistrictEdit& e = OpenDistrict(d, rows);
+    ChangeWith(*e.ChangeButton(), {Maximum(0), Back()});
+    EXPECT_EQ(WorkingField(d, DistrictField::gold), 500);
+    EXPECT_FALSE(ApplyEnabled());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The gallery pages of the city editor:
 //   "city-editor"            the editor on the first city of the command world, page 1;
 //   "city-editor-equipment"  the same on its equipment page;
-//   "city-editor-dialog"     the city value dialog ("都市") open over the editor.
+//   "city-editor-technology" the same on its technology page;
+//   "city-editor-dialog"     the city value dialog ("都市") open over the editor;
+//   "district-editor"        the district editor on the first district.
 // The regions named for the check: the editor's list, header and value panels, the change
 // buttons and tabs; the dialog's title, rows and buttons.
 #include <memory>
@@ -11,6 +13,7 @@
 #include "data/GameData.h"
 #include "data/records/City.h"
 #include "editor/screens/cityeditor/CityEdit.h"
+#include "editor/screens/cityeditor/DistrictEdit.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "graphics/display/DisplayManager.h"
 #include "lists/ListReferences.h"
@@ -59,7 +62,7 @@ public:
             value_->Open();
             return value_->DecideButton() != nullptr && value_->Slider(0) != nullptr;
         }
-        return editor_->ListView() != nullptr && editor_->ChangeButton(page_ == 0 ? 0 : 1) != nullptr;
+        return editor_->ListView() != nullptr && editor_->ChangeButton(page_ == 0 ? 0 : page_ == 1 ? 1 : 3) != nullptr;
     }
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
@@ -80,7 +83,7 @@ public:
         for (int32_t column : columns[page_ == 0 ? 0 : 1])
             if (const CParamView2* p = editor_->ColumnPanel(column, page_))
                 out.push_back({"column " + std::to_string(column), Clip(p->GetAbsoluteRect())});
-        for (int32_t b = 0; b < 3; ++b)
+        for (int32_t b = 0; b < 4; ++b)
             if (const CVexorStrButton* c = editor_->ChangeButton(b); c && c->IsShown())
                 out.push_back({"change " + std::to_string(b), Clip(c->GetAbsoluteRect())});
         for (int32_t t = 0; t < kCityEditPages; ++t)
@@ -103,7 +106,63 @@ private:
     int32_t width_ = 0, height_ = 0;
 };
 
+class DistrictEditorPage final : public IGalleryPage {
+public:
+    explicit DistrictEditorPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    ~DistrictEditorPage() override {
+        if (editor_) editor_->DestroyPanel();
+        editor_.reset();
+        words_.reset();
+        services_.Stop();
+    }
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_, {false, true});
+        BuildPlayerCommandWorld(world_);
+        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        for (uint32_t id = 0; id < static_cast<uint32_t>(kDistrictEditDistricts); ++id)
+            if (CDistrict* d = world_.GetDistrictElement().GetDistrict(id); d && d->IsValid()) {
+                ListItem item;
+                InitListItem(item);
+                item.record = d;
+                items_.push_back(item);
+            }
+        if (items_.empty()) return false;
+        const auto* first = static_cast<const CDistrict*>(items_[0].record);
+        editor_ = std::make_unique<CDistrictEdit>(world_);
+        editor_->Setup(DetailsCreateRecord(allocator_, kDistrictEditScreenId));
+        editor_->SetItemList(items_.data());
+        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        editor_->SelectDistrict(first->Get(DistrictField::id));
+        editor_->Open();
+        return editor_->ListView() != nullptr && editor_->ChangeButton() != nullptr;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        out.push_back({"list", Clip(editor_->ListView()->GetAbsoluteRect())});
+        for (int32_t i = 0; i < editor_->PanelCount(); ++i)
+            out.push_back({"panel " + std::to_string(i), Clip(editor_->Panel(i)->GetAbsoluteRect())});
+        out.push_back({"change", Clip(editor_->ChangeButton()->GetAbsoluteRect())});
+        return out;
+    }
+
+private:
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
+    GalleryPageServices services_;
+    zngl::IMemoryAllocator* allocator_;
+    CGameData world_;
+    std::unique_ptr<ListReferenceScope> words_;
+    std::vector<ListItem> items_;
+    std::unique_ptr<CDistrictEdit> editor_;
+    int32_t width_ = 0, height_ = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<IGalleryPage> MakeDistrictEditorPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<DistrictEditorPage>(allocator);
+}
 
 std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog) {
     return std::make_unique<CityEditorPage>(allocator, page, dialog);

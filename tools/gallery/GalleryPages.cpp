@@ -207,6 +207,7 @@ constexpr NamedPage kPages[] = {
     {"tactics-editor-third", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 2); }},
     {"city-editor", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, false); }},
     {"city-editor-equipment", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 1, false); }},
+    {"city-editor-technology", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 2, false); }},
     {"city-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeCityEditorPage(a, 0, true); }},
     {"officer-editor", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 0); }},
     {"officer-editor-personal", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 1); }},
@@ -214,6 +215,7 @@ constexpr NamedPage kPages[] = {
     {"force-editor", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 0, false); }},
     {"force-editor-techniques", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 1, false); }},
     {"force-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 0, true); }},
+    {"district-editor", &MakeDistrictEditorPage},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},

@@ -289,7 +289,8 @@ std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allo
 // (tools/gallery/EditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEditorMenuPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
-// The pages "city-editor" (page 0), "city-editor-equipment" (page 1) and "city-editor-dialog"
+// The pages "city-editor" (page 0), "city-editor-equipment" (page 1), "city-editor-technology"
+// (page 2) and "city-editor-dialog"
 // (the city value dialog over the editor) (tools/gallery/CityEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
 // The pages "officer-editor" (in a game, page 0), "officer-editor-personal" (from the title,
@@ -300,6 +301,8 @@ std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocato
 // and "force-editor-dialog" (the force value dialog over the editor)
 // (tools/gallery/ForceEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeForceEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
+// The page "district-editor" (tools/gallery/CityEditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeDistrictEditorPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the data editors ----
 // ---- the message window's pictures ----
 // The page "message-picture": a message with its picture (tools/gallery/MessagePicturePage.cpp).

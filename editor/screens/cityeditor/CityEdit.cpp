@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/GameData.h"
+#include "data/GameProgress.h"
 #include "data/records/CityTech.h"
+#include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "details/MinimapView.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
@@ -12,9 +16,17 @@
 #include "graphics/Surface.h"
 #include "lists/columns/CityColumns.h"
 #include "lists/selection/ListSelectionContext.h"
+#include "lists/selection/ListSelectionEngine.h"
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
+#include "rules/cities/CityQueries.h"
+#include "rules/core/SharedQueries.h"
+#include "rules/officers/OfficerStatus.h"
+#include "ui/ListContextHolder.h"
+#include "ui/ListSelection.h"
 #include "ui/details/CityDetails.h"
+#include "ui/markers/MarkerViews.h"
+#include "ui/widgets/Balloon.h"
 
 namespace CF = CityField;
 
@@ -80,11 +92,28 @@ constexpr int32_t kFirstTechnologyPanel = 28;
 constexpr size_t kNameBytes = 4, kSecondNameBytes = 6;
 constexpr int32_t kNameColumn = 0;
 // The change buttons: the basic page's, the equipment page's two.
-constexpr std::array<VxRect, 3> kChangeRects{VxRect{661, 299, 120, 36}, VxRect{661, 169, 120, 36},
-                                             VxRect{661, 245, 120, 36}};
-constexpr std::array<int32_t, 3> kChangeIds{kCityEditCityButton, kCityEditArmsButton, kCityEditArmamentButton};
-constexpr std::array<uint32_t, 3> kChangePages{kBasic, kEquipment, kEquipment};
+constexpr std::array<VxRect, 4> kChangeRects{VxRect{661, 299, 120, 36}, VxRect{661, 169, 120, 36},
+                                             VxRect{661, 245, 120, 36}, VxRect{711, 224, 120, 36}};
+constexpr std::array<int32_t, 4> kChangeIds{kCityEditCityButton, kCityEditArmsButton, kCityEditArmamentButton,
+                                            kCityEditTechnologyButton};
+constexpr std::array<uint32_t, 4> kChangePages{kBasic, kEquipment, kEquipment, kTechnology};
+constexpr int32_t kCityTechKinds = 37;
+constexpr int32_t kTechEntries = 12;
+constexpr int32_t kTechListPriority = 0x58000;
 constexpr VxRect kMinimapRect{797, 186, 206, 172};
+constexpr std::array<VxRect, 4> kMarkRects{VxRect{511, 14, 88, 28}, VxRect{601, 14, 48, 28}, VxRect{651, 14, 48, 28},
+                                           VxRect{701, 14, 48, 28}};
+constexpr std::array<char, 4> kMarkKinds{34, 36, 35, 37};
+constexpr int32_t kMarkId = 0x1810;
+constexpr int32_t kTypeColumn = 10;
+// The governor's portrait on the basic and equipment pages.
+constexpr VxRect kPortraitRect{551, 44, 96, 122};
+// The force-colour mark (image 1096 of set 85), tinted with the holding force's colour.
+constexpr VxRect kColourRect{761, 18, 20, 20};
+constexpr int32_t kColourSet = 85, kColourImage = 1096;
+// The mark of the player's own officer staying in the city (image 1086 of set 85).
+constexpr VxRect kOfficerMarkRect{791, 13, 48, 28};
+constexpr int32_t kOfficerMarkImage = 1086;
 constexpr int32_t kMinimapId = 0x1800;
 constexpr VxRect kPageArea{172, 0, 852, 362};
 constexpr const char* kPageCaptions[kCityEditPages] = {SJ("基本"), SJ("兵装"), SJ("技術")};
@@ -110,6 +139,21 @@ int32_t WorkCapacity(CGameData& db, const CCity& city, int32_t kind) {
 }
 
 }  // namespace
+
+int32_t CityTechEntityValue(int32_t entry) {
+    if (entry == -1) return 255;
+    return std::clamp(entry, 0, 36);
+}
+
+void WriteCityTechChoice(CCity& city, std::span<const ListItem> rows) {
+    int32_t slot = 0;
+    for (const ListItem& row : rows) {
+        if (!row.selected || !row.record || slot >= kTechEntries) continue;
+        const int32_t id = static_cast<const CCityTech*>(row.record)->GetFirstByte();
+        city.Set(CF::cityTechs, id == -1 ? -1 : std::clamp(id, 0, 36), slot++);
+    }
+    for (; slot < kTechEntries; ++slot) city.Set(CF::cityTechs, -1, slot);
+}
 
 void SpreadCityDefence(CGameData& db, CCity& city, int32_t value) {
     const int32_t maximum = CityDefenceCapacityPercent(db, city);
@@ -153,6 +197,16 @@ void CCityEdit::BindWorkingRecord(int32_t id) {
     city_.SetDatabase(&db_);
     city_.SetRecord(work_.Record(id));
     RebuildPersonLists();
+    SetTechnologyEntities();
+}
+
+void CCityEdit::SetTechnologyEntities() {
+    CCityTechEntityElement& entities = db_.GetCityTechEntityElement();
+    for (int32_t slot = 0; slot < kTechEntries; ++slot) {
+        CCityTechEntity* e = entities.GetCityTechEntity(static_cast<uint32_t>(CityFacilitySlotIndex(city_, slot)));
+        if (!e || !e->Record()) continue;
+        e->Set(CityTechEntityField::techId, CityTechEntityValue(city_.Get(CF::cityTechs, slot)));
+    }
 }
 
 void CCityEdit::RebuildPersonLists() {
@@ -206,6 +260,20 @@ void CCityEdit::BuildControls() {
     auto map = std::make_unique<CDIMinimapView>();
     map->SetDatabase(&db_);
     if (map->Create(kMinimapRect, a, IdBase() + kMinimapId, pri + 2, parent, false)) minimap_ = std::move(map);
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        auto m = std::make_unique<CMarkerView>();
+        if (m->Create(kMarkRects[i], a, IdBase() + kMarkId + static_cast<int32_t>(i), pri + 2, kMarkKinds[i], parent))
+            marks_[i] = std::move(m);
+    }
+    const VxPoint o = ClientOrigin();
+    if (portrait_.CreateSurface(a, {o.x + kPortraitRect.x, o.y + kPortraitRect.y}, pri + 1,
+                                {kPortraitRect.w, kPortraitRect.h}, parent, true))
+        portrait_.SetOperator(kSpriteOpAlphaBlend);
+    MakeImageSprite(colour_, a, {o.x + kColourRect.x, o.y + kColourRect.y, kColourRect.w, kColourRect.h}, pri + 3, parent,
+                    kColourSet, kColourImage);
+    MakeImageSprite(officerMark_, a,
+                    {o.x + kOfficerMarkRect.x, o.y + kOfficerMarkRect.y, kOfficerMarkRect.w, kOfficerMarkRect.h},
+                    pri + 3, parent, kColourSet, kOfficerMarkImage);
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kCityEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
@@ -251,6 +319,20 @@ void CCityEdit::ShowValues() {
         p->SetCaption(t && t->IsValid() ? std::string(t->GetName()).c_str() : SJ("－"));
     }
     if (minimap_) minimap_->SetHighlightCity(live_);
+    const ColumnDescriptor* type = GetCityColumn(kTypeColumn);
+    int32_t front = -1, effective = -1;
+    CityFindHostileNeighbour(db_, city_, &front, &effective);
+    markShown_ = {true, city_.Get(CF::isProvinceSeat) != 0, front >= 0, live_->IsCutOff() != 0};
+    const char* texts[] = {type && type->text ? type->text(&city_) : "", SJ("州都"), SJ("前線"), SJ("分断")};
+    for (size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i] && markShown_[i]) marks_[i]->SetText(texts[i]);
+    const int32_t force = CityForceId(db_, city_);
+    tint_ = EditorForceTint(force >= 0 ? db_.GetForceElement().GetForce(static_cast<uint32_t>(force)) : nullptr);
+    if (colour_.OwnSurface()) colour_.SetColour(tint_);
+    const CPerson* own = FindPerson(db_, db_.GetProgress(ProgressField::emperor));
+    playerOfficerHere_ = own && !own->IsDead() && GetProgressOfficerCityId(db_) == currentId_;
+    const int32_t governor = city_.IsNone(CF::governor) ? -1 : city_.Get(CF::governor);
+    hasPortrait_ = portrait_.OwnSurface() && DrawDetailsPortrait(portrait_, db_, governor);
     SetPageVisibility();
 }
 
@@ -289,7 +371,63 @@ void CCityEdit::EditArmament() {
     Refresh();
 }
 
+void CCityEdit::EditTechnologies() {
+    std::vector<ListItem> rows;
+    for (uint32_t t = 0; t < static_cast<uint32_t>(kCityTechKinds); ++t) {
+        const CCityTech* tech = db_.GetCityTechElement().GetCityTech(t);
+        if (!tech || !tech->IsValid()) continue;
+        ListItem row;
+        InitListItem(row);
+        row.record = tech;
+        row.selected = CityHasCityTechSlot(city_, tech->GetFirstByte()) ? 1 : 0;
+        rows.push_back(row);
+    }
+    ListContextHolder& holder = GetListContextHolder();
+    IListContext* previous = holder.CurrentContext();
+    SetVisible(false);
+    ListSelectionContext ctx;
+    ResetListContext(ctx);
+    ctx.useEditorTechList = true;
+    holder.SetCurrentContext(&ctx);
+    holder.PushCode(kCityEditTechListCode);
+    ListSelectionArgs a;
+    a.callerWindow = this;
+    a.ctx = &ctx;
+    a.code = kCityEditTechListKind;
+    a.items = rows;
+    a.selectionMode = kSeveralChoices;
+    a.selectionLimit = kCityEditTechChoices;
+    a.priority = kTechListPriority;
+    a.listAllocator = DialogAllocator();
+    a.viewAllocator = DialogAllocator();
+    const int32_t r = RunListSelection(a);
+    holder.RemoveCode(kCityEditTechListCode);
+    holder.SetCurrentContext(previous);
+    if (r >= 0 && r <= static_cast<int32_t>(rows.size())) WriteCityTechChoice(city_, rows);
+    SetVisible(true);
+    Refresh();
+}
+
+void CCityEdit::OnPointerMove(const ViewNotification& n) {
+    CBalloonInfo* b = InstalledBalloon();
+    if (!b) return;
+    if (officerMark_.OwnSurface() && officerMark_.IsVisible() && RectHoldsPixel(officerMark_.Rect(), n.pos)) {
+        const VxRect r = officerMark_.Rect();
+        b->SetTargetRect(r.x, r.y, r.w, r.h);
+        const CPerson* officer = FindPerson(db_, db_.GetProgress(ProgressField::emperor));
+        b->ShowText(officer ? officer->GetFullName() : "");
+        if (!b->Screen()) b->AddToCurrentScreen();
+        b->SetVisible(true);
+        return;
+    }
+    b->SetVisible(false);
+}
+
 void CCityEdit::OnEvent(const ViewNotification& n) {
+    if (n.Is(ViewNotify::MouseMove)) OnPointerMove(n);
+    else if (n.Is(ViewNotify::MouseLeave)) {
+        if (CBalloonInfo* b = InstalledBalloon()) b->SetVisible(false);
+    }
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
@@ -312,6 +450,8 @@ void CCityEdit::OnEvent(const ViewNotification& n) {
             EditArms();
         } else if (c == kCityEditArmamentButton) {
             EditArmament();
+        } else if (c == kCityEditTechnologyButton) {
+            EditTechnologies();
         }
     }
     CEditorFrame::OnEvent(n);
@@ -334,6 +474,7 @@ void CCityEdit::HidePageWidgets() {
     for (auto& b : changeButtons_)
         if (b) b->SetVisible(false);
     if (minimap_) minimap_->Show(false);
+    if (portrait_.OwnSurface()) portrait_.SetVisible(false);
 }
 
 void CCityEdit::DrawPageInto(int32_t page, int32_t x) {
@@ -359,6 +500,11 @@ void CCityEdit::SetPageVisibility() {
     for (size_t i = 0; i < changeButtons_.size(); ++i)
         if (CVexorStrButton* b = changeButtons_[i].get()) b->SetVisible(shown && live_ && (kChangePages[i] >> currentPage_ & 1u));
     if (minimap_) minimap_->Show(shown && live_ && currentPage_ != 2);
+    for (size_t i = 0; i < marks_.size(); ++i)
+        if (marks_[i]) marks_[i]->SetVisible(shown && live_ && markShown_[i]);
+    if (portrait_.OwnSurface()) portrait_.SetVisible(shown && live_ && hasPortrait_ && currentPage_ != 2);
+    if (colour_.OwnSurface()) colour_.SetVisible(shown && live_);
+    if (officerMark_.OwnSurface()) officerMark_.SetVisible(shown && live_ && playerOfficerHere_);
     if (Sliding()) HidePageWidgets();
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kCityEditPages - 1);
@@ -370,14 +516,24 @@ void CCityEdit::SetVisible(bool on) {
     SetPageVisibility();
 }
 
-void CCityEdit::AttachSprites() { CEditorFrame::AttachSprites(); }
+void CCityEdit::AttachSprites() {
+    AttachOwnSprites(portrait_, colour_, officerMark_);
+    CEditorFrame::AttachSprites();
+}
 
-bool CCityEdit::DetachSprites() { return CEditorFrame::DetachSprites(); }
+bool CCityEdit::DetachSprites() {
+    DetachOwnSprites(portrait_, colour_, officerMark_);
+    return CEditorFrame::DetachSprites();
+}
 
 void CCityEdit::ReleaseWidgets() {
     built_ = false;
     for (auto& b : changeButtons_) ReleaseOwnedView(b);
     ReleaseChildView(minimap_);
+    for (auto& m : marks_) ReleaseOwnedView(m);
+    portrait_.ReleaseSurface();
+    colour_.ReleaseSurface();
+    officerMark_.ReleaseSurface();
     panels_.Release();
     CEditorFrame::ReleaseWidgets();
 }

@@ -15,6 +15,7 @@
 #include "ui/details/PanelWidgets.h"
 
 class CDIMinimapView;
+class CMarkerView;
 class CGameData;
 
 inline constexpr int32_t kCityEditScreenId = 142;
@@ -25,7 +26,20 @@ inline constexpr int32_t kCityEditCities = 40;
 inline constexpr int32_t kCityEditCityButton = 5120;
 inline constexpr int32_t kCityEditArmsButton = 5200;
 inline constexpr int32_t kCityEditArmamentButton = 5201;
+inline constexpr int32_t kCityEditTechnologyButton = 5280;
 inline constexpr int32_t kCityEditTechnologySlots = 9;
+// The technology list: its list kind and code, and the most technologies chosen.
+inline constexpr int32_t kCityEditTechListKind = 120;
+inline constexpr int32_t kCityEditTechListCode = 149;
+inline constexpr int32_t kCityEditTechChoices = 9;
+
+// The chosen technologies (the selected rows, whose records are technologies, in list
+// order) into the city's twelve entries: the first twelve as their ids (-1 kept, below 1
+// written 0, above 35 written 36), the rest -1.
+void WriteCityTechChoice(CCity& city, std::span<const ListItem> rows);
+// The technology entry of a list: -1 becomes 255 (no technology), 0 or below 0, 36 and
+// above 36, 1..35 unchanged.
+int32_t CityTechEntityValue(int32_t entry);
 
 // Spreads a defence value over the city's defence works: with P = value x 100 / the city's
 // maximum defence, every existing work above 0 becomes min(max(capacity x P / 100, 1),
@@ -53,6 +67,9 @@ public:
     void EditCity();
     void EditArms();
     void EditArmament();
+    // The technology list over the editor (at most nine chosen); on a decision the chosen
+    // technologies become the working copy's entries.
+    void EditTechnologies();
 
     void Open() override;
     void SetVisible(bool on) override;
@@ -72,8 +89,9 @@ public:
     const CCity* LiveCity() const { return live_; }
     const CCity& EditedCity() const { return city_; }
     const uint8_t* WorkingRecord(int32_t id) const { return work_.Record(id); }
+    // 0 the basic page's, 1 and 2 the equipment page's, 3 the technology page's.
     CVexorStrButton* ChangeButton(int32_t i) const {
-        return i >= 0 && i < 3 ? changeButtons_[static_cast<size_t>(i)].get() : nullptr;
+        return i >= 0 && i < 4 ? changeButtons_[static_cast<size_t>(i)].get() : nullptr;
     }
     // Panels: the two header panels, then the basic page's, the equipment page's and the
     // technology page's.
@@ -81,6 +99,14 @@ public:
     CParamView2* Panel(int32_t i) const { return panels_.At(i); }
     // The panel bound to a list column on a page (null: none).
     CParamView2* ColumnPanel(int32_t column, int32_t page) const;
+    // Mark 0 the city type, 1 "州都", 2 "前線", 3 "分断": whether it shows.
+    bool MarkShown(int32_t i) const { return i >= 0 && i < 4 && markShown_[static_cast<size_t>(i)]; }
+    bool HasPortrait() const { return hasPortrait_; }
+    // The force-colour mark's multiplier (the holding force's colour).
+    uint32_t ForceTint() const { return tint_; }
+    // The player's own officer stays in the city: his mark shows, and the pointer over it
+    // names him in the balloon.
+    bool PlayerOfficerHere() const { return playerOfficerHere_; }
 
 protected:
     void BuildControls() override;
@@ -89,9 +115,12 @@ protected:
 
 private:
     void ShowValues();
+    void OnPointerMove(const ViewNotification& n);
     // The embedded city's four officer lists from the officers located in it (they feed the
     // officer-count columns).
     void RebuildPersonLists();
+    // The city's twelve technology entities take the working copy's entries.
+    void SetTechnologyEntities();
     // Runs a value dialog over the embedded city; true when it was decided.
     template <class Dialog>
     bool RunValueDialog(Dialog& dialog);
@@ -102,8 +131,17 @@ private:
     CCity* live_ = nullptr;
     CCity city_;
     CDetailsPanelSet panels_;
-    std::array<std::unique_ptr<CVexorStrButton>, 3> changeButtons_;
+    std::array<std::unique_ptr<CVexorStrButton>, 4> changeButtons_;
     std::unique_ptr<CDIMinimapView> minimap_;
+    // The city's type, "州都", "前線" and "分断", and the governor's portrait.
+    std::array<std::unique_ptr<CMarkerView>, 4> marks_;
+    std::array<bool, 4> markShown_{};
+    CImageSprite portrait_;
+    bool hasPortrait_ = false;
+    CImageSprite colour_;
+    uint32_t tint_ = 0;
+    CImageSprite officerMark_;
+    bool playerOfficerHere_ = false;
     bool built_ = false;
 };
 

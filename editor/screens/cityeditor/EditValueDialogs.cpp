@@ -5,6 +5,8 @@
 #include "data/GameData.h"
 #include "data/records/City.h"
 #include "data/records/District.h"
+#include "data/records/Force.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "engine/System.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/columns/CityColumns.h"
@@ -50,6 +52,14 @@ constexpr const FieldSpec* kArmamentFields[] = {&CityField::heavyArmour, &CityFi
 uint32_t Unsigned(int32_t v) { return static_cast<uint32_t>(std::max(v, 0)); }
 
 }  // namespace
+
+uint32_t EditorForceTint(const CForce* force) {
+    if (!force) return kNeutralTint;
+    const uint32_t colour = GetForceColour(force->Get(ForceField::colour), kShadeMain);
+    uint32_t tint = 0;
+    for (int shift = 0; shift < 32; shift += 8) tint |= (((colour >> shift & 0xFFu) * 64u + 127u) / 255u) << shift;
+    return tint;
+}
 
 const char* EditValueRowCaption(const EditValueShape& shape, int32_t row) {
     if (row < 0 || row >= static_cast<int32_t>(shape.rows.size()) || !shape.columns) return "";

@@ -139,5 +139,10 @@ public:
     void SetRecord(const CDistrict* district);
 };
 
+// A force's colour as the colour multiplier of the editors' force-colour mark: each of the
+// four channels c becomes c x 64 / 255, rounded (a full channel gives the neutral 0x40).
+// A force of none (null) leaves the mark neutral.
+uint32_t EditorForceTint(const class CForce* force);
+
 // The caption a row shows: the heading of its list column.
 const char* EditValueRowCaption(const EditValueShape& shape, int32_t row);
