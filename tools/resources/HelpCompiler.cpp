@@ -1,6 +1,9 @@
 #include "tools/resources/HelpCompiler.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "frame/text/SjisString.h"
 
 #include "ui/help/HelpTopics.h"
 #include "ui/help/LinkTextMgr.h"
@@ -43,6 +46,76 @@ bool ReplaceLinks(std::string_view text, std::string& out, std::string& why) {
         i = end + 1;
     }
     return true;
+}
+
+
+// The width of the explanation's lines in pixels. The help dialog wraps a line after 50
+// bytes of one segment, and a segment starts again at every link, so a line that holds a
+// link may be laid out past this width: the text area then breaks it over the next line.
+constexpr int32_t kLineWidth = helptext::kWrapBytes * helptext::kByteWidth;
+
+// The text with a line feed before each character that the dialog would lay out past the
+// line width (a character that may not begin a line stays on its line, as the dialog keeps
+// it); a line the dialog wraps by itself is left as it is.
+std::string BreakLongLines(const std::string& s) {
+    using namespace helptext;
+    std::string out;
+    out.reserve(s.size() + s.size() / 16);
+    int32_t x = 0, segmentBytes = 0;
+    // Where the marks of a link that has no words on this line yet begin (a break there goes
+    // before the marks, so the link starts the next line whole), npos otherwise.
+    std::size_t linkMarks = std::string::npos;
+    for (std::size_t i = 0; i < s.size();) {
+        const char* p = s.c_str() + i;
+        if (p[0] == kMark) {
+            // A link's start (twelve bytes) or end (two): a new segment on the same line.
+            const bool start = p[1] == '[';
+            const std::size_t n = std::min<std::size_t>(start ? 12 : 2, s.size() - i);
+            linkMarks = start ? out.size() : std::string::npos;
+            out.append(s, i, n);
+            i += n;
+            segmentBytes = 0;
+            continue;
+        }
+        if (p[0] == '\n') {
+            out += '\n';
+            ++i;
+            linkMarks = std::string::npos;
+            x = segmentBytes = 0;
+            continue;
+        }
+        if (p[0] == 0x1B && p[1] == '[') {
+            // A text-style escape takes no room but counts toward the segment's bytes.
+            std::size_t e = 2;
+            while (e < 4 && p[e] >= '0' && p[e] <= '9') ++e;
+            if (p[e] && std::string_view("dghxz").find(p[e]) != std::string_view::npos) {
+                out.append(s, i, e + 1);
+                i += e + 1;
+                segmentBytes += static_cast<int32_t>(e + 1);
+                continue;
+            }
+        }
+        const int32_t n = std::max(1, SjisCharLength(p));
+        if (x > 0 && x + kByteWidth * n > kLineWidth && !IsLineStartForbidden(p)) {
+            if (linkMarks != std::string::npos) out.insert(linkMarks, 1, '\n');
+            else out += '\n';
+            x = segmentBytes = 0;
+        }
+        linkMarks = std::string::npos;
+        out.append(s, i, static_cast<std::size_t>(n));
+        i += static_cast<std::size_t>(n);
+        x += kByteWidth * n;
+        segmentBytes += n;
+        if (segmentBytes >= kWrapBytes) {
+            if (i < s.size() && IsLineStartForbidden(s.c_str() + i)) {
+                const std::size_t m = static_cast<std::size_t>(std::max(1, SjisCharLength(s.c_str() + i)));
+                out.append(s, i, m);
+                i += m;
+            }
+            x = segmentBytes = 0;
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -97,6 +170,7 @@ bool CompileHelpSource(std::string_view source, std::map<uint32_t, std::string>&
             else if (c == kClose) sjis += "\x1C]";
             else sjis += c;
         }
+        sjis = BreakLongLines(sjis);
         if (sjis.size() > static_cast<std::size_t>(helptext::kBufferBytes - 1)) {
             errors.push_back({lineNo, "text longer than the help dialog's 2047 bytes"});
             continue;

@@ -31,6 +31,19 @@ constexpr int32_t kProgramTopics[] = {
     110,  // 軍議: the battle council
     297,  // 戦闘結果: the post-battle dialog
     // ---- end of around the battle ----
+    // ---- the title's menus and the editors ----
+    46,   // オプションメニュー: the option menu
+    189,  // 実績メニュー: the achievement menu
+    242,  // 新武将作成: the new officer's editor
+    245,  // 新武将登録: the new officers' menu
+    249,  // 新名品作成: the new item's editor
+    252,  // 新名品登録: the new items' menu
+    264,  // 生年一括編集: the birth and death years' editor
+    305,  // 戦法編集: the tactics editor
+    443,  // 武将編集: the officer's face editor
+    479,  // 編集: the edit menu
+    527,  // the mobile guide page
+    // ---- end of the title's menus and the editors ----
 };
 }  // namespace
 

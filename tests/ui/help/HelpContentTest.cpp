@@ -24,6 +24,22 @@ std::map<uint32_t, std::string> CompileOk(const std::string& source) {
     return messages;
 }
 
+// Whether every segment of a parsed text ends within the explanation's 500 pixels (a
+// character that may not begin a line may stand just past them, as the dialog keeps it).
+::testing::AssertionResult EveryLineFits(const CLinkTextMgr& m) {
+    constexpr int32_t kWidth = helptext::kWrapBytes * helptext::kByteWidth;
+    for (int32_t i = 0; i < m.SegmentCount(); ++i) {
+        const LinkSegment& s = m.Segment(i);
+        std::string bytes = m.SegmentText(i);
+        if (!bytes.empty() && bytes.back() == '\n') bytes.pop_back();
+        const bool lastMayNotBegin = bytes.size() >= 2 && helptext::IsLineStartForbidden(bytes.c_str() + bytes.size() - 2);
+        if (s.rect.x + s.rect.w > kWidth + (lastMayNotBegin ? 2 * helptext::kByteWidth : 0))
+            return ::testing::AssertionFailure() << "segment " << i << " of line " << s.rect.y / helptext::kLineHeight
+                                                 << " ends at " << s.rect.x + s.rect.w;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(HelpCompiler, ALinkBecomesItsMarksWithTheTopicsLinkId) {
     const auto m = CompileOk("# a comment\n409 see {link:271|save} here\n");
     ASSERT_EQ(m.size(), 1u);
@@ -67,6 +83,46 @@ TEST(HelpCompiler, BadLinesFailNamingTheirLines) {
     }
 }
 
+// A line that holds a link is laid out segment by segment, and the dialog wraps only after 50
+// bytes of one segment: the compiler breaks such a line before it runs past the width, and
+// keeps a character that may not begin a line on its line.
+TEST(HelpCompiler, ALineThatWouldRunPastTheExplanationIsBrokenBeforeItsEdge) {
+    const std::string a = "\x82\xA0";  // あ
+    const auto times = [](const std::string& s, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += s;
+        return r;
+    };
+    const std::string link = "\x1C[\x1CI00000001";
+    struct Case {
+        std::string source, want;
+    };
+    const Case cases[] = {
+        // A link, then 30 characters: 23 fill the line (4 + 46 bytes), 7 go on the next.
+        {"409 {link:271|save}" + times("あ", 30), link + "save\x1C]" + times(a, 23) + "\n" + times(a, 7)},
+        // The line is full after 23 characters; "。" stays on it, the next character breaks.
+        {"409 {link:271|abcd}" + times("あ", 23) + "。" + times("あ", 3), link + "abcd\x1C]" + times(a, 23) + "\x81\x42\n" + times(a, 3)},
+        // A link whose words would begin past the width goes whole to the next line.
+        {"409 {link:271|ab}" + times("あ", 24) + "{link:271|cd}", link + "ab\x1C]" + times(a, 24) + "\n" + link + "cd\x1C]"},
+        // A line feed of the source starts the count again.
+        {"409 {link:271|ab}" + times("あ", 10) + "\\n" + times("あ", 24), link + "ab\x1C]" + times(a, 10) + "\n" + times(a, 24)},
+        // Without a link the dialog wraps the line by itself: nothing is added.
+        {"409 " + times("あ", 30), times(a, 30)},
+    };
+    const int32_t message = FindHelpTopic(409)->message;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.substr(0, 30));
+        const auto m = CompileOk(c.source + "\n");
+        ASSERT_EQ(m.count(static_cast<uint32_t>(message)), 1u);
+        const std::string& got = m.at(static_cast<uint32_t>(message));
+        EXPECT_EQ(got, c.want);
+        CLinkTextMgr parsed;
+        parsed.Init();
+        ASSERT_EQ(parsed.Parse(got.c_str()), 1);
+        EXPECT_TRUE(EveryLineFits(parsed));
+    }
+}
+
 TEST(HelpCompiler, TheMessageStoreReturnsTheMarksUnchanged) {
     const auto m = CompileOk("409 a {link:271|b} c\n");
     ASSERT_TRUE(InitMessageStore());
@@ -98,6 +154,7 @@ TEST(HelpContent, EveryTopicTheProgramOpensHasATextAndEveryLinkResolves) {
     int links = 0;
     for (const auto& [message, body] : messages) {
         ASSERT_EQ(m.Parse(body.c_str()), 1) << message;
+        EXPECT_TRUE(EveryLineFits(m)) << "message " << message;
         for (const LinkSegment& s : m.Segments()) {
             if (s.kind != LinkSegment::kLink) continue;
             ++links;
