@@ -9,6 +9,7 @@
 #include "engine/SafeAllocators.h"
 #include "frame/Game.h"
 #include "frame/system/Log.h"
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "sound/game/SoundTable.h"
 #include "sound/zngl/MusicEngine.h"
@@ -669,6 +670,9 @@ bool CSoundManager::SetBgmVolume(int volume, uint32_t fadeMs) {
 bool CSoundManager::SetBgmSection(int section) { return bgm_.player != nullptr && bgm_.player->SetNextSection(section); }
 
 void CSoundManager::Update() {
+    // What the output renders under the virtual clock is rendered before the
+    // library looks at what still plays.
+    if (output_ != nullptr) output_->Pump();
     if (device_ != nullptr) {
         znsl::ZnslUpdateSystem(device_->System(), 0);
         if (manualStep_) znsl::ZnslRunStreamPasses(device_->System());

@@ -8,6 +8,8 @@
 
 #include "engine/InputStream.h"
 #include "engine/System.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "frame/Game.h"
 #include "sound/game/GameSound.h"
 #include "sound/game/SoundManager.h"
@@ -137,6 +139,32 @@ TEST_F(SoundManagerTest, EffectRingAndBanksLoadedAndHeard) {
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_GT(PeakSince(from), 1000);
     EXPECT_EQ(m->PlaySound(3309), -1);
+}
+
+// On the null output under the virtual clock the manager's update renders the
+// virtual time gone by: a 100 ms effect plays for its length of virtual frames
+// and is over soon after, however little real time the frames take.
+TEST_F(SoundManagerTest, EffectOnTheNullOutputEndsInVirtualTime) {
+    std::unique_ptr<platform::IAudioOutput> output = platform::MakeNullAudioOutput();
+    SoundManagerConfig config;
+    config.window = &windowStandIn_;
+    config.output = output.get();
+    config.manualStep = true;
+    CSoundManager* m = InitSoundManager(config);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->AreEffectsReady());
+    const int channel = m->PlaySound(3);
+    ASSERT_GE(channel, 0);
+    int lastPlayingFrame = -1;
+    for (int frame = 0; frame < 30; ++frame) {
+        UpdateSound();
+        if (m->IsChannelPlaying(static_cast<uint32_t>(channel))) lastPlayingFrame = frame;
+        platform::AdvanceVirtualClock(16);
+    }
+    // 100 ms of sound: it plays through frame 5 (80 ms in) and is over by frame 10.
+    EXPECT_GE(lastPlayingFrame, 5);
+    EXPECT_LE(lastPlayingFrame, 10);
+    DestroySoundManager();
 }
 
 TEST_F(SoundManagerTest, VoicePairsAndReportLines) {
