@@ -205,8 +205,9 @@ constexpr NamedPage kPages[] = {
     {"editor-menu", &MakeEditorMenuPage},
     {"tactics-editor", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 0); }},
     {"tactics-editor-third", [](zngl::IMemoryAllocator* a) { return MakeTacticsEditorPage(a, 2); }},
-    {"officer-editor", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 0); }},
-    {"officer-editor-personal", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 1); }},
+    {"officer-editor", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 0, false); }},
+    {"officer-editor-personal", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 1, true); }},
+    {"officer-editor-title", [](zngl::IMemoryAllocator* a) { return MakeOfficerEditorPage(a, 0, true); }},
     {"officer-ability-dialog", &MakeOfficerAbilityDialogPage},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----

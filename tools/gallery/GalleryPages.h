@@ -290,8 +290,9 @@ std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allo
 std::unique_ptr<IGalleryPage> MakeEditorMenuPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
 // The pages "officer-editor" (in a game, page 0), "officer-editor-personal" (from the title,
-// page 1) and "officer-ability-dialog" (tools/gallery/OfficerEditorPages.cpp).
-std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
+// page 1), "officer-editor-title" (from the title, page 0) and "officer-ability-dialog"
+// (tools/gallery/OfficerEditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool editData);
 std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the data editors ----
 // ---- the message window's pictures ----
