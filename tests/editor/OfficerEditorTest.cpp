@@ -267,6 +267,25 @@ TEST_F(OfficerEditorTest, TheAbilityLimitIs100FromTheTitleAndTheBalanceValueInAG
     dialog.Destroy();
 }
 
+TEST_F(OfficerEditorTest, WithTheWorldsBalanceAcceptingTheAbilityDialogKeepsTheStrongestOfficersAbilities) {
+    SetAdjustParamValue(kAbilityLimitParam, CWorldBuilder(CommandWorldOptions()).BalanceParams()[kAbilityLimitParam]);
+    // The officer of the list with the highest ability total.
+    int32_t id = ids[0], best = 0;
+    for (int32_t o : ids)
+        for (int32_t k = 0; k < 4; ++k)
+            if (Live(o).GetBaseAbility(k) > best) {
+                best = Live(o).GetBaseAbility(k);
+                id = o;
+            }
+    ASSERT_GT(best, 50);
+    const std::vector<uint8_t> before(Live(id).Record(), Live(id).Record() + CPerson::kRecordBytes);
+    const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
+    Open(id);
+    Change(kChangeAbilities, {spots.decide});
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), editor->WorkingRecord(id))) << "highest total " << best;
+    EXPECT_FALSE(ApplyEnabled());
+}
+
 TEST_F(OfficerEditorTest, BackingOutOfADialogChangesNothingAndClosingThenAsksNothing) {
     const int32_t id = ids[0];
     const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
