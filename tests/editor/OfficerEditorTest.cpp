@@ -937,18 +937,24 @@ protected:
     }
     // Where the dialog's portrait slot stands and the portrait it offers there: a probe of
     // the dialog opened alone over the officer.
-    std::pair<VxPoint, int32_t> PortraitSpot(int32_t officer, int32_t slot) {
+    struct Spots {
+        VxPoint portrait, back;
+        int32_t offered;
+    };
+    Spots PortraitSpot(int32_t officer, int32_t slot) {
         CFaceEditDlg probe(*db, officer);
         probe.SetButtonFlags(kStartupSecondButton | kStartupHelpButton);
         probe.SetButtonKinds(0, 0, 0);
         probe.SetUp(FaceEditDialogRecord(nullptr));
         probe.Open();
         Step(2);
-        const VxRect r = probe.Page().PortraitButton(slot).GetAbsoluteRect();
-        const int32_t portrait = probe.Page().SlotPortrait(slot);
+        const auto centre = [](const VxRect& r) { return VxPoint{r.x + r.w / 2, r.y + r.h / 2}; };
+        const Spots s{centre(probe.Page().PortraitButton(slot).GetAbsoluteRect()),
+                      centre(probe.StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect()),
+                      probe.Page().SlotPortrait(slot)};
         probe.Close();
         Step(2);
-        return {{r.x + r.w / 2, r.y + r.h / 2}, portrait};
+        return s;
     }
     CVexorFrameBuffer faces;
 
@@ -964,7 +970,9 @@ TEST_F(OfficerPortraitTest, FromTheTitleTheChosenPortraitGoesIntoTheCopyAndTheEd
     ASSERT_TRUE(IsEditableOfficerId(id));
     Live(id).Set(PF::face, 1203);
     table.Build(*db);
-    const auto [spot, chosen] = PortraitSpot(id, 6);
+    const Spots spots = PortraitSpot(id, 6);
+    const VxPoint spot = spots.portrait;
+    const int32_t chosen = spots.offered;
     ASSERT_EQ(chosen, 1206);
     Open(id, true);
     CVexorStrButton* button = editor->ChangeButton(kChangePortrait);
@@ -983,6 +991,28 @@ TEST_F(OfficerPortraitTest, FromTheTitleTheChosenPortraitGoesIntoTheCopyAndTheEd
     EXPECT_EQ(Live(id).Get(PF::face), chosen);
     EXPECT_TRUE(table.GetEditPerson(id)->IsValid());
     EXPECT_EQ(table.GetEditPerson(id)->Get(EditPersonField::portrait), chosen);
+    EXPECT_FALSE(ApplyEnabled());
+}
+
+TEST_F(OfficerPortraitTest, LeavingThePortraitDialogChangesNothing) {
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    SetCurrentEditPersons(&table);
+    const int32_t id = ids[0];
+    Live(id).Set(PF::face, 1203);
+    table.Build(*db);
+    const Spots spots = PortraitSpot(id, 6);
+    Open(id, true);
+    const std::vector<uint8_t> before(editor->WorkingRecord(id), editor->WorkingRecord(id) + CPerson::kRecordBytes);
+    const int32_t entryBefore = table.GetEditPerson(id)->Get(EditPersonField::portrait);
+    ClickView(*editor->ChangeButton(kChangePortrait), 0);
+    MoveIn(1200, spots.portrait.x, spots.portrait.y);  // the preview follows the pointer only
+    ClickIn(1500, spots.back.x, spots.back.y);
+    Step(1500 / static_cast<int>(kFrameMs) + 20);
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), editor->WorkingRecord(id)));
+    EXPECT_EQ(table.GetEditPerson(id)->Get(EditPersonField::portrait), entryBefore);
+    EXPECT_FALSE(editor->EditedNow(id));
     EXPECT_FALSE(ApplyEnabled());
 }
 
