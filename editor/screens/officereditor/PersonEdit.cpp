@@ -931,21 +931,10 @@ public:
     }
 };
 CPersonEditRunner g_runner;
-IListDetailsRunner* g_previous = nullptr;
-bool g_installed = false;
+EditorRunnerRegistration g_registration{kPersonEditListKind, &g_runner};
 
 }  // namespace
 
-void InstallPersonEditor() {
-    if (g_installed) return;
-    g_previous = RegisterEditorRunner(kPersonEditListKind, &g_runner);
-    g_installed = true;
-}
+void InstallPersonEditor() { g_registration.Install(); }
 
-void RemovePersonEditor() {
-    if (!g_installed) return;
-    IListDetailsRunner* current = RegisterEditorRunner(kPersonEditListKind, g_previous);
-    if (current != &g_runner) RegisterEditorRunner(kPersonEditListKind, current);
-    g_previous = nullptr;
-    g_installed = false;
-}
+void RemovePersonEditor() { g_registration.Remove(); }
