@@ -83,7 +83,11 @@ bool CSoundManager::Initialize(const SoundManagerConfig& config) {
     }
     window_ = config.window;
     output_ = config.output;
-    manualStep_ = config.manualStep;
+    // Under the virtual clock the library and the music make no threads of their
+    // own: they would run in real time while the frames and the output follow
+    // the virtual clock, so when a voice ends would change with the machine's
+    // speed. The update runs their passes instead.
+    manualStep_ = config.manualStep || platform::IsVirtualClock();
     musicReady_ = effectsReady_ = false;
     listener_ = znsl::ZnslListener{};
     // The library refuses a distance factor of 0; the record starts with a usable one.

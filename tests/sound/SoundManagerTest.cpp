@@ -167,6 +167,40 @@ TEST_F(SoundManagerTest, EffectOnTheNullOutputEndsInVirtualTime) {
     DestroySoundManager();
 }
 
+// A manager asked for its own threads still runs the library's and the music's
+// passes in its update while the clock is virtual, as the headless program
+// does: a 500 ms voice on the null output plays for its length of virtual
+// frames and is over soon after, and a tune starts and is heard (its file is
+// the current one) within the first frames, however little real time they take.
+TEST_F(SoundManagerTest, VoiceAndTuneOnTheNullOutputFollowTheVirtualClock) {
+    std::unique_ptr<platform::IAudioOutput> output = platform::MakeNullAudioOutput();
+    SoundManagerConfig config;
+    config.window = &windowStandIn_;
+    config.output = output.get();
+    config.manualStep = false;
+    CSoundManager* m = InitSoundManager(config);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->AreEffectsReady());
+    ASSERT_TRUE(m->IsMusicReady());
+    ASSERT_EQ(m->PlaySound(1532), 10);
+    EXPECT_EQ(m->PlayBgm(2), -1);
+    int lastPlayingFrame = -1;
+    int tuneFrame = -1;
+    for (int frame = 0; frame < 80; ++frame) {
+        UpdateSound();
+        if (m->IsVoicePlaying()) lastPlayingFrame = frame;
+        if (tuneFrame < 0 && m->IsBgmPlaying()) tuneFrame = frame;
+        platform::AdvanceVirtualClock(16);
+    }
+    // 500 ms of voice: it plays through frame 28 (448 ms in) and is over by frame 40.
+    EXPECT_GE(lastPlayingFrame, 28);
+    EXPECT_LE(lastPlayingFrame, 40);
+    EXPECT_GE(tuneFrame, 0);
+    EXPECT_LE(tuneFrame, 3);
+    EXPECT_EQ(m->CurrentBgmFile(), soundgame::TuneFile(2));
+    DestroySoundManager();
+}
+
 TEST_F(SoundManagerTest, VoicePairsAndReportLines) {
     CSoundManager* m = Make();
     ASSERT_NE(m, nullptr);
