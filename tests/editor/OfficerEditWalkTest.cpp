@@ -31,6 +31,7 @@
 #include "startup/screens/StartupTitle.h"
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ScriptedPerson.h"
+#include "tests/app/TitleEditWalk.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListBox.h"
@@ -40,64 +41,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace PF = PersonField;
 
-class OfficerEditWalk : public ::testing::Test {
+class OfficerEditWalk : public programwalk::TitleEditWalk {
 protected:
-    void SetUp() override {
-        root_ = programwalk::StartProgramInFolders("vexor-officerwalk");
-        ASSERT_EQ(RunStartup(), 0);
-        started_ = true;
-        ShowFirstScreen();
-    }
-    void TearDown() override {
-        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
-        if (started_) {
-            StopProgramServices();
-            RunShutdown();
-        }
-        platform::Stop();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    static void Frame(void* user, uint32_t) { static_cast<OfficerEditWalk*>(user)->Script(); }
+    OfficerEditWalk() : TitleEditWalk("vexor-officerwalk", kOfficersButton) {}
 
-    // The modal view once it has settled and nothing was done on it in the last 60 frames.
-    CView* Settled() {
-        ++frames_;
-        platform::AdvanceVirtualClock(16);
-        CVexorDisplayManager* d = GetDisplayManager();
-        CView* modal = d ? d->ModalView() : nullptr;
-        if (modal != current_) {
-            current_ = modal;
-            settle_ = 0;
-        }
-        if (++settle_ < 60) return nullptr;
-        return modal;
-    }
-    void Press(const CView& v) {
-        programwalk::ScriptedPerson::Click(v);
-        settle_ = 0;
-    }
-    void Script() {
-        if (person_.AnswerWaits()) {
-            platform::AdvanceVirtualClock(16);
-            return;
-        }
-        CView* modal = Settled();
-        if (!modal) return;
-        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
-            programwalk::ScriptedPerson::ClickAt({400, 300});
-            settle_ = 0;
-        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
-            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
-            // The edit menu, then quit (answered yes).
-            Press(host->View().Entry(hostVisits_ == 0 ? kEditEntry : kQuitEntry));
-            ++hostVisits_;
-        } else if (auto* menu = dynamic_cast<CStartupButtonMenuDialog*>(modal)) {
-            if (menu->Fade().IsRunning() || menu->FadingOut()) return;
-            if (std::string(menu->Layout().name) != "edit") return;
-            if (editMenuVisits_++ == 0) Press(menu->Button(kOfficersButton));
-            else if (CVexorNarButton* b = menu->StandardButton(CStartupBaseDialog::kSecond)) Press(*b);
-        } else if (auto* dialog = dynamic_cast<CPersonEditAbilityDlg*>(modal)) {
+    bool Editor(CView* modal) override {
+        if (auto* dialog = dynamic_cast<CPersonEditAbilityDlg*>(modal)) {
             if (dialogSteps_ == 0) {
                 dialogLimit_ = static_cast<int32_t>(dialog->Slider(0)->Maximum());
                 Press(dialog->Slider(0)->MaximumButton());
@@ -106,60 +55,34 @@ protected:
                 Press(*dialog->DecideButton());
             }
             ++dialogSteps_;
-        } else if (CPersonEdit* editor = programwalk::ScriptedPerson::FindShown<CPersonEdit>()) {
-            if (!editor->IsOpen()) return;
-            if (editorSteps_ == 0) {
-                officer_ = editor->CurrentId();
-                editData_ = editor->EditDataMode();
-                before_ = editor->LivePerson() ? editor->LivePerson()->Get(PF::leadership) : -1;
-                Press(*editor->ChangeButton(kChangeAbilities));
-            } else if (editorSteps_ == 1) {
-                Press(*editor->StandardButton(CVexorDialog::kThirdButton));
-            } else if (editorSteps_ == 2) {
-                Press(*editor->StandardButton(CVexorDialog::kDecide));
-            }
-            ++editorSteps_;
-        } else if (auto* list = dynamic_cast<CListBox*>(GetListContextHolder().ActiveListWindow())) {
-            const VxRect r = list->ListRectOnScreen();
-            const VxPoint row{r.x + 40, r.y + list->LineHeight() / 2};
-            if (listVisits_++ == 0) {
-                programwalk::ScriptedPerson::ClickAt(row);
-            } else {
-                auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
-                platform::Event e;
-                e.type = platform::EventType::MouseDown, e.x = row.x, e.y = row.y, e.button = platform::MouseButton::Right;
-                video->InjectEventAt(platform::NowMs(), e);
-                e.type = platform::EventType::MouseUp;
-                video->InjectEventAt(platform::NowMs() + 48, e);
-            }
-            settle_ = 0;
+            return true;
         }
+        CPersonEdit* editor = programwalk::ScriptedPerson::FindShown<CPersonEdit>();
+        if (!editor) return false;
+        if (!editor->IsOpen()) return true;
+        if (editorSteps_ == 0) {
+            officer_ = editor->CurrentId();
+            editData_ = editor->EditDataMode();
+            before_ = editor->LivePerson() ? editor->LivePerson()->Get(PF::leadership) : -1;
+            Press(*editor->ChangeButton(kChangeAbilities));
+        } else if (editorSteps_ == 1) {
+            Press(*editor->StandardButton(CVexorDialog::kThirdButton));
+        } else if (editorSteps_ == 2) {
+            Press(*editor->StandardButton(CVexorDialog::kDecide));
+        }
+        ++editorSteps_;
+        return true;
     }
 
-    static constexpr int32_t kEditEntry = 3, kQuitEntry = 5, kOfficersButton = 1;
-    fs::path root_;
-    bool started_ = false;
-    programwalk::ScriptedPerson person_;
-    CView* current_ = nullptr;
-    int settle_ = 0;
-    int frames_ = 0;
-    int hostVisits_ = 0, editMenuVisits_ = 0, listVisits_ = 0, editorSteps_ = 0, dialogSteps_ = 0;
+    static constexpr int32_t kOfficersButton = 1;
+    int editorSteps_ = 0, dialogSteps_ = 0;
     int32_t officer_ = -1, before_ = -1, chosen_ = -1, dialogLimit_ = -1;
     bool editData_ = false;
 };
 
 TEST_F(OfficerEditWalk, AnOfficersRaisedLeadershipIsSavedFromTheTitleAndANewGameTakesIt) {
-    constexpr int kFrameLimit = 30000;
-    SetQuitAfterFrames(kFrameLimit);
-    ResetMessagePump();
-    person_.answers = {true};  // quit: yes
-    SetFrameSlot(FrameSlot::PeerToPeer, &OfficerEditWalk::Frame, this);
-    ASSERT_EQ(StartUpGame(), 0);
-    RunGameMain();
-    EXPECT_LT(frames_, kFrameLimit) << "the program ended by the quit entry, not by the frame limit";
-    EXPECT_EQ(hostVisits_, 2);
-    EXPECT_EQ(editMenuVisits_, 2);
-    EXPECT_EQ(listVisits_, 2) << "the list before and after the editor";
+    Walk();
+    ExpectTheWayInAndOut();
     EXPECT_EQ(dialogSteps_, 2);
     EXPECT_EQ(editorSteps_, 3);
     EXPECT_TRUE(editData_) << "from the title the editor records edit data";

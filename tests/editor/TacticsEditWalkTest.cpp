@@ -28,6 +28,7 @@
 #include "startup/screens/StartupTitle.h"
 #include "tests/app/ProgramFolders.h"
 #include "tests/app/ScriptedPerson.h"
+#include "tests/app/TitleEditWalk.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListBox.h"
@@ -37,118 +38,35 @@ namespace {
 namespace fs = std::filesystem;
 namespace TF = TacticsField;
 
-class TacticsEditWalk : public ::testing::Test {
+class TacticsEditWalk : public programwalk::TitleEditWalk {
 protected:
-    void SetUp() override {
-        root_ = programwalk::StartProgramInFolders("vexor-tacticswalk");
-        ASSERT_EQ(RunStartup(), 0);
-        started_ = true;
-        ShowFirstScreen();
-    }
-    void TearDown() override {
-        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
-        if (started_) {
-            StopProgramServices();
-            RunShutdown();
-        }
-        platform::Stop();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    static void Frame(void* user, uint32_t) { static_cast<TacticsEditWalk*>(user)->Script(); }
+    TacticsEditWalk() : TitleEditWalk("vexor-tacticswalk", kTacticsButton) {}
 
-    // The modal view once it has settled and nothing was done on it in the last 60 frames.
-    CView* Settled() {
-        ++frames_;
-        platform::AdvanceVirtualClock(16);
-        CVexorDisplayManager* d = GetDisplayManager();
-        CView* modal = d ? d->ModalView() : nullptr;
-        if (modal != current_) {
-            current_ = modal;
-            settle_ = 0;
+    bool Editor(CView*) override {
+        CTacticsEdit* editor = programwalk::ScriptedPerson::FindShown<CTacticsEdit>();
+        if (!editor) return false;
+        if (!editor->IsOpen()) return true;
+        if (editorSteps_ == 0) {
+            tactic_ = editor->CurrentId();
+            costBefore_ = editor->LiveTactic() ? editor->LiveTactic()->Get(TF::commandCost) : -1;
+            Press(editor->Slider(0)->StepUpButton());
+        } else if (editorSteps_ == 1) {
+            Press(*editor->StandardButton(CVexorDialog::kThirdButton));
+        } else if (editorSteps_ == 2) {
+            Press(*editor->StandardButton(CVexorDialog::kDecide));
         }
-        if (++settle_ < 60) return nullptr;
-        return modal;
-    }
-    void Press(const CView& v) {
-        programwalk::ScriptedPerson::Click(v);
-        settle_ = 0;
-    }
-    void Script() {
-        if (person_.AnswerWaits()) {
-            platform::AdvanceVirtualClock(16);
-            return;
-        }
-        CView* modal = Settled();
-        if (!modal) return;
-        if (dynamic_cast<CStartupTitleDialog*>(modal)) {
-            programwalk::ScriptedPerson::ClickAt({400, 300});
-            settle_ = 0;
-        } else if (auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal)) {
-            if (!host->HasView() || host->View().GetState() != -1 || host->View().IsBusy()) return;
-            // The edit menu, then quit (answered yes).
-            Press(host->View().Entry(hostVisits_ == 0 ? kEditEntry : kQuitEntry));
-            ++hostVisits_;
-        } else if (auto* menu = dynamic_cast<CStartupButtonMenuDialog*>(modal)) {
-            if (menu->Fade().IsRunning() || menu->FadingOut()) return;
-            if (std::string(menu->Layout().name) != "edit") return;
-            if (editMenuVisits_++ == 0)
-                Press(menu->Button(kTacticsButton));
-            else if (CVexorNarButton* b = menu->StandardButton(CStartupBaseDialog::kSecond))
-                Press(*b);
-        } else if (CTacticsEdit* editor = programwalk::ScriptedPerson::FindShown<CTacticsEdit>()) {
-            if (!editor->IsOpen()) return;
-            if (editorSteps_ == 0) {
-                tactic_ = editor->CurrentId();
-                costBefore_ = editor->LiveTactic() ? editor->LiveTactic()->Get(TF::commandCost) : -1;
-                Press(editor->Slider(0)->StepUpButton());
-            } else if (editorSteps_ == 1) {
-                Press(*editor->StandardButton(CVexorDialog::kThirdButton));
-            } else if (editorSteps_ == 2) {
-                Press(*editor->StandardButton(CVexorDialog::kDecide));
-            }
-            ++editorSteps_;
-        } else if (auto* list = dynamic_cast<CListBox*>(GetListContextHolder().ActiveListWindow())) {
-            const VxRect r = list->ListRectOnScreen();
-            const VxPoint row{r.x + 40, r.y + list->LineHeight() / 2};
-            if (listVisits_++ == 0) {
-                programwalk::ScriptedPerson::ClickAt(row);
-            } else {
-                auto* video = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
-                platform::Event e;
-                e.type = platform::EventType::MouseDown, e.x = row.x, e.y = row.y,
-                e.button = platform::MouseButton::Right;
-                video->InjectEventAt(platform::NowMs(), e);
-                e.type = platform::EventType::MouseUp;
-                video->InjectEventAt(platform::NowMs() + 48, e);
-            }
-            settle_ = 0;
-        }
+        ++editorSteps_;
+        return true;
     }
 
-    static constexpr int32_t kEditEntry = 3, kQuitEntry = 5, kTacticsButton = 3;
-    fs::path root_;
-    bool started_ = false;
-    programwalk::ScriptedPerson person_;
-    CView* current_ = nullptr;
-    int settle_ = 0;
-    int frames_ = 0;
-    int hostVisits_ = 0, editMenuVisits_ = 0, listVisits_ = 0, editorSteps_ = 0;
+    static constexpr int32_t kTacticsButton = 3;
+    int editorSteps_ = 0;
     int32_t tactic_ = -1, costBefore_ = -1;
 };
 
 TEST_F(TacticsEditWalk, AChangedTacticIsSavedFromTheTitleAndANewGameTakesIt) {
-    constexpr int kFrameLimit = 30000;
-    SetQuitAfterFrames(kFrameLimit);
-    ResetMessagePump();
-    person_.answers = {true};  // quit: yes
-    SetFrameSlot(FrameSlot::PeerToPeer, &TacticsEditWalk::Frame, this);
-    ASSERT_EQ(StartUpGame(), 0);
-    RunGameMain();
-    EXPECT_LT(frames_, kFrameLimit) << "the program ended by the quit entry, not by the frame limit";
-    EXPECT_EQ(hostVisits_, 2);
-    EXPECT_EQ(editMenuVisits_, 2);
-    EXPECT_EQ(listVisits_, 2) << "the list before and after the editor";
+    Walk();
+    ExpectTheWayInAndOut();
     EXPECT_EQ(editorSteps_, 3);
     ASSERT_GE(tactic_, 0);
     ASSERT_GT(costBefore_, 0);
