@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,12 +13,14 @@
 #include "data/records/Person.h"
 #include "editor/screens/editorframe/EditorMainMenu.h"
 #include "editor/screens/itemeditor/ItemEdit.h"
+#include "frame/FrameStep.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/columns/OfficerColumns.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 #include "rules/core/SharedQueries.h"
 #include "ui/ListContextHolder.h"
+#include "ui/details/ItemDetails.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
 namespace {
@@ -59,6 +62,21 @@ struct Owners {
 std::ostream& operator<<(std::ostream& o, const Owners& w) {
     return o << "{force " << w.force << ", officer " << w.officer << ", city " << w.city << ", state " << w.state << "}";
 }
+
+// The list window of the editor menu's item entry: chooses the row of its treasure.
+class MenuItemList final : public IListWindowView {
+public:
+    int32_t Run(const ListWindowArgs& a) override {
+        ++opened;
+        int32_t row = -1;
+        for (size_t i = 0; i < a.rows.size(); ++i)
+            if (a.rows[i].record == pick) row = static_cast<int32_t>(i);
+        GetListContextHolder().RequestAction(row < 0 ? 1 : 10);
+        return row < 0 ? 0 : row;
+    }
+    const void* pick = nullptr;
+    int opened = 0;
+};
 
 class ItemEditorTest : public TacticsEditorWorld {
 protected:
@@ -159,6 +177,23 @@ protected:
         return false;
     }
 
+    // The steps played on an editor that the program opened, each once it stood still.
+    using EditorStep = std::function<void(CItemEdit&)>;
+    std::vector<EditorStep> editorSteps;
+    static void Watch(void* self, uint32_t) {
+        auto* t = static_cast<ItemEditorTest*>(self);
+        CVexorDisplayManager* d = GetDisplayManager();
+        CItemEdit* shown = nullptr;
+        for (CView* v = d ? d->ModalView() : nullptr; v && !shown; v = v->Parent()) shown = dynamic_cast<CItemEdit*>(v);
+        if (!shown || shown == t->editor.get() || t->editorSteps.empty()) return;
+        if (++t->settle_ < 20) return;
+        t->settle_ = 0;
+        EditorStep step = t->editorSteps.front();
+        t->editorSteps.erase(t->editorSteps.begin());
+        step(*shown);
+    }
+    int settle_ = 0;
+
     std::vector<int32_t> forces, officers;
     std::vector<ListItem> rows;
     std::unique_ptr<CItemEdit> editor;
@@ -175,6 +210,8 @@ TEST_F(ItemEditorTest, GivingATreasureToAForceClearsItsOfficerAndCityOnlyOnApply
     const Owners before = Live(0);
     CItemEdit& e = Open(0);
     EXPECT_EQ(e.OfficerText(), GetPersonNameText(&Officer(from)));
+    EXPECT_EQ(e.ForceText(), GetForceNameText(Officer(from).GetForce())) << "no force of its own: the officer's";
+    EXPECT_EQ(e.Description(), ItemDescriptionText(*db, 0));
     ChooseForce(Force(to));
     EXPECT_EQ(forceList.runs, 1);
     EXPECT_EQ(forceList.code, kItemEditForceListKind);
@@ -297,6 +334,48 @@ TEST_F(ItemEditorTest, APendingOwnerChangeSurvivesAnotherTreasureAndCloseAsksBef
     Step(3);
     EXPECT_EQ(Questions(), 2);
     EXPECT_EQ(Live(0).officer, officers[0]) << "\"yes\" drops the unapplied change";
+}
+
+TEST_F(ItemEditorTest, TheEditorMenusItemEntryOpensTheEditorWhoseApplyGivesTheTreasureToTheChosenForce) {
+    ClearListViews();
+    MenuItemList menuList;
+    menuList.pick = &Item(2);
+    RegisterListWindow(kItemEditListKind, &menuList);
+    RegisterListWindow(kItemEditForceListKind, &forceList);
+    InstallItemEditor();
+    SetFrameSlot(FrameSlot::PeerToPeer, &ItemEditorTest::Watch, this);
+    GiveToOfficer(2, officers[0]);
+    int32_t opened = -1;
+    Owners before{};
+    forceList.pick = Force(forces[1]);
+    editorSteps = {
+        [&](CItemEdit& e) {
+            opened = e.CurrentId();
+            ClickView(*e.ForceButton());
+        },
+        [&](CItemEdit& e) {
+            before = Live(2);
+            ClickView(*e.StandardButton(CVexorDialog::kThirdButton));
+        },
+        [&](CItemEdit& e) { ClickView(*e.StandardButton(CVexorDialog::kCancel)); },
+    };
+    KinouWindowRecord record;
+    record.db = db.get();
+    record.idBase = kEditorMenuIdBase;
+    record.priority = kEditorMenuPriority;
+    CEditQZMainDlg menu;
+    menu.SetUp(record);
+    menu.ChooseItemToEdit();
+    SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+    RemoveItemEditor();
+    ClearListViews();
+    EXPECT_EQ(menuList.opened, 1);
+    EXPECT_EQ(opened, 2) << "the editor opened on the chosen treasure";
+    EXPECT_TRUE(editorSteps.empty());
+    EXPECT_EQ(forceList.runs, 1);
+    EXPECT_EQ(before, (Owners{-1, officers[0], -1, 1})) << "the choice waited for the apply";
+    EXPECT_EQ(Live(2), (Owners{forces[1], -1, -1, 1}));
+    EXPECT_EQ(Questions(), 0) << "applied: the back button asks nothing";
 }
 
 TEST_F(ItemEditorTest, TheEditorMenusItemEntryFollowsTheInstalledEditor) {
