@@ -320,8 +320,11 @@ TEST_F(ItemEditorTest, APendingOwnerChangeSurvivesAnotherTreasureAndCloseAsksBef
     GiveToOfficer(0, officers[0]);
     CItemEdit& e = Open(0);
     ChooseForce(Force(forces[0]));
+    EXPECT_NE(e.TitleText().find("Jewel0"), std::string::npos);
     ClickRow(1);
     ASSERT_EQ(e.CurrentId(), 1);
+    EXPECT_NE(e.TitleText().find("Jewel1"), std::string::npos) << "the clicked treasure is shown";
+    EXPECT_EQ(e.PendingForce(0), forces[0]) << "the first treasure's change is kept";
     EXPECT_TRUE(e.ChangedFlag());
     EXPECT_TRUE(ApplyEnabled());
     messages.answers = {0};
