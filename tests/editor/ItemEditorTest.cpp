@@ -305,6 +305,23 @@ TEST_F(ItemEditorTest, TheOwnerListsOfferTheLivingOfficersAndTheForcesWithTheOwn
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr) << "the holder's context is put back";
 }
 
+TEST_F(ItemEditorTest, AUserMadeTreasureShowsItsBiographyAndAnEmptyOneNoText) {
+    const int32_t id = kFirstUserItem;
+    CItem& it = Item(id);
+    it.Set(IF::id, id);
+    it.SetText(IF::name, "Mirror");
+    rows.push_back({&it, 1, 0});
+    CItemBiography* bio = db->GetItemBiographyElement().GetItemBiography(0);
+    ASSERT_NE(bio, nullptr);
+    for (const char* text : {"A mirror of the lake.", ""}) {
+        SCOPED_TRACE(text);
+        bio->SetText(ItemBiographyField::text, text);
+        CItemEdit& e = Open(id);
+        EXPECT_EQ(e.Description(), text);
+        EXPECT_NE(e.TitleText().find("Mirror"), std::string::npos);
+    }
+}
+
 TEST_F(ItemEditorTest, TheImperialSealsOfficerButtonIsDisabled) {
     for (int32_t kind : {kImperialSealKind, 3}) {
         SCOPED_TRACE(kind);
