@@ -64,6 +64,7 @@
 #include "editor/screens/cityeditor/CityEdit.h"
 #include "editor/screens/officereditor/OfficerEditList.h"
 #include "editor/screens/forceeditor/ForceEdit.h"
+#include "editor/screens/itemeditor/ItemEdit.h"
 #include "editor/screens/cityeditor/DistrictEdit.h"
 #include "lists/ListColumnTexts.h"
 #include "lists/selection/ListSelectionEngine.h"
@@ -416,6 +417,8 @@ bool StartMessageWindow(void*) {
         InstallOfficerEditor();
         // The menu's "勢力編集" opens the force editor (list kind 43).
         InstallForceEditor();
+        // The menu's "名品編集" opens the item editor (list kind 61).
+        InstallItemEditor();
         InstallDistrictEditor();
         InstallEditorMenu();
         // ---- end of the data editors ----
@@ -542,6 +545,7 @@ void StopMessageWindow() {
         // ---- end of the help dialog ----
         // ---- the data editors ----
         RemoveEditorMenu();
+        RemoveItemEditor();
         RemoveForceEditor();
         RemoveOfficerEditor();
         RemoveDistrictEditor();

@@ -217,6 +217,7 @@ constexpr NamedPage kPages[] = {
     {"force-editor-techniques", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 1, false); }},
     {"force-editor-dialog", [](zngl::IMemoryAllocator* a) { return MakeForceEditorPage(a, 0, true); }},
     {"district-editor", &MakeDistrictEditorPage},
+    {"item-editor", &MakeItemEditorPage},
     // ---- end of the data editors ----
     // ---- the main screen's order dialogs ----
     {"orders-a-move", [](zngl::IMemoryAllocator* a) { return MakeOrderDialogPage(a, 0); }},

@@ -302,6 +302,8 @@ std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocato
 // and "force-editor-dialog" (the force value dialog over the editor)
 // (tools/gallery/ForceEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeForceEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
+// The page "item-editor" (tools/gallery/ItemEditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeItemEditorPage(zngl::IMemoryAllocator* allocator);
 // The page "district-editor" (tools/gallery/CityEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeDistrictEditorPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the data editors ----
