@@ -447,21 +447,10 @@ public:
     }
 };
 CItemEditRunner g_runner;
-IListDetailsRunner* g_previousRunner = nullptr;
-bool g_installed = false;
+EditorRunnerRegistration g_registration{kItemEditListKind, &g_runner};
 
 }  // namespace
 
-void InstallItemEditor() {
-    if (g_installed) return;
-    g_previousRunner = RegisterEditorRunner(kItemEditListKind, &g_runner);
-    g_installed = true;
-}
+void InstallItemEditor() { g_registration.Install(); }
 
-void RemoveItemEditor() {
-    if (!g_installed) return;
-    IListDetailsRunner* current = RegisterEditorRunner(kItemEditListKind, g_previousRunner);
-    if (current != &g_runner) RegisterEditorRunner(kItemEditListKind, current);
-    g_previousRunner = nullptr;
-    g_installed = false;
-}
+void RemoveItemEditor() { g_registration.Remove(); }
