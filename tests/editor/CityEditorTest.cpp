@@ -591,15 +591,26 @@ TEST_F(CityEditorTest, ClosingTheEditorSettlesTheEffectsOfTheTechnologiesTheAppl
     }();
     // Gained: every force's routes are recomputed.
     EXPECT_EQ(city.GetRouteDistance(0), 700 + c);
-    // A second run that changes nothing settles nothing.
+    // A second run trades technology 11 back for chariots but drops the change on close
+    // without applying it: the game's cities are as before, so nothing is settled.
     makeUnit(60, 5);
     city.RouteDistanceRow()[0] = 1;
-    editorSteps_ = {[](const CCityEdit&) { RightClickAt(40, 300); }};
+    list.chooseTechs = {12};
+    editorSteps_ = {
+        [](const CCityEdit& e) { ClickOn(*e.Tab(2)); },
+        [](const CCityEdit& e) { ClickOn(*e.ChangeButton(3)); },
+        [](const CCityEdit&) { RightClickAt(40, 300); },
+    };
     messages.entries.clear();
+    messages.answers = {1};
     RunCityEdit(*db, nullptr, items, nullptr, c, false, nullptr);
+    EXPECT_TRUE(editorSteps_.empty());
+    EXPECT_EQ(list.chosenIds, std::vector<int32_t>{12});
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(city.Get(CF::cityTechs, 0), 11);
     EXPECT_TRUE(chariots.InUse());
     EXPECT_EQ(city.GetRouteDistance(0), 1);
-    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(messages.entries.size(), 1u) << "only the question";
     SetRuleRequestFormatter(oldFormatter);
     SetRecordHooks(savedHooks);
     RegisterListWindow(kCityEditTechListKind, previous);
