@@ -1,5 +1,6 @@
 #include "platform/Audio.h"
 
+#include "platform/Clock.h"
 #include "platform/SdlLibrary.h"
 
 #include <atomic>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform {
@@ -66,7 +69,10 @@ private:
     void* user_ = nullptr;
 };
 
-// Renders 10 ms at a time on its own thread, paced by the steady clock.
+// Renders 10 ms at a time. Under the real clock its own thread renders, paced
+// by the steady clock; under the virtual clock the thread renders nothing and
+// Pump renders the blocks of the virtual time gone by, so what the output times
+// (a sound's end) follows the program's clock and never the machine's speed.
 class NullAudioOutput final : public IAudioOutput {
 public:
     NullAudioOutput() { info_.name = "Null audio output"; }
@@ -74,8 +80,12 @@ public:
 
     int Open(AudioRenderFn render, void* user) override {
         if (thread_.joinable()) return -2;
-        render_ = render;
-        user_ = user;
+        {
+            std::lock_guard<std::mutex> lock(renderLock_);
+            render_ = render;
+            user_ = user;
+            pumpedAt_.reset();
+        }
         quit_.store(false);
         thread_ = std::thread([this] { Run(); });
         return 0;
@@ -84,19 +94,44 @@ public:
         if (!thread_.joinable()) return;
         quit_.store(true);
         thread_.join();
+        std::lock_guard<std::mutex> lock(renderLock_);
         render_ = nullptr;
     }
     bool IsOpen() const override { return render_ != nullptr; }
     const AudioDeviceInfo& Info() const override { return info_; }
 
+    void Pump() override {
+        std::lock_guard<std::mutex> lock(renderLock_);
+        if (render_ == nullptr || !IsVirtualClock()) {
+            pumpedAt_.reset();
+            return;
+        }
+        const uint32_t now = NowMs();
+        if (!pumpedAt_) {
+            pumpedAt_ = now;
+            return;
+        }
+        uint32_t blocks = (now - *pumpedAt_) / kBlockMs;
+        *pumpedAt_ += blocks * kBlockMs;
+        // A jump of the virtual clock by more than the cap is not played out.
+        if (blocks > kMostPumpedBlocks) blocks = kMostPumpedBlocks;
+        for (uint32_t i = 0; i < blocks; ++i) render_(user_, block_, kBlockFrames);
+    }
+
 private:
+    static constexpr uint32_t kBlockMs = 10;
+    static constexpr uint32_t kBlockFrames = kAudioRate / 100;
+    static constexpr uint32_t kMostPumpedBlocks = 1000;
+
     void Run() {
-        constexpr uint32_t kFrames = kAudioRate / 100;
-        int16_t block[kFrames * kAudioChannels];
+        int16_t block[kBlockFrames * kAudioChannels];
         auto next = std::chrono::steady_clock::now();
         while (!quit_.load()) {
-            render_(user_, block, kFrames);
-            next += std::chrono::milliseconds(10);
+            {
+                std::lock_guard<std::mutex> lock(renderLock_);
+                if (!IsVirtualClock() && render_ != nullptr) render_(user_, block, kBlockFrames);
+            }
+            next += std::chrono::milliseconds(kBlockMs);
             const auto now = std::chrono::steady_clock::now();
             if (next < now - std::chrono::milliseconds(200)) next = now;  // fell far behind: do not race
             std::this_thread::sleep_until(next);
@@ -108,6 +143,10 @@ private:
     void* user_ = nullptr;
     std::atomic<bool> quit_{false};
     std::thread thread_;
+    // One render at a time, from the thread or from Pump; the virtual time rendered up to.
+    std::mutex renderLock_;
+    std::optional<uint32_t> pumpedAt_;
+    int16_t block_[kBlockFrames * kAudioChannels] = {};
 };
 
 void PutLe(std::FILE* f, uint32_t v, int bytes) {

@@ -5,7 +5,8 @@
 //
 // Three outputs: SDL2, null (renders and drops the samples at real-time pace
 // on its own thread, so everything timed by the output runs as with a sound
-// card) and capture (renders only when pulled and keeps the samples, for tests).
+// card; under the virtual clock it renders when pumped, at the virtual clock's
+// pace) and capture (renders only when pulled and keeps the samples, for tests).
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
     virtual const AudioDeviceInfo& Info() const = 0;
+    // The owner's frame: an output that keeps time on its own thread renders here,
+    // under the virtual clock, the blocks of the virtual time since the last pump
+    // (the null output); the others do nothing.
+    virtual void Pump() {}
 };
 
 enum class AudioKind : uint8_t { Sdl, Null, None };

@@ -130,6 +130,20 @@ IListDetailsRunner* RegisterEditorRunner(int32_t code, IListDetailsRunner* runne
     return RegisterInSlot(code, &Slots::editor, runner);
 }
 IListMapView* RegisterStartupMapView(IListMapView* view) { return Swap(TheViews().startupMap, view); }
+
+void EditorRunnerRegistration::Install() {
+    if (installed_) return;
+    previous_ = RegisterEditorRunner(code_, runner_);
+    installed_ = true;
+}
+
+void EditorRunnerRegistration::Remove() {
+    if (!installed_) return;
+    IListDetailsRunner* current = RegisterEditorRunner(code_, previous_);
+    if (current != runner_) RegisterEditorRunner(code_, current);  // someone else's stays
+    previous_ = nullptr;
+    installed_ = false;
+}
 IListDetailsRunner* GetEditorRunner(int32_t code) {
     const Slots* s = SlotsOf(code);
     return s ? s->editor : nullptr;

@@ -98,6 +98,21 @@ IListMapView* RegisterCommandMapView(int32_t code, IListMapView* view);
 IListDetailsRunner* RegisterDetailsRunner(int32_t code, IListDetailsRunner* runner);
 IListDetailsRunner* RegisterEditorRunner(int32_t code, IListDetailsRunner* runner);
 IListMapView* RegisterStartupMapView(IListMapView* view);
+// One runner kept in a code's editor slot: Install puts it there and keeps the runner it
+// replaced; Remove puts that one back, unless another runner has taken the slot since
+// (which then stays). Each call after the first of its kind does nothing.
+class EditorRunnerRegistration {
+public:
+    EditorRunnerRegistration(int32_t code, IListDetailsRunner* runner) : code_(code), runner_(runner) {}
+    void Install();
+    void Remove();
+
+private:
+    int32_t code_;
+    IListDetailsRunner* runner_;
+    IListDetailsRunner* previous_ = nullptr;
+    bool installed_ = false;
+};
 // The editor runner a code holds now (null: none, or a code the selection does not know).
 IListDetailsRunner* GetEditorRunner(int32_t code);
 // Empties every slot (the program's stop, the tests).

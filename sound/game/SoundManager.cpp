@@ -9,6 +9,7 @@
 #include "engine/SafeAllocators.h"
 #include "frame/Game.h"
 #include "frame/system/Log.h"
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "sound/game/SoundTable.h"
 #include "sound/zngl/MusicEngine.h"
@@ -82,7 +83,11 @@ bool CSoundManager::Initialize(const SoundManagerConfig& config) {
     }
     window_ = config.window;
     output_ = config.output;
-    manualStep_ = config.manualStep;
+    // Under the virtual clock the library and the music make no threads of their
+    // own: they would run in real time while the frames and the output follow
+    // the virtual clock, so when a voice ends would change with the machine's
+    // speed. The update runs their passes instead.
+    manualStep_ = config.manualStep || platform::IsVirtualClock();
     musicReady_ = effectsReady_ = false;
     listener_ = znsl::ZnslListener{};
     // The library refuses a distance factor of 0; the record starts with a usable one.
@@ -669,6 +674,9 @@ bool CSoundManager::SetBgmVolume(int volume, uint32_t fadeMs) {
 bool CSoundManager::SetBgmSection(int section) { return bgm_.player != nullptr && bgm_.player->SetNextSection(section); }
 
 void CSoundManager::Update() {
+    // What the output renders under the virtual clock is rendered before the
+    // library looks at what still plays.
+    if (output_ != nullptr) output_->Pump();
     if (device_ != nullptr) {
         znsl::ZnslUpdateSystem(device_->System(), 0);
         if (manualStep_) znsl::ZnslRunStreamPasses(device_->System());

@@ -30,7 +30,7 @@ inline constexpr int kVoiceCacheEntries = 24;
 struct SoundManagerConfig {
     void* window = nullptr;                     // null: the manager stays unready
     platform::IAudioOutput* output = nullptr;   // null: no device (silent)
-    bool manualStep = false;                    // no library or music threads (tests)
+    bool manualStep = false;                    // no library or music threads (tests; always under the virtual clock)
 };
 
 class CSoundManager {

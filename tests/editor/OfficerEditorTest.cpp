@@ -20,6 +20,7 @@
 #include "editor/screens/officereditor/OfficerEditList.h"
 #include "editor/screens/officereditor/PersonEdit.h"
 #include "editor/screens/officereditor/PersonEditDialogs.h"
+#include "editor/screens/officerpages/FaceEditView.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/text/EnumNames.h"
 #include "lists/columns/CellTexts.h"
@@ -28,6 +29,7 @@
 #include "ui/ListSelection.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/markers/MarkerViews.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
 
@@ -265,6 +267,25 @@ TEST_F(OfficerEditorTest, TheAbilityLimitIs100FromTheTitleAndTheBalanceValueInAG
     dialog.Destroy();
 }
 
+TEST_F(OfficerEditorTest, WithTheWorldsBalanceAcceptingTheAbilityDialogKeepsTheStrongestOfficersAbilities) {
+    SetAdjustParamValue(kAbilityLimitParam, CWorldBuilder(CommandWorldOptions()).BalanceParams()[kAbilityLimitParam]);
+    // The officer of the list with the highest ability total.
+    int32_t id = ids[0], best = 0;
+    for (int32_t o : ids)
+        for (int32_t k = 0; k < 4; ++k)
+            if (Live(o).GetBaseAbility(k) > best) {
+                best = Live(o).GetBaseAbility(k);
+                id = o;
+            }
+    ASSERT_GT(best, 50);
+    const std::vector<uint8_t> before(Live(id).Record(), Live(id).Record() + CPerson::kRecordBytes);
+    const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
+    Open(id);
+    Change(kChangeAbilities, {spots.decide});
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), editor->WorkingRecord(id))) << "highest total " << best;
+    EXPECT_FALSE(ApplyEnabled());
+}
+
 TEST_F(OfficerEditorTest, BackingOutOfADialogChangesNothingAndClosingThenAsksNothing) {
     const int32_t id = ids[0];
     const DialogSpots spots = Spots<CPersonEditAbilityDlg>(id, false);
@@ -452,6 +473,7 @@ TEST_F(OfficerEditorTest, TheTitlesEditorHidesTheGamesFieldsAndShowsTheResetButt
         Open(ids[0], editData);
         ShowPage(1);
         EXPECT_EQ(editor->ChangeButton(kChangeLoyalty) != nullptr, !editData);
+        EXPECT_EQ(editor->ChangeButton(kChangePortrait) != nullptr, editData);
         EXPECT_EQ(editor->PanelByCaption(SJ("忠誠"))->IsShown(), !editData);
         EXPECT_EQ(editor->StatusMarker(0)->IsShown(), !editData);
         EXPECT_EQ(editor->ResetButton(0) != nullptr, editData);
@@ -884,6 +906,114 @@ TEST_F(OfficerEditorTest, ATroopTypeTheTacticCannotUseAsksAndOnlyYesTakesItWithT
     EXPECT_EQ(Questions(), asked);
     EXPECT_EQ(Working(id, PF::troopType), troops[1]);
     EXPECT_EQ(Working(id, PF::tactic), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The title's editor over face banks that hold the portraits 1200-1209: the portrait dialog.
+class OfficerPortraitTest : public OfficerEditorTest {
+protected:
+    const std::map<int32_t, restools::Bytes>& WorldResources() override {
+        static const std::map<int32_t, restools::Bytes> r = [] {
+            std::map<int32_t, restools::Bytes> all = Resources();
+            std::vector<int32_t> faces;
+            for (int32_t f = 1200; f < 1210; ++f) faces.push_back(f);
+            for (const auto& [id, bytes] : SampleFaceBanksOf(faces)) all[id] = bytes;
+            return all;
+        }();
+        return r;
+    }
+    void SetUp() override {
+        OfficerEditorTest::SetUp();
+        ASSERT_TRUE(faces.Initialise());
+        oldFaces_ = SetFrameBuffer(&faces);
+    }
+    void TearDown() override {
+        Close();
+        SetFrameBuffer(oldFaces_);
+        OfficerEditorTest::TearDown();
+    }
+    // Where the dialog's portrait slot stands and the portrait it offers there: a probe of
+    // the dialog opened alone over the officer.
+    struct Spots {
+        VxPoint portrait, back;
+        int32_t offered;
+    };
+    Spots PortraitSpot(int32_t officer, int32_t slot) {
+        CFaceEditDlg probe(*db, officer);
+        probe.SetButtonFlags(kStartupSecondButton | kStartupHelpButton);
+        probe.SetButtonKinds(0, 0, 0);
+        probe.SetUp(FaceEditDialogRecord(nullptr));
+        probe.Open();
+        Step(2);
+        const auto centre = [](const VxRect& r) { return VxPoint{r.x + r.w / 2, r.y + r.h / 2}; };
+        const Spots s{centre(probe.Page().PortraitButton(slot).GetAbsoluteRect()),
+                      centre(probe.StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect()),
+                      probe.Page().SlotPortrait(slot)};
+        probe.Close();
+        Step(2);
+        return s;
+    }
+    CVexorFrameBuffer faces;
+
+private:
+    CVexorFrameBuffer* oldFaces_ = nullptr;
+};
+
+TEST_F(OfficerPortraitTest, FromTheTitleTheChosenPortraitGoesIntoTheCopyAndTheEditDataAndApplyGivesItToTheOfficer) {
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    SetCurrentEditPersons(&table);
+    const int32_t id = ids[0];
+    ASSERT_TRUE(IsEditableOfficerId(id));
+    Live(id).Set(PF::face, 1203);
+    table.Build(*db);
+    const Spots spots = PortraitSpot(id, 6);
+    const VxPoint spot = spots.portrait;
+    const int32_t chosen = spots.offered;
+    ASSERT_EQ(chosen, 1206);
+    Open(id, true);
+    CVexorStrButton* button = editor->ChangeButton(kChangePortrait);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsShown());
+    ClickView(*button, 0);
+    ClickIn(1200, spot.x, spot.y);
+    Step(1200 / static_cast<int>(kFrameMs) + 20);
+    EXPECT_TRUE(editor->IsShown()) << "the editor is back once the portrait is chosen";
+    EXPECT_EQ(Working(id, PF::face), chosen);
+    EXPECT_EQ(table.GetEditPerson(id)->Get(EditPersonField::portrait), chosen) << "the dialog records it at once";
+    EXPECT_EQ(Live(id).Get(PF::face), 1203) << "the officer keeps his portrait until apply";
+    EXPECT_TRUE(editor->EditedNow(id));
+    EXPECT_TRUE(ApplyEnabled());
+    ClickStandard(CVexorDialog::kThirdButton);
+    EXPECT_EQ(Live(id).Get(PF::face), chosen);
+    EXPECT_TRUE(table.GetEditPerson(id)->IsValid());
+    EXPECT_EQ(table.GetEditPerson(id)->Get(EditPersonField::portrait), chosen);
+    EXPECT_FALSE(ApplyEnabled());
+}
+
+TEST_F(OfficerPortraitTest, LeavingThePortraitDialogChangesNothing) {
+    CEditPersonElement table;
+    ASSERT_TRUE(table.Build(*db));
+    SetCurrentEditPersons(&table);
+    const int32_t id = ids[0];
+    Live(id).Set(PF::face, 1203);
+    table.Build(*db);
+    const Spots spots = PortraitSpot(id, 6);
+    Open(id, true);
+    const std::vector<uint8_t> before(editor->WorkingRecord(id), editor->WorkingRecord(id) + CPerson::kRecordBytes);
+    const int32_t entryBefore = table.GetEditPerson(id)->Get(EditPersonField::portrait);
+    ClickView(*editor->ChangeButton(kChangePortrait), 0);
+    MoveIn(1200, spots.portrait.x, spots.portrait.y);  // the preview follows the pointer only
+    ClickIn(1500, spots.back.x, spots.back.y);
+    Step(1500 / static_cast<int>(kFrameMs) + 20);
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), editor->WorkingRecord(id)));
+    EXPECT_EQ(table.GetEditPerson(id)->Get(EditPersonField::portrait), entryBefore);
+    EXPECT_FALSE(editor->EditedNow(id));
+    EXPECT_FALSE(ApplyEnabled());
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ protected:
         CWorldBuilder(CommandWorldOptions()).Build(*db);
         db->ResetGameData();
         GetGame().SetGameState(0);
-        ASSERT_TRUE(folder.Start(Resources()));
+        ASSERT_TRUE(folder.Start(WorldResources()));
         words = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(db.get()));
         GetListContextHolder().Reset();
         previousMessages_ = SetMessageService(&messages);
@@ -111,6 +111,8 @@ protected:
         static const std::map<int32_t, restools::Bytes> r = restools::MakeSampleResources();
         return r;
     }
+    // The resources the case's folder holds: the sample data's unless a case needs more.
+    virtual const std::map<int32_t, restools::Bytes>& WorldResources() { return Resources(); }
 
     CTactics& Tactic(int id) { return *db->GetTacticsElement().GetTactics(static_cast<uint32_t>(id)); }
     void SetTactic(int id, const TacticNumbers& n) {

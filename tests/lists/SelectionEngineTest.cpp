@@ -468,4 +468,26 @@ TEST(SelectionViews, RegistrationKnowsTheCodesAndAnswersThePrevious) {
     ClearListViews();
 }
 
+TEST(SelectionViews, AnEditorRegistrationPutsBackWhatItReplacedUnlessTheSlotWasTakenSince) {
+    ClearListViews();
+    Log log;
+    const auto none = [](const ListDetailsArgs&) { return ListDetailsOutcome{}; };
+    StubPanel before(log, 'b', none), mine(log, 'm', none), later(log, 'l', none);
+    RegisterEditorRunner(28, &before);
+    EditorRunnerRegistration registration{28, &mine};
+    registration.Install();
+    registration.Install();
+    EXPECT_EQ(GetEditorRunner(28), &mine);
+    registration.Remove();
+    EXPECT_EQ(GetEditorRunner(28), &before) << "the replaced runner is back";
+    registration.Remove();
+    EXPECT_EQ(GetEditorRunner(28), &before) << "a second removal changes nothing";
+
+    registration.Install();
+    RegisterEditorRunner(28, &later);
+    registration.Remove();
+    EXPECT_EQ(GetEditorRunner(28), &later) << "a runner registered since stays";
+    ClearListViews();
+}
+
 }  // namespace

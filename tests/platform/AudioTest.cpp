@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -81,6 +82,39 @@ TEST(PlatformAudio, NullOutputConsumesAtRealTimePace) {
     const uint32_t after = n.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(n.load(), after);  // nothing renders after Close
+}
+
+// Under the virtual clock the null output renders on no thread of its own: each
+// pump renders the whole 10 ms blocks of the virtual time since the last one (a
+// jump of more than ten seconds plays ten), so a sound lasts as long in virtual
+// time however fast the machine runs.
+TEST(PlatformAudio, NullOutputUnderTheVirtualClockRendersWhenPumped) {
+    platform::VirtualClockScope clock(1000);
+    auto out = platform::MakeNullAudioOutput();
+    std::atomic<uint32_t> n{0};
+    ASSERT_EQ(out->Open(&Ramp, &n), 0);
+    out->Pump();  // the first pump marks the time
+    EXPECT_EQ(n.load(), 0u);
+    struct Case {
+        uint32_t advanceMs;
+        uint32_t totalFrames;
+    };
+    const Case cases[] = {
+        {16, 480},                 // 16 ms: one block, 6 ms carried
+        {16, 480 + 960},           // 22 ms: two blocks, 2 ms carried
+        {4, 480 + 960},            // 6 ms: none yet
+        {100, 480 + 960 + 4800},   // 106 ms: ten blocks
+        {50000, 480 + 960 + 4800 + 480000},  // the jump: a thousand blocks
+    };
+    for (const Case& c : cases) {
+        platform::AdvanceVirtualClock(c.advanceMs);
+        out->Pump();
+        EXPECT_EQ(n.load(), c.totalFrames) << "after " << c.advanceMs << " ms more";
+    }
+    out->Close();
+    platform::AdvanceVirtualClock(100);
+    out->Pump();
+    EXPECT_EQ(n.load(), 480u + 960u + 4800u + 480000u) << "nothing renders after Close";
 }
 
 TEST(PlatformAudio, WaveFileHasTheHeaderAndTheSamples) {

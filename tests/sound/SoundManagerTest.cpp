@@ -8,6 +8,8 @@
 
 #include "engine/InputStream.h"
 #include "engine/System.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "frame/Game.h"
 #include "sound/game/GameSound.h"
 #include "sound/game/SoundManager.h"
@@ -137,6 +139,66 @@ TEST_F(SoundManagerTest, EffectRingAndBanksLoadedAndHeard) {
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_GT(PeakSince(from), 1000);
     EXPECT_EQ(m->PlaySound(3309), -1);
+}
+
+// On the null output under the virtual clock the manager's update renders the
+// virtual time gone by: a 100 ms effect plays for its length of virtual frames
+// and is over soon after, however little real time the frames take.
+TEST_F(SoundManagerTest, EffectOnTheNullOutputEndsInVirtualTime) {
+    std::unique_ptr<platform::IAudioOutput> output = platform::MakeNullAudioOutput();
+    SoundManagerConfig config;
+    config.window = &windowStandIn_;
+    config.output = output.get();
+    config.manualStep = true;
+    CSoundManager* m = InitSoundManager(config);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->AreEffectsReady());
+    const int channel = m->PlaySound(3);
+    ASSERT_GE(channel, 0);
+    int lastPlayingFrame = -1;
+    for (int frame = 0; frame < 30; ++frame) {
+        UpdateSound();
+        if (m->IsChannelPlaying(static_cast<uint32_t>(channel))) lastPlayingFrame = frame;
+        platform::AdvanceVirtualClock(16);
+    }
+    // 100 ms of sound: it plays through frame 5 (80 ms in) and is over by frame 10.
+    EXPECT_GE(lastPlayingFrame, 5);
+    EXPECT_LE(lastPlayingFrame, 10);
+    DestroySoundManager();
+}
+
+// A manager asked for its own threads still runs the library's and the music's
+// passes in its update while the clock is virtual, as the headless program
+// does: a 500 ms voice on the null output plays for its length of virtual
+// frames and is over soon after, and a tune starts and is heard (its file is
+// the current one) within the first frames, however little real time they take.
+TEST_F(SoundManagerTest, VoiceAndTuneOnTheNullOutputFollowTheVirtualClock) {
+    std::unique_ptr<platform::IAudioOutput> output = platform::MakeNullAudioOutput();
+    SoundManagerConfig config;
+    config.window = &windowStandIn_;
+    config.output = output.get();
+    config.manualStep = false;
+    CSoundManager* m = InitSoundManager(config);
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->AreEffectsReady());
+    ASSERT_TRUE(m->IsMusicReady());
+    ASSERT_EQ(m->PlaySound(1532), 10);
+    EXPECT_EQ(m->PlayBgm(2), -1);
+    int lastPlayingFrame = -1;
+    int tuneFrame = -1;
+    for (int frame = 0; frame < 80; ++frame) {
+        UpdateSound();
+        if (m->IsVoicePlaying()) lastPlayingFrame = frame;
+        if (tuneFrame < 0 && m->IsBgmPlaying()) tuneFrame = frame;
+        platform::AdvanceVirtualClock(16);
+    }
+    // 500 ms of voice: it plays through frame 28 (448 ms in) and is over by frame 40.
+    EXPECT_GE(lastPlayingFrame, 28);
+    EXPECT_LE(lastPlayingFrame, 40);
+    EXPECT_GE(tuneFrame, 0);
+    EXPECT_LE(tuneFrame, 3);
+    EXPECT_EQ(m->CurrentBgmFile(), soundgame::TuneFile(2));
+    DestroySoundManager();
 }
 
 TEST_F(SoundManagerTest, VoicePairsAndReportLines) {

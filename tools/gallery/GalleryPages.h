@@ -294,8 +294,9 @@ std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allo
 // (the city value dialog over the editor) (tools/gallery/CityEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
 // The pages "officer-editor" (in a game, page 0), "officer-editor-personal" (from the title,
-// page 1) and "officer-ability-dialog" (tools/gallery/OfficerEditorPages.cpp).
-std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
+// page 1), "officer-editor-title" (from the title, page 0) and "officer-ability-dialog"
+// (tools/gallery/OfficerEditorPages.cpp).
+std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool editData);
 std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocator* allocator);
 // The pages "force-editor" (the basic page), "force-editor-techniques" (the technique page)
 // and "force-editor-dialog" (the force value dialog over the editor)

@@ -1,6 +1,7 @@
 // The gallery pages of the officer editor:
 //   "officer-editor"          in a game, on the first officer of the menu's list, page "基本";
 //   "officer-editor-personal" from the title (edit-data mode, the reset buttons shown), page "個人";
+//   "officer-editor-title"    from the title, page "基本" (with the portrait button "顔変更");
 //   "officer-ability-dialog"  the ability dialog over the first officer, in a game.
 // The regions named for the check: the list, the name line, the panels and change buttons of
 // the page shown, the tabs, the reset buttons; the dialog's sliders, fields and buttons.
@@ -25,11 +26,11 @@ namespace {
 
 constexpr int32_t kChangeIds[] = {kChangePerson,   kChangeAbilities, kChangeSkills, kChangeTroopType,
                                   kChangeTactic,   kChangeLifespan,  kChangeLoyalty, kChangePlans,
-                                  kChangeLiked,    kChangeDisliked};
+                                  kChangeLiked,    kChangeDisliked,  kChangePortrait};
 
 class OfficerEditorPage final : public IGalleryPage {
 public:
-    OfficerEditorPage(zngl::IMemoryAllocator* a, int32_t page) : allocator_(a), page_(page) {}
+    OfficerEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool editData) : allocator_(a), page_(page), editData_(editData) {}
     ~OfficerEditorPage() override {
         if (editor_) editor_->DestroyPanel();
         editor_.reset();
@@ -46,7 +47,7 @@ public:
         words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
         items_ = EditorMenuCandidates(world_, EditorMenuEntry::Officers);
         if (items_.empty()) return false;
-        const bool editData = page_ == 1;
+        const bool editData = editData_;
         if (editData) {
             if (!table_.Build(world_)) return false;
             SetCurrentEditPersons(&table_);
@@ -84,6 +85,7 @@ private:
     GalleryPageServices services_;
     zngl::IMemoryAllocator* allocator_;
     int32_t page_;
+    bool editData_;
     CGameData world_;
     std::unique_ptr<ListReferenceScope> words_;
     CEditPersonElement table_;
@@ -148,8 +150,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page) {
-    return std::make_unique<OfficerEditorPage>(allocator, page);
+std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool editData) {
+    return std::make_unique<OfficerEditorPage>(allocator, page, editData);
 }
 std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<AbilityDialogPage>(allocator);

@@ -267,6 +267,11 @@ void CWorldBuilder::MakeBalance() {
     balance_[282] = 100;
     balance_[283] = 120;
     balance_[1147] = 60;  // intelligence grade threshold
+    // The ceiling of an ability with its growth (base up to 100 and a month-end growth up to
+    // parameter 447): growth stops there, a petition wants officers below it, the officer
+    // panels mark abilities that reached it and the game's ability dialog offers up to it.
+    // Read as 50, it held every ability above 50 still and the dialog lowered them on accept.
+    balance_[448] = 150;
     // The force's food rate (food per hundred soldiers a month) is the
     // product of these: one food a soldier, at full rate, a tenth off per
     // technique level. Read as 50 each, a force ate fifty times its troops

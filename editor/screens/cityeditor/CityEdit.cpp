@@ -604,21 +604,10 @@ public:
     }
 };
 CCityEditRunner g_runner;
-IListDetailsRunner* g_previousRunner = nullptr;
-bool g_installed = false;
+EditorRunnerRegistration g_registration{kCityEditListKind, &g_runner};
 
 }  // namespace
 
-void InstallCityEditor() {
-    if (g_installed) return;
-    g_previousRunner = RegisterEditorRunner(kCityEditListKind, &g_runner);
-    g_installed = true;
-}
+void InstallCityEditor() { g_registration.Install(); }
 
-void RemoveCityEditor() {
-    if (!g_installed) return;
-    IListDetailsRunner* current = RegisterEditorRunner(kCityEditListKind, g_previousRunner);
-    if (current != &g_runner) RegisterEditorRunner(kCityEditListKind, current);
-    g_previousRunner = nullptr;
-    g_installed = false;
-}
+void RemoveCityEditor() { g_registration.Remove(); }

@@ -268,21 +268,10 @@ public:
     }
 };
 CDistrictEditRunner g_runner;
-IListDetailsRunner* g_previousRunner = nullptr;
-bool g_installed = false;
+EditorRunnerRegistration g_registration{kDistrictEditListKind, &g_runner};
 
 }  // namespace
 
-void InstallDistrictEditor() {
-    if (g_installed) return;
-    g_previousRunner = RegisterEditorRunner(kDistrictEditListKind, &g_runner);
-    g_installed = true;
-}
+void InstallDistrictEditor() { g_registration.Install(); }
 
-void RemoveDistrictEditor() {
-    if (!g_installed) return;
-    IListDetailsRunner* current = RegisterEditorRunner(kDistrictEditListKind, g_previousRunner);
-    if (current != &g_runner) RegisterEditorRunner(kDistrictEditListKind, current);
-    g_previousRunner = nullptr;
-    g_installed = false;
-}
+void RemoveDistrictEditor() { g_registration.Remove(); }

@@ -530,21 +530,10 @@ public:
     }
 };
 CForceEditRunner g_runner;
-IListDetailsRunner* g_previousRunner = nullptr;
-bool g_installed = false;
+EditorRunnerRegistration g_registration{kForceEditListKind, &g_runner};
 
 }  // namespace
 
-void InstallForceEditor() {
-    if (g_installed) return;
-    g_previousRunner = RegisterEditorRunner(kForceEditListKind, &g_runner);
-    g_installed = true;
-}
+void InstallForceEditor() { g_registration.Install(); }
 
-void RemoveForceEditor() {
-    if (!g_installed) return;
-    IListDetailsRunner* current = RegisterEditorRunner(kForceEditListKind, g_previousRunner);
-    if (current != &g_runner) RegisterEditorRunner(kForceEditListKind, current);
-    g_previousRunner = nullptr;
-    g_installed = false;
-}
+void RemoveForceEditor() { g_registration.Remove(); }

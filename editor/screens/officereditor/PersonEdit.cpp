@@ -10,6 +10,7 @@
 #include "data/records/Military.h"
 #include "editor/EditPersonData.h"
 #include "editor/screens/officereditor/PersonEditDialogs.h"
+#include "editor/screens/officerpages/FaceEditView.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
@@ -376,6 +377,16 @@ void CPersonEdit::EditAbilities() {
     AfterChange(before);
 }
 
+void CPersonEdit::EditPortrait() {
+    if (!Working() || !EditDataMode()) return;
+    const std::vector<uint8_t> before(Working(), Working() + CPerson::kRecordBytes);
+    // The dialog writes the chosen portrait into the working record and the edit entry itself.
+    SetVisible(false);
+    RunFaceEditDialog(db_, person_, PanelAllocator());
+    SetVisible(true);
+    AfterChange(before);
+}
+
 void CPersonEdit::EditLifespan() {
     if (!Working()) return;
     const std::vector<uint8_t> before(Working(), Working() + CPerson::kRecordBytes);
@@ -630,7 +641,7 @@ void CPersonEdit::BuildControls() {
     for (int32_t i = 0; i < kPersonEditChangeButtons; ++i) {
         const ChangeButtonPlace& c = kChangeButtons[i];
         // The portrait belongs to the title's edit data; the loyalty and stipend to a game.
-        if (c.id == kChangePortrait) continue;  // the portrait dialog is not part of this editor yet
+        if (c.id == kChangePortrait && !EditDataMode()) continue;
         if (c.id == kChangeLoyalty && EditDataMode()) continue;
         auto b = std::make_unique<CVexorStrButton>();
         if (!b->Create(parent, IdBase() + c.id, pri + 2, c.rect, a)) continue;
@@ -798,6 +809,7 @@ void CPersonEdit::OnEvent(const ViewNotification& n) {
                 case kChangeSkills: EditSkills(); break;
                 case kChangeTroopType: EditTroopType(); break;
                 case kChangeTactic: EditTactic(); break;
+                case kChangePortrait: EditPortrait(); break;
                 case kChangeLifespan: EditLifespan(); break;
                 case kChangeLoyalty: EditLoyaltyAndStipend(); break;
                 case kChangePlans: EditSecretPlans(); break;
@@ -919,21 +931,10 @@ public:
     }
 };
 CPersonEditRunner g_runner;
-IListDetailsRunner* g_previous = nullptr;
-bool g_installed = false;
+EditorRunnerRegistration g_registration{kPersonEditListKind, &g_runner};
 
 }  // namespace
 
-void InstallPersonEditor() {
-    if (g_installed) return;
-    g_previous = RegisterEditorRunner(kPersonEditListKind, &g_runner);
-    g_installed = true;
-}
+void InstallPersonEditor() { g_registration.Install(); }
 
-void RemovePersonEditor() {
-    if (!g_installed) return;
-    IListDetailsRunner* current = RegisterEditorRunner(kPersonEditListKind, g_previous);
-    if (current != &g_runner) RegisterEditorRunner(kPersonEditListKind, current);
-    g_previous = nullptr;
-    g_installed = false;
-}
+void RemovePersonEditor() { g_registration.Remove(); }

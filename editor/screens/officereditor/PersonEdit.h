@@ -97,6 +97,8 @@ public:
     void EditSkills();
     void EditTroopType();
     void EditTactic();
+    // The portrait dialog over the working record (edit-data mode only), the editor hidden.
+    void EditPortrait();
     void EditLifespan();
     void EditLoyaltyAndStipend();
     void EditSecretPlans();

@@ -74,10 +74,26 @@ VxPoint CFaceEditView::Size() { return kPageSize; }
 
 bool CFaceEditView::Create(CGameData& db, int32_t officer, zngl::IMemoryAllocator* allocator, int32_t idBase, CView* parent,
                            const VxRect& rect) {
+    return Build(db, officer, nullptr, allocator, idBase, parent, rect);
+}
+
+bool CFaceEditView::Create(CGameData& db, CPerson& officer, zngl::IMemoryAllocator* allocator, int32_t idBase, CView* parent,
+                           const VxRect& rect) {
+    return Build(db, officer.GetId(), &officer, allocator, idBase, parent, rect);
+}
+
+CPerson* CFaceEditView::Target() const {
+    if (target_) return target_;
+    return db_ ? OfficerRecord(*db_, officer_) : nullptr;
+}
+
+bool CFaceEditView::Build(CGameData& db, int32_t officer, CPerson* target, zngl::IMemoryAllocator* allocator,
+                          int32_t idBase, CView* parent, const VxRect& rect) {
     if (built_) return false;
     if (!allocator) allocator = &zngl::SystemAllocator();
     db_ = &db;
     officer_ = OfficerRecord(db, officer) ? officer : -1;
+    target_ = officer_ >= 0 && target && target->Record() ? target : nullptr;
     allocator_ = allocator;
     idBase_ = idBase;
     const int32_t priority = parent ? parent->Priority() + 1 : 1;
@@ -121,7 +137,7 @@ bool CFaceEditView::Create(CGameData& db, int32_t officer, zngl::IMemoryAllocato
 }
 
 int32_t CFaceEditView::OfficerPortrait() const {
-    const CPerson* p = db_ ? OfficerRecord(*db_, officer_) : nullptr;
+    const CPerson* p = Target();
     return p ? p->Get(PersonField::face) : 0;
 }
 
@@ -158,7 +174,7 @@ void CFaceEditView::RefreshPageFlags() {
 }
 
 void CFaceEditView::Choose() {
-    CPerson* p = db_ ? OfficerRecord(*db_, officer_) : nullptr;
+    CPerson* p = Target();
     if (!p) return;
     const int32_t portrait = std::max(preview_, 0);
     p->Set(PersonField::face, std::min(portrait, kHighestPortrait));
@@ -338,6 +354,9 @@ DialogCreateRecord FaceEditDialogRecord(zngl::IMemoryAllocator* allocator) {
 }
 
 CFaceEditDlg::CFaceEditDlg(CGameData& db, int32_t officer) : db_(db), officer_(officer) { SetHelpTopic(kHelpTopic); }
+CFaceEditDlg::CFaceEditDlg(CGameData& db, CPerson& officer) : db_(db), officer_(officer.GetId()), target_(&officer) {
+    SetHelpTopic(kHelpTopic);
+}
 
 CFaceEditDlg::~CFaceEditDlg() {
     if (IsOpen()) Close();
@@ -356,7 +375,9 @@ void CFaceEditDlg::Open() {
         const VxRect d = client->Rect();
         const VxPoint size = CFaceEditView::Size();
         const VxRect at{(d.w - size.x) / 2, (d.h - size.y) / 2, size.x, size.y};
-        pageBuilt_ = page_.Create(db_, officer_, DialogAllocator(), record_.clientId + kPageIdOffset, client, at);
+        const int32_t base = record_.clientId + kPageIdOffset;
+        pageBuilt_ = target_ ? page_.Create(db_, *target_, DialogAllocator(), base, client, at)
+                             : page_.Create(db_, officer_, DialogAllocator(), base, client, at);
     }
     SetTitleImage(kTitleImage);
     if (pageBuilt_) page_.Load();
@@ -392,7 +413,7 @@ bool CFaceEditDlg::DetachSprites() {
 void CFaceEditDlg::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Ignored)) return;
     if (n.Is(ViewNotify::Click) && pageBuilt_ && page_.Decided()) {
-        const CPerson* p = OfficerRecord(db_, officer_);
+        const CPerson* p = target_ ? target_ : OfficerRecord(db_, officer_);
         if (CEditPerson* entry = GetEditPerson(officer_); entry && p) {
             SetEditPortrait(p->Get(PersonField::face), *entry);
             OnAccept();
@@ -401,10 +422,21 @@ void CFaceEditDlg::OnEvent(const ViewNotification& n) {
     CStartupBaseDialog::OnEvent(n);
 }
 
-int32_t RunFaceEditDialog(CGameData& db, int32_t officer, zngl::IMemoryAllocator* allocator) {
-    CFaceEditDlg dialog(db, officer);
+namespace {
+int32_t RunFaceDialog(CFaceEditDlg& dialog, zngl::IMemoryAllocator* allocator) {
     dialog.SetButtonFlags(kStartupSecondButton | kStartupHelpButton);
     dialog.SetButtonKinds(0, 0, 0);
     dialog.SetUp(FaceEditDialogRecord(allocator));
     return dialog.DoModal(nullptr);
+}
+}  // namespace
+
+int32_t RunFaceEditDialog(CGameData& db, int32_t officer, zngl::IMemoryAllocator* allocator) {
+    CFaceEditDlg dialog(db, officer);
+    return RunFaceDialog(dialog, allocator);
+}
+
+int32_t RunFaceEditDialog(CGameData& db, CPerson& officer, zngl::IMemoryAllocator* allocator) {
+    CFaceEditDlg dialog(db, officer);
+    return RunFaceDialog(dialog, allocator);
 }

@@ -19,6 +19,7 @@
 
 class CEditPerson;
 class CGameData;
+class CPerson;
 
 inline constexpr int32_t kPortraitCategories = 18;
 inline constexpr int32_t kPortraitPages = 10;
@@ -46,6 +47,10 @@ public:
     // Builds the page at `rect` under the parent for the officer (-1 or an officer without a
     // record: no officer) and his catalogue (allocator null: the system allocator).
     bool Create(CGameData& db, int32_t officer, zngl::IMemoryAllocator* allocator, int32_t idBase, CView* parent,
+                const VxRect& rect);
+    // The same over an officer object of the caller's (an editor's copy of his record): the
+    // portrait is read from it and chosen into it; the catalogue is built for his id.
+    bool Create(CGameData& db, CPerson& officer, zngl::IMemoryAllocator* allocator, int32_t idBase, CView* parent,
                 const VxRect& rect);
     // As the host shows the page: the preview from the officer's portrait (0 without one), the
     // category and page that hold it (category 0, page 0 when none does), then Refresh.
@@ -86,9 +91,15 @@ private:
     void DrawPreview();
     void DrawPortraitButton(int32_t slot);
     int32_t OfficerPortrait() const;
+    bool Build(CGameData& db, int32_t officer, CPerson* target, zngl::IMemoryAllocator* allocator, int32_t idBase,
+               CView* parent, const VxRect& rect);
+    // The record the portrait is read from and chosen into: the caller's object, else the
+    // officer's live record.
+    CPerson* Target() const;
 
     CGameData* db_ = nullptr;
     int32_t officer_ = -1;
+    CPerson* target_ = nullptr;
     zngl::IMemoryAllocator* allocator_ = nullptr;
     int32_t idBase_ = 0;
     CImageSprite frame_;
@@ -171,6 +182,9 @@ public:
     static constexpr int32_t kPageIdOffset = 4352;
 
     CFaceEditDlg(CGameData& db, int32_t officer);
+    // Over an officer object of the caller's (the officer editor's copy of his record): the
+    // choice goes into that object and into his edit-data entry.
+    CFaceEditDlg(CGameData& db, CPerson& officer);
     ~CFaceEditDlg() override;
 
     void Open() override;
@@ -186,6 +200,7 @@ public:
 private:
     CGameData& db_;
     int32_t officer_;
+    CPerson* target_ = nullptr;
     CFaceEditView page_;
     bool pageBuilt_ = false;
     CImageSetHold sets_;
@@ -194,3 +209,4 @@ private:
 DialogCreateRecord FaceEditDialogRecord(zngl::IMemoryAllocator* allocator);
 // Runs the dialog modally; 1 when a portrait was chosen and recorded, 0 otherwise.
 int32_t RunFaceEditDialog(CGameData& db, int32_t officer, zngl::IMemoryAllocator* allocator = nullptr);
+int32_t RunFaceEditDialog(CGameData& db, CPerson& officer, zngl::IMemoryAllocator* allocator = nullptr);

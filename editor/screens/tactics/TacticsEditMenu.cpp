@@ -41,7 +41,7 @@ public:
     }
 };
 CTacticsEditRunner g_runner;
-IListDetailsRunner* g_previousRunner = nullptr;
+EditorRunnerRegistration g_registration{kTacticsListKind, &g_runner};
 void (*g_previousEntry)() = nullptr;
 bool g_installed = false;
 
@@ -107,7 +107,7 @@ void RunTacticsEditMenu() {
 
 void InstallTacticsEditor() {
     if (g_installed) return;
-    g_previousRunner = RegisterEditorRunner(kTacticsListKind, &g_runner);
+    g_registration.Install();
     TitleMenuSeams& seams = GetTitleMenuSeams();
     g_previousEntry = seams.editors[kEditTactics];
     seams.editors[kEditTactics] = &RunTacticsEditMenu;
@@ -116,11 +116,9 @@ void InstallTacticsEditor() {
 
 void RemoveTacticsEditor() {
     if (!g_installed) return;
-    IListDetailsRunner* current = RegisterEditorRunner(kTacticsListKind, g_previousRunner);
-    if (current != &g_runner) RegisterEditorRunner(kTacticsListKind, current);  // someone else's stays
+    g_registration.Remove();
     TitleMenuSeams& seams = GetTitleMenuSeams();
     if (seams.editors[kEditTactics] == &RunTacticsEditMenu) seams.editors[kEditTactics] = g_previousEntry;
-    g_previousRunner = nullptr;
     g_previousEntry = nullptr;
     g_installed = false;
 }

@@ -3,6 +3,7 @@
 #include "rules/officers/AbilityGrowth.h"
 
 #include "tests/rules/Rules4Fixture.h"
+#include "tools/world/World.h"
 
 namespace {
 
@@ -55,6 +56,22 @@ TEST_F(AbilityGrowth, GainIsCappedByTheCeilingsOfItsCause) {
         SetGrowth(c.index, c.growth);
         ApplyOfficerGrowth(*db, kOfficer, c.cause, c.index, c.amount, -1, 0, 0);
         EXPECT_EQ(Growth(c.index), c.expected);
+    }
+}
+
+// The world's own balance lets a strong officer grow at the month's end up to the growth
+// ceiling, and holds him at base + growth 150.
+TEST_F(AbilityGrowth, TheWorldsBalanceLetsAStrongOfficerGrowToItsCeilings) {
+    CWorldBuilder(SmallWorldOptions(8, 3)).ApplyBalance();
+    const struct {
+        int base, growth, amount, expected;
+    } cases[] = {{80, 0, 5, 5}, {60, 20, 30, 50}, {100, 45, 10, 50}, {100, 50, 5, 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "base " << c.base << " growth " << c.growth);
+        Person(kOfficer).Set(PersonField::war, c.base);
+        SetGrowth(1, c.growth);
+        ApplyOfficerGrowth(*db, kOfficer, 0, 1, c.amount, -1, 0, 0);
+        EXPECT_EQ(Growth(1), c.expected);
     }
 }
 
