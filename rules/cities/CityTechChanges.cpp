@@ -181,8 +181,8 @@ int32_t DiffCityTechs(CGameData& db, int32_t cityId, std::span<const int32_t, kF
         if (a == b) continue;
         out.push_back({cityId * kSlotsPerCity + slot, a ? 1 : 0});
         ++n;
-        if (a) ApplyLostCityTech(db, t, cityId);
-        else ApplyGainedCityTech(db, cityId, t);
+        if (a) RemoveCityTechEffect(db, t, cityId);
+        else ApplyCityTechEffect(db, cityId, t);
     }
     return n;
 }
@@ -216,7 +216,7 @@ void ApplyCityTechChangesOfCity(CGameData& db, int32_t city, CityTechAnnounce ki
     if (entries.empty()) return;
     AnnounceCityTechChanges(db, -1, nullptr, kind, entries);
     for (const CityTechChange& e : entries)
-        if (e.state == 1) OnSpecialTechLost(db, city, CityTechOfEntity(db, e.entity));
+        if (e.state == 1) CancelCityTechOrders(db, city, CityTechOfEntity(db, e.entity));
 }
 
 // --- telling the player ------------------------------------------------------------------------
@@ -403,7 +403,7 @@ void ClampCityStructuresKeepPosts(CGameData& db, int32_t cityId) {
     }
 }
 
-void ApplyGainedCityTech(CGameData& db, int32_t cityId, int32_t tech) {
+void ApplyCityTechEffect(CGameData& db, int32_t cityId, int32_t tech) {
     if (tech == kTechRoutes) {
         RefreshAllForceRoutes(db);
         return;
@@ -422,7 +422,7 @@ void ApplyGainedCityTech(CGameData& db, int32_t cityId, int32_t tech) {
     }
 }
 
-void ApplyLostCityTech(CGameData& db, int32_t tech, int32_t cityId) {
+void RemoveCityTechEffect(CGameData& db, int32_t tech, int32_t cityId) {
     if (tech == kTechRoutes) {
         RefreshAllForceRoutes(db);
     } else if (tech == 16 || tech == 17) {
@@ -431,7 +431,7 @@ void ApplyLostCityTech(CGameData& db, int32_t tech, int32_t cityId) {
     }
 }
 
-void OnSpecialTechLost(CGameData& db, int32_t cityId, int32_t tech) {
+void CancelCityTechOrders(CGameData& db, int32_t cityId, int32_t tech) {
     const int32_t type = EquipmentOfTech(tech);
     if (type < 0) return;
     // Every production unit of that equipment in the game, wherever it is.
@@ -460,7 +460,7 @@ void ReapplyForceCityTechs(CGameData& db, int32_t force) {
         if (!city) return;
         for (int slot = 0; slot < kSlotsPerCity; ++slot) {
             const int32_t t = city->Get(CityField::cityTechs, slot);
-            if (t >= 0 && t < kCityTechCount && CityCanUseTech(db, *city, t)) ApplyGainedCityTech(db, c, t);
+            if (t >= 0 && t < kCityTechCount && CityCanUseTech(db, *city, t)) ApplyCityTechEffect(db, c, t);
         }
     });
 }

@@ -108,14 +108,18 @@ bool PreviewCityTechs(CGameData& db, std::span<const PlannedFacilityChange> chan
                       std::span<int32_t, kCityTechSlots> out);
 
 // --- effects --------------------------------------------------------------------------------
-// 11: every force's routes; 28, 29: structure maxima of the neighbours the
-// city's force may attack.
-void ApplyGainedCityTech(CGameData& db, int32_t city, int32_t tech);
-// 11: every force's routes; 16, 17: structure maxima of the city itself.
-void ApplyLostCityTech(CGameData& db, int32_t tech, int32_t city);
-// 12-15: every production unit in the game that makes the equipment the
-// technology allows is disbanded (the whole game, not only this city).
-void OnSpecialTechLost(CGameData& db, int32_t city, int32_t tech);
+// The standing effect of a technology of the city is put in force. 11: every
+// force's routes; 28, 29: structure maxima of the neighbours the city's force
+// may attack; other ids nothing.
+void ApplyCityTechEffect(CGameData& db, int32_t city, int32_t tech);
+// The standing effect is removed. 11: every force's routes; 16, 17: structure
+// maxima of the city itself; other ids nothing.
+void RemoveCityTechEffect(CGameData& db, int32_t tech, int32_t city);
+// The pending production orders of a lost technology end. 12-15: every
+// production unit in the game that makes the equipment the technology allows
+// is disbanded (the whole game, not only this city); when one was and the city
+// is in the player's ruler district, message 5162 tells of it. Other ids nothing.
+void CancelCityTechOrders(CGameData& db, int32_t city, int32_t tech);
 // The gained effect of every usable technology of every city of the force.
 void ReapplyForceCityTechs(CGameData& db, int32_t force);
 void RefreshAllForceRoutes(CGameData& db);

@@ -92,8 +92,8 @@ void RefreshCityTechs(CGameData& db, const CCity& city, int32_t form) {
         if (tech < 0 || tech > 36 || !CityCanUseTech(db, city, tech)) continue;
         // Form 1 works on the city (kinds 11, 16, 17), form 2 also on its
         // neighbours (11, 28, 29).
-        if (form == 1) ApplyLostCityTech(db, tech, city.GetId());
-        else ApplyGainedCityTech(db, city.GetId(), tech);
+        if (form == 1) RemoveCityTechEffect(db, tech, city.GetId());
+        else ApplyCityTechEffect(db, city.GetId(), tech);
     }
 }
 

@@ -97,7 +97,7 @@ void ReapplyTechEffects(CGameData& db, const std::vector<int32_t>& cities) {
         if (!city) continue;
         for (int slot = 0; slot < CityField::cityTechs.count; ++slot) {
             const int32_t t = city->Get(CityField::cityTechs, slot);
-            if (t >= 0 && t < kCityTechCount && CityCanUseTech(db, *city, t)) ApplyGainedCityTech(db, c, t);
+            if (t >= 0 && t < kCityTechCount && CityCanUseTech(db, *city, t)) ApplyCityTechEffect(db, c, t);
         }
     }
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "data/GameProgress.h"
+#include "data/RecordHooks.h"
+#include "data/records/ActionUnit.h"
 #include "data/records/City.h"
 #include "data/records/CityTech.h"
 #include "data/records/District.h"
@@ -26,9 +28,11 @@
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/core/RuleRequest.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/screen/SystemWindow.h"
 #include "tests/editor/TacticsEditorFixture.h"
+#include "tests/rules/RequestText.h"
 #include "ui/inputs/NumericInput.h"
 
 namespace {
@@ -174,7 +178,15 @@ private:
                 editorCity = e->CurrentId();
             }
         }
-        if (!dialog) return;
+        if (!dialog) {
+            const CCityEdit* e = d ? dynamic_cast<const CCityEdit*>(d->ModalView()) : nullptr;
+            if (!e || editorSteps_.empty() || ++settle_ < kSlideFrames + 10) return;
+            settle_ = 0;
+            const std::function<void(const CCityEdit&)> step = editorSteps_.front();
+            editorSteps_.erase(editorSteps_.begin());
+            step(*e);
+            return;
+        }
         if (dialog != last_) {
             last_ = dialog;
             ++dialogsSeen;
@@ -187,6 +199,13 @@ private:
         step(*dialog);
     }
     std::vector<DialogStep> steps_;
+
+protected:
+    // What the watcher does while the city editor itself runs modally, one step once it
+    // stood still past a page slide.
+    std::vector<std::function<void(const CCityEdit&)>> editorSteps_;
+
+private:
     CEditValueDlg* last_ = nullptr;
     const CCityEdit* lastEditor_ = nullptr;
     int settle_ = 0;
@@ -440,12 +459,17 @@ public:
         if (cancel) return -1;
         chosenIds.clear();
         for (size_t i = 0; i < a.rows.size(); ++i) {
-            a.rows[i].selected = std::find(choose.begin(), choose.end(), i) != choose.end() ? 1 : 0;
+            const int32_t id = static_cast<const CCityTech*>(a.rows[i].record)->GetFirstByte();
+            a.rows[i].selected = std::find(choose.begin(), choose.end(), i) != choose.end() ||
+                                         std::find(chooseTechs.begin(), chooseTechs.end(), id) != chooseTechs.end()
+                                     ? 1
+                                     : 0;
             if (a.rows[i].selected) chosenIds.push_back(static_cast<const CCityTech*>(a.rows[i].record)->GetFirstByte());
         }
-        return static_cast<int32_t>(choose.size());
+        return static_cast<int32_t>(chosenIds.size());
     }
     std::vector<size_t> choose;
+    std::vector<int32_t> chooseTechs;  // chosen by technology id as well
     bool cancel = false;
     int runs = 0, code = -1, mode = -1, limit = -1;
     bool editorList = false;
@@ -487,6 +511,108 @@ TEST_F(CityEditorTest, TheTechnologyButtonOpensTheEditorsTechnologyListAndItsCho
         ClickStandard(CVexorDialog::kThirdButton);
         EXPECT_EQ(City(c).Get(CF::cityTechs, 0), list.chosenIds[0]);
     }
+    RegisterListWindow(kCityEditTechListKind, previous);
+}
+
+TEST_F(CityEditorTest, ClosingTheEditorSettlesTheEffectsOfTheTechnologiesTheAppliedCityLostAndGained) {
+    TechnologyList list;
+    IListWindowView* previous = RegisterListWindow(kCityEditTechListKind, &list);
+    const RecordHooks savedHooks = GetRecordHooks();
+    GetRecordHooks().computeRouteDistances = [](int32_t city, std::span<int32_t, 40> out) {
+        std::fill(out.begin(), out.end(), 700 + city);
+    };
+    // The city lists chariots (12), usable, and is in the player's ruler district; a
+    // chariot production unit is at work somewhere in the game, and a crossbow one.
+    int32_t c = -1;
+    for (int32_t id : ids) {
+        const int32_t d = City(id).Get(CF::district);
+        const CDistrict* district = d >= 0 ? db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(d)) : nullptr;
+        if (district && district->IsLedByRuler()) {
+            c = id;
+            break;
+        }
+    }
+    ASSERT_GE(c, 0);
+    CCity& city = City(c);
+    const int32_t d = city.Get(CF::district);
+    CForce* owner = db->GetForceElement().GetForce(static_cast<uint32_t>(city.GetForceId()));
+    ASSERT_NE(owner, nullptr);
+    owner->Set(ForceField::isPlayer, 1);
+    ASSERT_TRUE(db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->IsRulerDistrict());
+    for (int32_t t : {11, 12}) {
+        CCityTech* tech = db->GetCityTechElement().GetCityTech(static_cast<uint32_t>(t));
+        ASSERT_NE(tech, nullptr);
+        for (int i = 0; i < 3; ++i) tech->Set(CityTechField::requiredKinds, -1, i);
+    }
+    for (int i = 0; i < 12; ++i) city.Set(CF::cityTechs, i == 0 ? 12 : -1, i);
+    auto makeUnit = [&](uint32_t id, int32_t equipment) -> CActionUnit& {
+        CActionUnit& u = *db->GetActionUnitElement().GetActionUnit(id);
+        u.Clear();
+        u.SetRaw(ActionUnitField::command, static_cast<uint32_t>(kCommandMakeWeapons));
+        u.Set(ActionUnitField::district, d);
+        u.Set(ActionUnitField::homeCity, c);
+        u.Set(ActionUnitField::target, equipment);
+        return u;
+    };
+    CActionUnit& chariots = makeUnit(60, 5);
+    CActionUnit& crossbows = makeUnit(61, 6);
+    ASSERT_NE(city.GetRouteDistance(0), 700 + c);
+    // The technology page's change button trades chariots for technology 11 (the routes),
+    // the apply button writes it into the game and a right click closes the editor.
+    ASSERT_TRUE(NoteCityTechs(*db)[static_cast<std::size_t>(c)][12]);
+    ASSERT_TRUE(chariots.InUse());
+    list.chooseTechs = {11};
+    editorSteps_ = {
+        [](const CCityEdit& e) { ClickOn(*e.Tab(2)); },
+        [](const CCityEdit& e) { ClickOn(*e.ChangeButton(3)); },
+        [](const CCityEdit& e) { ClickOn(*e.StandardButton(CVexorDialog::kThirdButton)); },
+        [](const CCityEdit&) { RightClickAt(40, 300); },
+    };
+    // The rule messages read as their id and tagged records.
+    const RuleRequestFormatter oldFormatter = SetRuleRequestFormatter([](const RuleRequest& r) {
+        return RecordedRequestText(r, [](RecordKind k) { return k == RecordKind::City ? 'C' : k == RecordKind::CityTech ? 'X' : '?'; });
+    });
+    messages.entries.clear();
+    RunCityEdit(*db, nullptr, items, nullptr, c, false, nullptr);
+    EXPECT_TRUE(editorSteps_.empty());
+    ASSERT_EQ(list.chosenIds, std::vector<int32_t>{11});
+    EXPECT_EQ(city.Get(CF::cityTechs, 0), 11);
+    // Lost: the chariot orders end, and the player hears of it; the crossbows go on.
+    EXPECT_FALSE(chariots.InUse());
+    EXPECT_TRUE(crossbows.InUse());
+    int told = 0;
+    for (const auto& m : messages.entries)
+        if (m.kind == CRecordingMessageService::Kind::Message && m.text.rfind("m5162 C" + std::to_string(c) + "@0 X12@0", 0) == 0)
+            ++told;
+    EXPECT_EQ(told, 1) << [&] {
+        std::string all;
+        for (const auto& m : messages.entries) all += m.text + "\n";
+        return all;
+    }();
+    // Gained: every force's routes are recomputed.
+    EXPECT_EQ(city.GetRouteDistance(0), 700 + c);
+    // A second run trades technology 11 back for chariots but drops the change on close
+    // without applying it: the game's cities are as before, so nothing is settled.
+    makeUnit(60, 5);
+    city.RouteDistanceRow()[0] = 1;
+    list.chooseTechs = {12};
+    editorSteps_ = {
+        [](const CCityEdit& e) { ClickOn(*e.Tab(2)); },
+        [](const CCityEdit& e) { ClickOn(*e.ChangeButton(3)); },
+        [](const CCityEdit&) { RightClickAt(40, 300); },
+    };
+    messages.entries.clear();
+    messages.answers = {1};
+    RunCityEdit(*db, nullptr, items, nullptr, c, false, nullptr);
+    EXPECT_TRUE(editorSteps_.empty());
+    EXPECT_EQ(list.chosenIds, std::vector<int32_t>{12});
+    EXPECT_EQ(Questions(), 1);
+    EXPECT_EQ(city.Get(CF::cityTechs, 0), 11);
+    EXPECT_TRUE(chariots.InUse());
+    EXPECT_EQ(city.GetRouteDistance(0), 1);
+    EXPECT_EQ(messages.entries.size(), 1u) << "only the question";
+    SetRuleRequestFormatter(oldFormatter);
+    SetRecordHooks(savedHooks);
     RegisterListWindow(kCityEditTechListKind, previous);
 }
 

@@ -20,6 +20,7 @@
 #include "lists/selection/ListViews.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/cities/CityTechChanges.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerStatus.h"
 #include "ui/ListContextHolder.h"
@@ -538,16 +539,50 @@ void CCityEdit::ReleaseWidgets() {
     CEditorFrame::ReleaseWidgets();
 }
 
+CityTechNotes NoteCityTechs(CGameData& db) {
+    CityTechNotes notes{};
+    for (uint32_t c = 0; c < notes.size(); ++c) {
+        const CCity* city = db.GetCityElement().GetCity(c);
+        if (!city) continue;
+        for (int32_t t = 0; t < kCityTechCount; ++t)
+            notes[c][static_cast<std::size_t>(t)] =
+                CityHasCityTechSlot(*city, t) && CityMeetsCityTechRequirements(db, *city, t);
+    }
+    return notes;
+}
+
+void SettleCityTechs(CGameData& db, const CityTechNotes& before) {
+    for (uint32_t c = 0; c < before.size(); ++c) {
+        const int32_t id = static_cast<int32_t>(c);
+        for (int32_t t = 0; t < kCityTechCount; ++t) {
+            // The effects may touch other cities: each city is read afresh.
+            const CCity* city = db.GetCityElement().GetCity(c);
+            if (!city) break;
+            if (before[c][static_cast<std::size_t>(t)]) {
+                if (CityHasCityTechSlot(*city, t)) continue;
+                RemoveCityTechEffect(db, t, id);
+                CancelCityTechOrders(db, id, t);
+            } else if (CityCanUseTech(db, *city, t)) {
+                ApplyCityTechEffect(db, id, t);
+            }
+        }
+    }
+}
+
 int32_t RunCityEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem> rows, CView* parent, int32_t cityId,
                     bool editData, int32_t* back) {
-    CCityEdit editor(db);
-    const DetailsPanelResult r =
-        RunDetailsPanel(editor, nullptr, kCityEditScreenId, rows, parent, [&](CCityEdit& e) {
+    const CityTechNotes before = NoteCityTechs(db);
+    DetailsPanelResult r;
+    {
+        CCityEdit editor(db);
+        r = RunDetailsPanel(editor, nullptr, kCityEditScreenId, rows, parent, [&](CCityEdit& e) {
             e.SelectCity(cityId);
             e.SetEditDataMode(editData);
             e.SetListContext(ctx);
             e.SetFlags(kViewPassUp, true);
         });
+    }
+    SettleCityTechs(db, before);
     if (back) *back = r.cancelled;
     return r.index;
 }

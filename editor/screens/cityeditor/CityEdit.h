@@ -11,6 +11,7 @@
 #include <span>
 
 #include "data/records/City.h"
+#include "data/records/CityTech.h"
 #include "editor/screens/editorframe/EditorFrame.h"
 #include "ui/details/PanelWidgets.h"
 
@@ -145,8 +146,17 @@ private:
     bool built_ = false;
 };
 
+// For every city and technology: listed by the live city with its requirements met.
+using CityTechNotes = std::array<std::array<bool, kCityTechCount>, 40>;
+CityTechNotes NoteCityTechs(CGameData& db);
+// Brings the technology effects in line with the live cities after an edit: a technology
+// noted before and no longer listed loses its standing effect and its production orders;
+// one not noted before and usable now puts its standing effect in force.
+void SettleCityTechs(CGameData& db, const CityTechNotes& before);
+
 // Runs the editor on the city over the list's rows; answers the row current at the end and
-// writes the back flag (left through the back button).
+// writes the back flag (left through the back button). The technology effects are settled
+// once the editor has closed.
 int32_t RunCityEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem> rows, CView* parent, int32_t cityId,
                     bool editData, int32_t* back);
 // The list selection's editor of list kind 28 (the editor menu's "都市編集").

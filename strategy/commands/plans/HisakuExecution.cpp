@@ -101,8 +101,8 @@ void SuspendForceCityTechs(CGameData& db, int32_t force) {
         for (int32_t slot = 0; slot < kTechSlotsOfPlan24; ++slot) {
             if (CityGetCityTechState(db, *city, slot) != 2) continue;
             const int32_t tech = city->Get(CityField::cityTechs, slot);
-            ApplyLostCityTech(db, tech, c);
-            OnSpecialTechLost(db, c, tech);
+            RemoveCityTechEffect(db, tech, c);
+            CancelCityTechOrders(db, c, tech);
         }
     }
 }

@@ -195,13 +195,45 @@ TEST_F(CityTechs, LosingTechnology12DisbandsEveryChariotProductionUnit) {
 TEST_F(CityTechs, SpecialLossOutsideThePlayersRulerDistrictIsNotTold) {
     Officer(121, 3, 1, 3);
     MakeUnit(31, kCommandMakeWeapons, {121, -1, -1, -1, -1}, 1, 3, 3);  // great shields (technology 14)
-    OnSpecialTechLost(*db, 3, 14);
+    CancelCityTechOrders(*db, 3, 14);
     EXPECT_FALSE(Unit(31).InUse());
     EXPECT_TRUE(messages.entries.empty());
     // Technologies other than 12-15 disband nothing.
     MakeUnit(31, kCommandMakeWeapons, {121, -1, -1, -1, -1}, 1, 3, 3);
-    OnSpecialTechLost(*db, 0, 16);
+    CancelCityTechOrders(*db, 0, 16);
     EXPECT_TRUE(Unit(31).InUse());
+}
+
+TEST_F(CityTechs, EachProductionTechnologyEndsTheOrdersOfItsOwnEquipmentAndTellsTheRulerDistrict) {
+    struct Case {
+        int tech;
+        int equipment;
+        const char* name;
+    };
+    const Case cases[] = {{12, 5, SJ("戦車")}, {13, 6, SJ("連弩")}, {14, 3, SJ("大盾")}, {15, 4, SJ("虎鎧")}};
+    Officer(120, 3, 0, 1);
+    Officer(121, 3, 1, 3);
+    Officer(122, 3, 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tech);
+        const int other = c.equipment == 3 ? 4 : 3;
+        MakeUnit(30, kCommandMakeWeapons, {120, -1, -1, -1, -1}, 0, 1, c.equipment);
+        MakeUnit(31, kCommandMakeWeapons, {121, -1, -1, -1, -1}, 1, 3, c.equipment);
+        MakeUnit(32, kCommandMakeWeapons, {122, -1, -1, -1, -1}, 0, 1, other);
+        messages.entries.clear();
+        CancelCityTechOrders(*db, 0, c.tech);
+        EXPECT_FALSE(Unit(30).InUse());
+        EXPECT_FALSE(Unit(31).InUse()) << "every unit in the game, not only the city's";
+        EXPECT_TRUE(Unit(32).InUse());
+        const std::vector<std::string> shown = Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "show:m5162 C0@0 X" + std::to_string(c.tech) + "@0 t0=" + c.name);
+        // Nothing left to end: no message.
+        messages.entries.clear();
+        CancelCityTechOrders(*db, 0, c.tech);
+        EXPECT_TRUE(Shown().empty());
+        EXPECT_TRUE(Unit(32).InUse());
+    }
 }
 
 TEST_F(CityTechs, AForceAnnouncementWithoutAnnouncedTechnologiesShowsNothing) {
@@ -361,7 +393,7 @@ TEST_F(CityTechs, LosingTechnology16LowersTheCitysStructuresToTheirMaxima) {
     c.Set(CityField::keepDefenceA, keep + 10);
     c.Set(CityField::postDefenceA, post + 10, 0);
     c.Set(CityField::gateDefenceB, gate + 50, 0);  // group B is absent: untouched
-    ApplyLostCityTech(*db, 16, 1);
+    RemoveCityTechEffect(*db, 16, 1);
     EXPECT_EQ(c.Get(CityField::gateDefenceA, 0), gate);
     EXPECT_EQ(c.Get(CityField::gateDefenceA, 1), gate - 1);
     EXPECT_EQ(c.Get(CityField::gateDefenceA, 2), -1);
@@ -379,13 +411,13 @@ TEST_F(CityTechs, GainingTechnology28ClampsOnlyNeighboursThatMayBeAttacked) {
         City(c).Set(CityField::gateDefenceA, 5000, 0);
     }
     const int32_t gate3 = CityGateMaximum(*db, City(3));
-    ApplyGainedCityTech(*db, 2, 28);
+    ApplyCityTechEffect(*db, 2, 28);
     EXPECT_EQ(City(3).Get(CityField::gateDefenceA, 0), gate3);
     EXPECT_EQ(City(1).Get(CityField::gateDefenceA, 0), 5000);  // its own force
     // An alliance protects the neighbour.
     City(3).Set(CityField::gateDefenceA, 5000, 0);
     Force(0).SetAllianceMonths(5, 1);
-    ApplyGainedCityTech(*db, 2, 29);
+    ApplyCityTechEffect(*db, 2, 29);
     EXPECT_EQ(City(3).Get(CityField::gateDefenceA, 0), 5000);
     // Reapplying the usable technologies of force 0 does the same as a gain.
     Force(0).SetAllianceMonths(0, 1);
@@ -406,14 +438,14 @@ TEST_F(CityTechs, TheCityTransfersTwoRefreshFormsAreTheLossAndGainEffects) {
         City(c).Set(CityField::gateDefenceA, 5000, 0);
     }
     // Form 1 on technology 28 does nothing; form 2 reaches the attackable neighbour.
-    ApplyLostCityTech(*db, 28, 2);
+    RemoveCityTechEffect(*db, 28, 2);
     EXPECT_EQ(City(3).Get(CityField::gateDefenceA, 0), 5000);
-    ApplyGainedCityTech(*db, 2, 28);
+    ApplyCityTechEffect(*db, 2, 28);
     EXPECT_EQ(City(3).Get(CityField::gateDefenceA, 0), CityGateMaximum(*db, City(3)));
     // Form 1 on technology 16 works on the city itself; form 2 does not.
-    ApplyGainedCityTech(*db, 2, 16);
+    ApplyCityTechEffect(*db, 2, 16);
     EXPECT_EQ(City(2).Get(CityField::gateDefenceA, 0), 5000);
-    ApplyLostCityTech(*db, 16, 2);
+    RemoveCityTechEffect(*db, 16, 2);
     EXPECT_EQ(City(2).Get(CityField::gateDefenceA, 0), CityGateMaximum(*db, City(2)));
 }
 
@@ -422,12 +454,12 @@ TEST_F(CityTechs, TechnologyElevenRefreshesEveryForcesRoutes) {
     GetRecordHooks().computeRouteDistances = [](int32_t city, std::span<int32_t, 40> out) {
         std::fill(out.begin(), out.end(), 100 + city);
     };
-    ApplyGainedCityTech(*db, 0, 11);
+    ApplyCityTechEffect(*db, 0, 11);
     EXPECT_EQ(City(0).GetRouteDistance(5), 100);
     EXPECT_EQ(City(4).GetRouteDistance(5), 104);
     EXPECT_NE(City(5).GetRouteDistance(5), 105);  // ownerless: no force refreshes it
     City(3).RouteDistanceRow()[0] = 1;
-    ApplyLostCityTech(*db, 11, 0);
+    RemoveCityTechEffect(*db, 11, 0);
     EXPECT_EQ(City(3).GetRouteDistance(0), 103);
     SetRecordHooks(saved);
 }
