@@ -433,8 +433,8 @@ void CItemStillEditView::OnEvent(const ViewNotification& n) {
         return;
     }
     if (id == kGroupPullDownId) {
-        const char* names[ItemPictureTable::kGroups];
-        int groups[ItemPictureTable::kGroups];
+        const char* names[ItemPictureTable::kGroups] = {};
+        int groups[ItemPictureTable::kGroups] = {};
         int count = 0;
         for (int g = 0; g < ItemPictureTable::kGroups; ++g)
             if (table_.present[static_cast<size_t>(g)]) {
