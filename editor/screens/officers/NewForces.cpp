@@ -623,7 +623,8 @@ void CNewForceColorDlg::Open() {
                      {left + (i % 5) * 96, top + 48 + (i / 5) * 80, 88, 72}, DialogAllocator());
             b.SetSkin(kRowSkin, 2);
             const uint32_t argb = GetForceColour(colour, kShadeMain) | 0xFF000000u;
-            b.SetTextColours({argb, argb, argb, 0xFF606060u, argb, argb});
+            // A colour some force has shows grey.
+            b.SetTextColours({argb, argb, argb, argb, 0xFF606060u, 0xFF606060u});
             b.SetText(SJ("■■"));
         }
         back_.Create(client, record_.clientId + 0x40, priority + 1, {left + kWidth - 120, top + 48 + 2 * 80 + 8, 120, 48},
