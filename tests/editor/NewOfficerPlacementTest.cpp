@@ -95,7 +95,8 @@ protected:
         CNewForceManageDlg* forces;
         CNewForceColorDlg* colours;
     };
-    int32_t RunWithForces(std::function<bool(const Open&, int)> script) {
+    int32_t RunWithForces(std::function<bool(const Open&, int)> script,
+                          const std::function<int32_t()>& run = [] { return RunNewOfficerPlacement(false); }) {
         int step = 0, wait = 0;
         FrameScript frames([&] {
             CView* v = GetDisplayManager()->ModalView();
@@ -105,7 +106,7 @@ protected:
             wait = 0;
             if (script(o, step)) ++step;
         });
-        return RunNewOfficerPlacement(false);
+        return run();
     }
     // Cities taken out of their forces, in city order.
     std::vector<CCity*> FreeCities(int count) {
@@ -627,6 +628,51 @@ TEST_F(Placement, TakingACityAwayMovesItsServingOfficersToTheRuler) {
     EXPECT_EQ(follower.Get(PF::location), free[0]->GetId());
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].text, MessageFor(kNewForceOfficersMovedMessage));
+}
+
+TEST_F(Placement, ANewRulerSendsTheOldOneBackAndBackingOutOfTheColoursKeepsTheColour) {
+    CPerson& old = MakeOfficer(1000, 180);
+    CPerson& next = MakeOfficer(1001, 180);
+    for (CPerson* p : {&old, &next}) p->Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    const int32_t id = GetNewForceId(Db(), 0);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, old, *free[0]));
+    SetNewForceColour(Db(), 0, 44);
+    const int32_t district = free[0]->Get(CityField::district);
+    // The ruler list holds the present ruler (an officer of the force) and the waiting one.
+    lists.script = {{false, {1}}, {false, {CityRow(*free[0], id)}}};
+    int steps = 0;
+    RunWithForces(
+        [&](const Open& o, int step) {
+            steps = step;
+            switch (step) {
+                case 0: if (!o.forces) return false; Click(o.forces->RulerButton(0)); return true;
+                case 1: if (!o.forces) return false; Click(o.forces->ColourButton(0)); return true;
+                case 2: if (!o.colours) return false; Click(o.colours->BackButton()); return true;
+                case 3:
+                    if (!o.forces) return false;
+                    Click(*o.forces->StandardButton(CStartupBaseDialog::kFirst));
+                    return true;
+                default: return false;
+            }
+        },
+        [&] {
+            ManageNewForces(Db());
+            return 0;
+        });
+    EXPECT_EQ(steps, 3);
+    ASSERT_FALSE(lists.seen.empty());
+    EXPECT_EQ(lists.seen[0].count, 2);
+    const CForce* f = ForceById(id);
+    EXPECT_EQ(f->Get(ForceField::ruler), next.GetId());
+    EXPECT_EQ(f->Get(ForceField::colour), 44);
+    EXPECT_EQ(next.Get(PF::district), district);
+    EXPECT_EQ(next.Get(PF::location), free[0]->GetId());
+    EXPECT_EQ(Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(district))->Get(DistrictField::viceroy),
+              next.GetId());
+    EXPECT_EQ(old.Get(PF::status), kStatusWaiting);
+    EXPECT_TRUE(old.IsNone(PF::location));
+    EXPECT_TRUE(old.IsNone(PF::district));
 }
 
 }  // namespace
