@@ -675,4 +675,25 @@ TEST_F(Placement, ANewRulerSendsTheOldOneBackAndBackingOutOfTheColoursKeepsTheCo
     EXPECT_TRUE(old.IsNone(PF::district));
 }
 
+TEST_F(Placement, ARightClickBacksOutOfTheColourChoice) {
+    CPerson& a = MakeOfficer(1000, 180);
+    a.Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, a, *free[0]));
+    SetNewForceColour(Db(), 0, 41);
+    bool shown = false;
+    int wait = 0;
+    FrameScript frames([&] {
+        auto* d = dynamic_cast<CNewForceColorDlg*>(GetDisplayManager()->ModalView());
+        if (!d || ++wait < 3) return;
+        shown = true;
+        wait = -1000;
+        const VxRect r = d->ColourButton(0).GetAbsoluteRect();
+        ClickIn(0, r.x + r.w / 2, r.y + r.h / 2, 0, platform::MouseButton::Right);
+    });
+    ChooseNewForceColour(Db(), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetNewForce(Db(), 0)->Get(ForceField::colour), 41);
+}
+
 }  // namespace
