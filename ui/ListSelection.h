@@ -85,6 +85,8 @@ public:
     struct Step {
         bool cancel = false;
         std::vector<int> rows;
+        // The rows become the whole selection: rows selected before are deselected first.
+        bool exact = false;
     };
     struct Seen {
         int code;
@@ -127,6 +129,8 @@ public:
         Step step = script.front();
         script.pop_front();
         if (step.cancel) return -1;
+        if (step.exact)
+            for (ListItem& item : request.items) item.selected = 0;
         int n = 0;
         for (int r : step.rows) {
             if (r < 0 || static_cast<std::size_t>(r) >= request.items.size()) continue;

@@ -5,7 +5,10 @@
 
 #include "data/GameProgress.h"
 #include "data/records/City.h"
+#include "data/AdjustParam.h"
 #include "data/records/District.h"
+#include "data/records/Force.h"
+#include "editor/screens/officers/NewForces.h"
 #include "editor/screens/officers/NewOfficerPlacement.h"
 #include "editor/screens/officers/OfficerEditing.h"
 #include "graphics/display/DisplayManager.h"
@@ -28,7 +31,7 @@ protected:
         // The placement's own messages read "m<id>" as well.
         ShutdownMessageStore();
         std::map<uint32_t, std::string> texts = usermenu_test::UserMenuMessages();
-        for (uint32_t id : {5005u, 5008u, 5010u, 5177u}) texts[id] = MessageFor(static_cast<int32_t>(id));
+        for (uint32_t id : {5005u, 5008u, 5010u, 5011u, 5177u, 5218u, 5219u}) texts[id] = MessageFor(static_cast<int32_t>(id));
         for (uint32_t id = 5206; id <= 5217; ++id) texts[id] = MessageFor(static_cast<int32_t>(id));
         for (const auto& [number, file] : restools::BuildMessageFiles(texts)) {
             char name[64];
@@ -85,6 +88,67 @@ protected:
         });
         return RunNewOfficerPlacement(false);
     }
+    // The whole step with every dialog it opens: the script sees whichever of the placement,
+    // the new-force management and the colour dialog is open (the others null).
+    struct Open {
+        CNewBushouManageDlg* placement;
+        CNewForceManageDlg* forces;
+        CNewForceColorDlg* colours;
+    };
+    int32_t RunWithForces(std::function<bool(const Open&, int)> script,
+                          const std::function<int32_t()>& run = [] { return RunNewOfficerPlacement(false); }) {
+        int step = 0, wait = 0;
+        FrameScript frames([&] {
+            CView* v = GetDisplayManager()->ModalView();
+            const Open o{dynamic_cast<CNewBushouManageDlg*>(v), dynamic_cast<CNewForceManageDlg*>(v),
+                         dynamic_cast<CNewForceColorDlg*>(v)};
+            if ((!o.placement && !o.forces && !o.colours) || (o.placement && o.placement->Fading()) || ++wait < 3) return;
+            wait = 0;
+            if (script(o, step)) ++step;
+        });
+        return run();
+    }
+    // Cities taken out of their forces, in city order.
+    std::vector<CCity*> FreeCities(int count) {
+        std::vector<CCity*> out;
+        for (uint32_t c = 0; c < 40 && static_cast<int>(out.size()) < count; ++c) {
+            CCity* k = Db().GetCityElement().GetCity(c);
+            if (!k || !k->IsValid()) continue;
+            k->Set(CityField::district, -1);
+            out.push_back(k);
+        }
+        Db().RelinkGameData();
+        return out;
+    }
+    // The row of the city among the cities in use without force (and those of force).
+    int CityRow(const CCity& city, int32_t force = -1) {
+        int row = 0;
+        for (uint32_t c = 0; c < 40; ++c) {
+            CCity* k = Db().GetCityElement().GetCity(c);
+            if (!k || !k->IsValid() || (k->GetForceId() >= 0 && k->GetForceId() != force)) continue;
+            if (k == &city) return row;
+            ++row;
+        }
+        return -1;
+    }
+    CForce* ForceById(int32_t id) { return Db().GetForceElement().GetForce(static_cast<uint32_t>(id)); }
+};
+
+// Balance values the founding reads, set for a test and put back after it.
+class ParamGuard {
+public:
+    ParamGuard(std::initializer_list<std::pair<int, int32_t>> values) {
+        for (const auto& [index, value] : values) {
+            old_.emplace_back(index, GetAdjustParamValue(index));
+            SetAdjustParamValue(index, value);
+        }
+    }
+    ~ParamGuard() {
+        for (const auto& [index, value] : old_) SetAdjustParamValue(index, value);
+    }
+
+private:
+    std::vector<std::pair<int, int32_t>> old_;
 };
 
 TEST_F(Placement, WhoMayBePlacedAndWhoIsGrownUp) {
@@ -270,6 +334,366 @@ TEST_F(Placement, AFreeCityPlacementAndTheBackupOfACancelledList) {
     EXPECT_EQ(a.Get(PF::status), kStatusFree);
     EXPECT_EQ(a.Get(PF::location), free->GetId());
     EXPECT_TRUE(a.IsNone(PF::district));
+}
+
+TEST_F(Placement, TwoNewForcesFoundedWithTheirColoursStartTheGame) {
+    const ParamGuard params{{510, 3000}, {511, 7000}, {514, 9000}};
+    CPerson& first = MakeOfficer(1000, 180);
+    CPerson& second = MakeOfficer(1001, 180);
+    MakeOfficer(1002, 190).Set(PF::status, kStatusComing);  // not grown up: never a ruler
+    for (CPerson* p : {&first, &second}) p->Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(2);
+    ASSERT_EQ(free.size(), 2u);
+    const int32_t idA = GetNewForceId(Db(), 0), idB = GetNewForceId(Db(), 1);
+    ASSERT_GE(idA, kFirstNewForceId);
+    ASSERT_FALSE(IsNewForceInUse(Db(), 0));
+    const int rowA = CityRow(*free[0]), rowB = CityRow(*free[1]);
+    // First force: the ruler list offers both waiting officers; the second one only the other.
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({false, {rowA}});
+    lists.script.push_back({false, {0}});
+    lists.script.push_back({false, {rowB - 1}});  // the first city has its force now
+    bool forceButton = false, colourBefore = true;
+    std::string rulerShown, citiesShown, newForcesShown;
+    bool usedColourOffered = true;
+    const int32_t r = RunWithForces([&](const Open& o, int step) {
+        switch (step) {
+            case 0:
+                if (!o.placement) return false;
+                forceButton = o.placement->Button(1).IsEnabled();
+                Click(o.placement->Button(1));
+                return true;
+            case 1:
+                if (!o.forces) return false;
+                colourBefore = o.forces->ColourButton(0).IsEnabled();
+                Click(o.forces->RulerButton(0));
+                return true;
+            case 2:
+                if (!o.forces) return false;
+                rulerShown = o.forces->RulerText(0);
+                citiesShown = o.forces->CityCountText(0);
+                Click(o.forces->ColourButton(0));
+                return true;
+            case 3:
+                if (!o.colours) return false;
+                Click(o.colours->ColourButton(2));
+                return true;
+            case 4:
+                if (!o.forces) return false;
+                Click(o.forces->RulerButton(1));
+                return true;
+            case 5:
+                if (!o.forces) return false;
+                Click(o.forces->ColourButton(1));
+                return true;
+            case 6:
+                if (!o.colours) return false;
+                usedColourOffered = o.colours->ColourButton(2).IsEnabled();
+                Click(o.colours->ColourButton(2));  // taken: nothing happens
+                Click(o.colours->ColourButton(5));
+                return true;
+            case 7:
+                if (!o.forces) return false;
+                Click(*o.forces->StandardButton(CStartupBaseDialog::kFirst));
+                return true;
+            case 8:
+                if (!o.placement) return false;
+                newForcesShown = o.placement->CountText(5);
+                Click(*o.placement->StandardButton(CStartupBaseDialog::kFirst));
+                return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(r, 1);
+    EXPECT_TRUE(forceButton);
+    EXPECT_FALSE(colourBefore) << "a row without force has no colour to change";
+    EXPECT_FALSE(usedColourOffered);
+    EXPECT_EQ(rulerShown, first.GetFullName());
+    EXPECT_EQ(citiesShown, " 1");
+    EXPECT_EQ(newForcesShown, "  2");
+    ASSERT_GE(lists.seen.size(), 4u);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kNewForceRulerListCode);
+    EXPECT_EQ(lists.seen[0].count, 2);
+    EXPECT_EQ(lists.seen[1].topScreenCode, kNewForceCityListCode);
+    EXPECT_EQ(lists.seen[2].count, 1);
+    // What the game starts with: two forces led by the two officers, in the chosen colours,
+    // each holding its city through a district the ruler leads, with the stores of a new force.
+    struct Expect {
+        int32_t force;
+        CPerson* ruler;
+        CCity* city;
+        int32_t colour;
+    };
+    for (const Expect& e : {Expect{idA, &first, free[0], 42}, Expect{idB, &second, free[1], 45}}) {
+        SCOPED_TRACE(e.force);
+        CForce* f = ForceById(e.force);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->IsValid());
+        EXPECT_EQ(f->Get(ForceField::ruler), e.ruler->GetId());
+        EXPECT_EQ(f->Get(ForceField::colour), e.colour);
+        EXPECT_EQ(e.city->GetForceId(), e.force);
+        EXPECT_EQ(e.ruler->Get(PF::status), kStatusServing);
+        EXPECT_EQ(e.ruler->Get(PF::location), e.city->GetId());
+        EXPECT_EQ(e.ruler->Get(PF::district), e.city->Get(CityField::district));
+        EXPECT_TRUE(e.ruler->IsRuler());
+        const CDistrict* d = Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(e.city->Get(CityField::district)));
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Get(DistrictField::viceroy), e.ruler->GetId());
+        EXPECT_EQ(d->Get(DistrictField::gold), 7000);
+        EXPECT_EQ(d->Get(DistrictField::food), 9000);
+        EXPECT_EQ(e.city->Get(CityField::troops), 3000);
+    }
+}
+
+TEST_F(Placement, StartingOverAndCancellingLeaveNoNewForceBehind) {
+    CPerson& a = MakeOfficer(1000, 180);
+    a.Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    ASSERT_EQ(free.size(), 1u);
+    const int32_t id = GetNewForceId(Db(), 0);
+    ASSERT_GE(id, 0);
+    const int32_t colourBefore = ForceById(id)->Get(ForceField::colour);
+    const int row = CityRow(*free[0]);
+    auto expectNoForce = [&](const char* when, int32_t colour) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(IsNewForceInUse(Db(), 0));
+        EXPECT_EQ(ForceById(id)->Get(ForceField::colour), colour);
+        EXPECT_LT(free[0]->GetForceId(), 0);
+        EXPECT_TRUE(free[0]->IsNone(CityField::district));
+        EXPECT_FALSE(a.IsRuler());
+        EXPECT_TRUE(a.IsNone(PF::location));
+        EXPECT_TRUE(a.IsNone(PF::district));
+    };
+    // 1) Founded, then a cancel of the management: "no" keeps it open, "yes" takes it back.
+    lists.script = {{false, {0}}, {false, {row}}};
+    messages.answers = {0, 1, 1};
+    bool stillOpen = false;
+    int32_t r = RunWithForces([&](const Open& o, int step) {
+        switch (step) {
+            case 0: if (!o.placement) return false; Click(o.placement->Button(1)); return true;
+            case 1: if (!o.forces) return false; Click(o.forces->RulerButton(0)); return true;
+            case 2:
+            case 3:
+                if (!o.forces) return false;
+                stillOpen = step == 3;
+                Click(*o.forces->StandardButton(CStartupBaseDialog::kSecond));
+                return true;
+            case 4:
+                if (!o.placement) return false;
+                Click(*o.placement->StandardButton(CStartupBaseDialog::kSecond));
+                return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(r, 0);
+    EXPECT_TRUE(stillOpen);
+    ASSERT_GE(messages.entries.size(), 2u);
+    EXPECT_EQ(messages.entries[0].text, MessageFor(kNewForceLeaveQuestion));
+    EXPECT_EQ(messages.entries[1].text, MessageFor(kNewForceLeaveQuestion));
+    expectNoForce("management cancelled", colourBefore);
+    EXPECT_EQ(a.Get(PF::status), kStatusAbsent);
+
+    // 2) Founded and accepted, then the placement started over ("yes").
+    a.Set(PF::status, kStatusWaiting);
+    lists.script = {{false, {0}}, {false, {row}}};
+    messages.entries.clear();
+    messages.answers = {1};
+    std::string countBefore, countAfter;
+    r = RunWithForces([&](const Open& o, int step) {
+        switch (step) {
+            case 0: if (!o.placement) return false; Click(o.placement->Button(1)); return true;
+            case 1: if (!o.forces) return false; Click(o.forces->RulerButton(0)); return true;
+            case 2: if (!o.forces) return false; Click(*o.forces->StandardButton(CStartupBaseDialog::kFirst)); return true;
+            case 3:
+                if (!o.placement) return false;
+                countBefore = o.placement->CountText(5);
+                Click(o.placement->Button(4));
+                return true;
+            case 4:
+                if (!o.placement) return false;
+                countAfter = o.placement->CountText(5);
+                Click(*o.placement->StandardButton(CStartupBaseDialog::kFirst));
+                return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(countBefore, "  1");
+    EXPECT_EQ(countAfter, "  0");
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, MessageFor(kStartOverQuestion));
+    // Dissolved: the force takes its own id as colour, which no new force chooses.
+    expectNoForce("started over", id);
+    EXPECT_EQ(free[0]->Get(CityField::troops), 0);
+}
+
+TEST_F(Placement, TheDissolveButtonGivesTheForceItsColourBackAndEmptiesItsCity) {
+    const ParamGuard params{{510, 2500}};
+    CPerson& a = MakeOfficer(1000, 180);
+    a.Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    const int32_t id = GetNewForceId(Db(), 0);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, a, *free[0]));
+    SetNewForceColour(Db(), 0, 47);
+    RefreshCityStores(Db());
+    ASSERT_EQ(free[0]->Get(CityField::troops), 2500);
+    CNewForceManageDlg* shown = nullptr;
+    std::string rulerAfter;
+    bool rulerButtonAfter = false, dissolveAfter = true;
+    FrameScript frames([&] {
+        auto* d = dynamic_cast<CNewForceManageDlg*>(GetDisplayManager()->ModalView());
+        if (!d) return;
+        if (!shown) {
+            shown = d;
+            Click(d->DissolveButton(0));
+        } else if (rulerAfter.empty() && !IsNewForceInUse(Db(), 0)) {
+            rulerAfter = d->RulerText(0);
+            rulerButtonAfter = d->RulerButton(0).IsEnabled();
+            dissolveAfter = d->DissolveButton(0).IsEnabled();
+            Click(*d->StandardButton(CStartupBaseDialog::kFirst));
+        }
+    });
+    ManageNewForces(Db());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(IsNewForceInUse(Db(), 0));
+    EXPECT_EQ(ForceById(id)->Get(ForceField::colour), id);
+    EXPECT_EQ(rulerAfter, platform::Utf8ToSjis("－"));
+    EXPECT_TRUE(rulerButtonAfter) << "a waiting officer and a free city again";
+    EXPECT_FALSE(dissolveAfter);
+    EXPECT_EQ(free[0]->Get(CityField::troops), 0);
+    EXPECT_LT(free[0]->GetForceId(), 0);
+    EXPECT_EQ(a.Get(PF::status), kStatusWaiting);
+    EXPECT_TRUE(a.IsNone(PF::location));
+}
+
+TEST_F(Placement, TheNewForceButtonFollowsFreeCitiesAndPossibleRulers) {
+    struct Case {
+        const char* name;
+        bool freeCity;
+        bool waiting;
+        bool enabled;
+        int32_t message;
+    };
+    const Case cases[] = {
+        {"no free city", false, true, false, kNoFreeCityMessage},
+        {"free city and a waiting officer", true, true, true, 0},
+        {"nobody to lead", true, false, false, kNoRulerMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPerson& a = MakeOfficer(1000, 180);
+        a.Set(PF::status, c.waiting ? kStatusWaiting : kStatusFree);
+        if (!c.waiting) a.SetLocation(3);
+        if (c.freeCity) FreeCities(1);
+        bool enabled = !c.enabled;
+        std::string narration;
+        RunStep([&](CNewBushouManageDlg& d, int) {
+            enabled = d.Button(1).IsEnabled();
+            narration = d.Button(1).Narration(false);
+            Click(*d.StandardButton(CStartupBaseDialog::kFirst));
+            return true;
+        });
+        EXPECT_EQ(enabled, c.enabled);
+        if (!c.enabled) {
+            EXPECT_EQ(narration, MessageFor(c.message));
+        }
+    }
+}
+
+TEST_F(Placement, TakingACityAwayMovesItsServingOfficersToTheRuler) {
+    CPerson& ruler = MakeOfficer(1000, 180);
+    CPerson& follower = MakeOfficer(1001, 180);
+    ruler.Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(3);
+    ASSERT_EQ(free.size(), 3u);
+    const int32_t id = GetNewForceId(Db(), 0);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, ruler, *free[0]));
+    // Two further cities; the list leaves the ruler's city out.
+    lists.script.push_back({false, {CityRow(*free[1], id) - 1, CityRow(*free[2], id) - 1}});
+    ChangeNewForceCities(Db(), 0);
+    ASSERT_EQ(lists.seen.size(), 1u);
+    EXPECT_EQ(lists.seen[0].topScreenCode, kNewForceCitiesListCode);
+    EXPECT_EQ(CountForceCities(Db(), id), 3);
+    EXPECT_TRUE(messages.entries.empty());
+    follower.Set(PF::status, kStatusServing);
+    follower.SetLocation(free[2]->GetId());
+    follower.Set(PF::district, free[2]->Get(CityField::district));
+    Db().RelinkGameData();
+    // Both taken away again: the officer of the second moves to the ruler's city, with the
+    // message; the first had nobody.
+    lists.script.push_back({false, {}, true});
+    ChangeNewForceCities(Db(), 0);
+    EXPECT_EQ(CountForceCities(Db(), id), 1);
+    EXPECT_LT(free[1]->GetForceId(), 0);
+    EXPECT_EQ(follower.Get(PF::location), free[0]->GetId());
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].text, MessageFor(kNewForceOfficersMovedMessage));
+}
+
+TEST_F(Placement, ANewRulerSendsTheOldOneBackAndBackingOutOfTheColoursKeepsTheColour) {
+    CPerson& old = MakeOfficer(1000, 180);
+    CPerson& next = MakeOfficer(1001, 180);
+    for (CPerson* p : {&old, &next}) p->Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    const int32_t id = GetNewForceId(Db(), 0);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, old, *free[0]));
+    SetNewForceColour(Db(), 0, 44);
+    const int32_t district = free[0]->Get(CityField::district);
+    // The ruler list holds the present ruler (an officer of the force) and the waiting one.
+    lists.script = {{false, {1}}, {false, {CityRow(*free[0], id)}}};
+    int steps = 0;
+    RunWithForces(
+        [&](const Open& o, int step) {
+            steps = step;
+            switch (step) {
+                case 0: if (!o.forces) return false; Click(o.forces->RulerButton(0)); return true;
+                case 1: if (!o.forces) return false; Click(o.forces->ColourButton(0)); return true;
+                case 2: if (!o.colours) return false; Click(o.colours->BackButton()); return true;
+                case 3:
+                    if (!o.forces) return false;
+                    Click(*o.forces->StandardButton(CStartupBaseDialog::kFirst));
+                    return true;
+                default: return false;
+            }
+        },
+        [&] {
+            ManageNewForces(Db());
+            return 0;
+        });
+    EXPECT_EQ(steps, 3);
+    ASSERT_FALSE(lists.seen.empty());
+    EXPECT_EQ(lists.seen[0].count, 2);
+    const CForce* f = ForceById(id);
+    EXPECT_EQ(f->Get(ForceField::ruler), next.GetId());
+    EXPECT_EQ(f->Get(ForceField::colour), 44);
+    EXPECT_EQ(next.Get(PF::district), district);
+    EXPECT_EQ(next.Get(PF::location), free[0]->GetId());
+    EXPECT_EQ(Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(district))->Get(DistrictField::viceroy),
+              next.GetId());
+    EXPECT_EQ(old.Get(PF::status), kStatusWaiting);
+    EXPECT_TRUE(old.IsNone(PF::location));
+    EXPECT_TRUE(old.IsNone(PF::district));
+}
+
+TEST_F(Placement, ARightClickBacksOutOfTheColourChoice) {
+    CPerson& a = MakeOfficer(1000, 180);
+    a.Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, a, *free[0]));
+    SetNewForceColour(Db(), 0, 41);
+    bool shown = false;
+    int wait = 0;
+    FrameScript frames([&] {
+        auto* d = dynamic_cast<CNewForceColorDlg*>(GetDisplayManager()->ModalView());
+        if (!d || ++wait < 3) return;
+        shown = true;
+        wait = -1000;
+        const VxRect r = d->ColourButton(0).GetAbsoluteRect();
+        ClickIn(0, r.x + r.w / 2, r.y + r.h / 2, 0, platform::MouseButton::Right);
+    });
+    ChooseNewForceColour(Db(), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetNewForce(Db(), 0)->Get(ForceField::colour), 41);
 }
 
 }  // namespace

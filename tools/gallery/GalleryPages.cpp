@@ -132,6 +132,8 @@ constexpr NamedPage kPages[] = {
     {"new-officer-edit", [](zngl::IMemoryAllocator* a) { return MakeNewOfficerEditPage(a, 0); }},
     {"new-officer-personal", [](zngl::IMemoryAllocator* a) { return MakeNewOfficerEditPage(a, 1); }},
     {"new-officer-placement", &MakeNewOfficerPlacementPage},
+    {"new-force-manage", [](zngl::IMemoryAllocator* a) { return MakeNewForcePage(a, false); }},
+    {"new-force-colour", [](zngl::IMemoryAllocator* a) { return MakeNewForcePage(a, true); }},
     // ---- end of the new-officer screens ----
     // ---- the help dialog ----
     {"help", &MakeHelpPage},

@@ -331,6 +331,7 @@ std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allo
 // (tools/gallery/NewOfficerPages.cpp).
 std::unique_ptr<IGalleryPage> MakeNewOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t page);
 std::unique_ptr<IGalleryPage> MakeNewOfficerPlacementPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeNewForcePage(zngl::IMemoryAllocator* allocator, bool colours);
 // ---- end of the new-officer screens ----
 // ---- the new-officer editor's pages ----
 // "officer-abilities" (0), "officer-personality" (1), "officer-lifespan" (2), "officer-lifespan-group" (3),

@@ -1,14 +1,18 @@
 // The gallery pages of the new-officer screens: "new-officer-edit" (the edit dialog on a new
 // officer filled by the automatic setting, basic page), "new-officer-personal" (its personal
 // page) and "new-officer-placement" (the placement dialog before a game with two officers
-// taking part, one placed). The regions: the names, the values and buttons of the page shown,
-// the tabs; the placement's counts and buttons.
+// taking part, one placed), "new-force-manage" (the new forces' management with one force
+// founded on two cities in a colour of its own) and "new-force-colour" (the colour choice with
+// that colour taken). The regions: the names, the values and buttons of the page shown, the
+// tabs; the placement's counts and buttons; the forces' rows; the colour buttons.
 #include <algorithm>
 #include <memory>
 
 #include "data/GameData.h"
 #include "data/GameProgress.h"
+#include "data/records/City.h"
 #include "data/records/Person.h"
+#include "editor/screens/officers/NewForces.h"
 #include "editor/screens/officers/NewBushouEditDlg.h"
 #include "editor/screens/officers/NewOfficerPlacement.h"
 #include "editor/screens/officers/OfficerEditing.h"
@@ -155,8 +159,98 @@ private:
     int32_t width_ = 0, height_ = 0;
 };
 
+// The new forces' management ("manage") or the colour choice over it: officer 1000 leads new
+// force 0 from two cities taken out of their forces, in colour 43.
+class NewForcePage final : public IGalleryPage {
+public:
+    NewForcePage(zngl::IMemoryAllocator* a, bool colours) : allocator_(a), colours_(colours) {}
+    ~NewForcePage() override {
+        for (CStartupBaseDialog* d : {static_cast<CStartupBaseDialog*>(colourDialog_.get()),
+                                      static_cast<CStartupBaseDialog*>(dialog_.get())}) {
+            if (!d) continue;
+            if (d->IsOpen()) d->Close();
+            d->DetachSprites();
+        }
+        colourDialog_.reset();
+        dialog_.reset();
+        services_.Stop();
+    }
+
+    bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_);
+        CGameData& db = GetGameData();
+        CWorldBuilder(StandardWorldOptions()).Build(db);
+        db.ResetGameData();
+        uint8_t* header = db.ScenarioHeader().data();
+        if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+        const int32_t year = db.GetCurrentYear();
+        for (int32_t id = 1000; id < 1002; ++id) {
+            ResetNewOfficer(db, id);
+            CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+            const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(30 + id - 1000));
+            p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
+            p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
+            p.Set(PersonField::birthYear, year - 30);
+            p.Set(PersonField::deathYear, year + 40);
+            p.Set(PersonField::status, kStatusWaiting);
+        }
+        std::vector<CCity*> cities;
+        for (uint32_t c = 0; c < 40 && cities.size() < 3; ++c)
+            if (CCity* city = db.GetCityElement().GetCity(c); city && city->IsValid()) {
+                city->Set(CityField::district, -1);
+                cities.push_back(city);
+            }
+        db.RelinkGameData();
+        if (cities.size() < 3 || GetNewForceId(db, 0) < 0) return false;
+        CPerson& ruler = *db.GetPersonElement().GetPerson(1000);
+        if (!SetUpNewForce(db, 0, ruler, *cities[0])) return false;
+        SetNewForceCities(db, 0, {cities[1]});
+        SetNewForceColour(db, 0, 43);
+        RefreshCityStores(db);
+        dialog_ = std::make_unique<CNewForceManageDlg>(db, false);
+        dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+        dialog_->SetUp(FullRecord(allocator_));
+        dialog_->Open();
+        if (colours_) {
+            colourDialog_ = std::make_unique<CNewForceColorDlg>(db);
+            DialogCreateRecord r = FullRecord(allocator_);
+            r.priority = 32;
+            r.clientId = 0x12000;
+            colourDialog_->SetUp(r);
+            colourDialog_->Open();
+        }
+        for (int i = 0; i < 10; ++i) StepFrame();
+        if (colours_) return !colourDialog_->ColourButton(3).IsEnabled() && colourDialog_->ColourButton(0).IsEnabled();
+        return dialog_->CityCountText(0) == " 2" && dialog_->ColourButton(0).IsEnabled() &&
+               !dialog_->ColourButton(1).IsEnabled();
+    }
+
+    std::vector<GalleryRegion> Regions() const override {
+        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        if (colours_)
+            return {{"colours", clip(Span(colourDialog_->ColourButton(0).GetAbsoluteRect(),
+                                          colourDialog_->ColourButton(9).GetAbsoluteRect()))},
+                    {"back", clip(colourDialog_->BackButton().GetAbsoluteRect())}};
+        return {{"founded row", clip(Span(dialog_->RulerButton(0).GetAbsoluteRect(), dialog_->DissolveButton(0).GetAbsoluteRect()))},
+                {"empty rows", clip(Span(dialog_->RulerButton(1).GetAbsoluteRect(), dialog_->DissolveButton(3).GetAbsoluteRect()))}};
+    }
+
+private:
+    zngl::IMemoryAllocator* allocator_;
+    bool colours_;
+    GalleryPageServices services_;
+    std::unique_ptr<CNewForceManageDlg> dialog_;
+    std::unique_ptr<CNewForceColorDlg> colourDialog_;
+    int32_t width_ = 0, height_ = 0;
+};
+
 }  // namespace
 
+std::unique_ptr<IGalleryPage> MakeNewForcePage(zngl::IMemoryAllocator* allocator, bool colours) {
+    return std::make_unique<NewForcePage>(allocator, colours);
+}
 std::unique_ptr<IGalleryPage> MakeNewOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t page) {
     return std::make_unique<NewOfficerEditPage>(allocator, page);
 }

@@ -10,6 +10,7 @@
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
+#include "editor/screens/officers/NewForces.h"
 #include "frame/Game.h"
 #include "frame/system/Log.h"
 #include "frame/text/SjisTexts.h"
@@ -130,6 +131,7 @@ PlacementCounts CountPlacement(CGameData& db) {
             c.youngerPlaced += IsPlaced(*p);
         }
     }
+    c.newForces = CountNewForcesInUse(db);
     return c;
 }
 
@@ -237,6 +239,7 @@ void CancelPlacements(CGameData& db) {
 }
 
 void ResetPlacement(CGameData& db) {
+    for (int n = 0; n < kNewForceCount; ++n) DissolveNewForce(db, n);
     for (int32_t id = kPlaceFirstUser; id <= kPlaceLastUser; ++id) {
         CPerson* p = UserOfficer(db, id);
         if (p && p->Get(PF::savedFlag) == 0) Withdraw(*p);
@@ -414,8 +417,10 @@ void CNewBushouManageDlg::RefreshCounts() {
         b.SetDisabledNarration(on ? "" : GetMessageText(MessageRequest(message)));
     };
     set(0, anyUnplaced, kNothingToTakePartMessage);
-    // The new forces' management is not part of this program yet: its button stays off.
-    set(1, false, kNoFreeCityMessage);
+    if (!HasCityForNewForce(db_))
+        set(1, false, kNoFreeCityMessage);
+    else
+        set(1, HasRulerForNewForce(db_), kNoRulerMessage);
     set(2, anyPlaceable, kNothingToPlaceMessage);
     set(3, anyPlaced, kNothingPlacedMessage);
     set(4, c.takingPart > 0, kNobodyTakesPartMessage);
@@ -488,6 +493,7 @@ int32_t RunNewOfficerPlacement(bool) {
         if (r >= kPlacementAccept) return 1;
         switch (r) {
             case 0: ChooseTakingPart(db); break;
+            case 1: ManageNewForces(db); break;
             case 2: PlaceOfficers(db); break;
             case 3: CancelPlacements(db); break;
             case 4:
