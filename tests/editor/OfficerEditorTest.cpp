@@ -25,7 +25,7 @@
 #include "graphics/text/EnumNames.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/selection/ListViews.h"
-#include "tests/editor/TacticsEditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 #include "ui/ListSelection.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/markers/MarkerViews.h"
@@ -63,10 +63,10 @@ public:
     std::vector<const void*> pick, offered, preselected;
 };
 
-class OfficerEditorTest : public TacticsEditorWorld {
+class OfficerEditorTest : public EditorFrameWorld {
 protected:
     void SetUp() override {
-        TacticsEditorWorld::SetUp();
+        EditorFrameWorld::SetUp();
         ResetListContext(ctx);
         items = EditorMenuCandidates(*db, EditorMenuEntry::Officers);
         ASSERT_GE(items.size(), 4u);
@@ -78,7 +78,7 @@ protected:
         Close();
         SetCurrentEditPersons(nullptr);
         SetListSelectionService(previousLists_);
-        TacticsEditorWorld::TearDown();
+        EditorFrameWorld::TearDown();
     }
     CPerson& Live(int32_t id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     CPersonEdit& Open(int32_t id, bool editData = false) {
@@ -86,20 +86,10 @@ protected:
         editor = std::make_unique<CPersonEdit>(*db);
         editor->SetEditDataMode(editData);
         editor->SetListContext(&ctx);
-        editor->Setup(DetailsCreateRecord(nullptr, kPersonEditScreenId));
-        editor->SetItemList(items.data());
-        editor->SetItemCount(static_cast<int32_t>(items.size()));
-        editor->SelectPerson(id);
-        ResetModalState();
-        editor->Open();
-        Step(2);
-        return *editor;
+        return OpenOver(*editor, kPersonEditScreenId, items, [id](CPersonEdit& e) { e.SelectPerson(id); });
     }
-    void Close() {
-        if (!editor) return;
-        editor->DestroyPanel();
-        editor.reset();
-    }
+    void Close() { Drop(editor); }
+    CEditorFrame& Shown() const override { return *editor; }
     // Where a dialog's parts stand on the display: a probe of the same kind opened alone.
     struct DialogSpots {
         VxPoint decide, back, sliderMax, sliderMin, field;
@@ -148,22 +138,7 @@ protected:
         }
         Step(static_cast<int>(at / kFrameMs) + 10);
     }
-    void ClickStandard(CVexorDialog::Button which) {
-        CVexorNarButton* button = editor->StandardButton(which);
-        ASSERT_NE(button, nullptr);
-        ClickView(*button);
-        Step(3);
-    }
-    void ClickRow(int32_t row) {
-        const VxRect l = editor->ListView()->GetAbsoluteRect();
-        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
-        Step(3);
-    }
     int32_t Working(int32_t id, const FieldSpec& f, int i = 0) const { return ReadField(editor->WorkingRecord(id), f, i); }
-    bool ApplyEnabled() const {
-        const CVexorNarButton* apply = editor->StandardButton(CVexorDialog::kThirdButton);
-        return apply && apply->IsEnabled();
-    }
 
     ListSelectionContext ctx;
     std::vector<ListItem> items;
