@@ -90,6 +90,18 @@ protected:
     }
     void Close() { Drop(editor); }
     CEditorFrame& Shown() const override { return *editor; }
+    // Opens a person dialog alone over a wrapper of an officer's live record, and lets it
+    // settle for `frames` frames.
+    template <class Dialog>
+    void OpenAlone(Dialog& dialog, CPerson& wrapper, int32_t officer, int frames = 2) {
+        wrapper.SetDatabase(db.get());
+        wrapper.SetRecord(Live(officer).Record());
+        dialog.SetRecord(&wrapper);
+        dialog.Setup(dialog.CreateRecord());
+        dialog.SetStyle(0);
+        dialog.Open();
+        Step(frames);
+    }
     // Where a dialog's parts stand on the display: a probe of the same kind opened alone.
     struct DialogSpots {
         VxPoint decide, back, sliderMax, sliderMin, field;
@@ -98,13 +110,7 @@ protected:
     DialogSpots Spots(int32_t officer, Args... args) {
         Dialog probe(nullptr, args...);
         CPerson wrapper;
-        wrapper.SetDatabase(db.get());
-        wrapper.SetRecord(Live(officer).Record());
-        probe.SetRecord(&wrapper);
-        probe.Setup(probe.CreateRecord());
-        probe.SetStyle(0);
-        probe.Open();
-        Step(1);
+        OpenAlone(probe, wrapper, officer, 1);
         const auto centre = [](const CView& v) {
             const VxRect r = v.GetAbsoluteRect();
             return VxPoint{r.x + r.w / 2, r.y + r.h / 2};
@@ -225,14 +231,8 @@ TEST_F(OfficerEditorTest, TheAbilityLimitIs100FromTheTitleAndTheBalanceValueInAG
     // Without the balance value a game's sliders keep their minimum: every total shows 1.
     SetAdjustParamValue(kAbilityLimitParam, 0);
     CPerson w;
-    w.SetDatabase(db.get());
-    w.SetRecord(Live(ids[0]).Record());
     CPersonEditAbilityDlg dialog(nullptr, false);
-    dialog.SetRecord(&w);
-    dialog.Setup(dialog.CreateRecord());
-    dialog.SetStyle(0);
-    dialog.Open();
-    Step(2);
+    OpenAlone(dialog, w, ids[0]);
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(dialog.Value(i), 1) << i;
         EXPECT_EQ(dialog.Slider(i)->Maximum(), 1u) << i;
@@ -334,14 +334,8 @@ TEST_F(OfficerEditorTest, TheLifeDialogsDeathYearFollowsItsSlider) {
     Live(id).Set(PF::birthYear, 200);
     Live(id).Set(PF::deathYear, 260);
     CPerson wrapper;
-    wrapper.SetDatabase(db.get());
-    wrapper.SetRecord(Live(id).Record());
     CPersonEditLifeDlg dialog(nullptr);
-    dialog.SetRecord(&wrapper);
-    dialog.Setup(dialog.CreateRecord());
-    dialog.SetStyle(0);
-    dialog.Open();
-    Step(2);
+    OpenAlone(dialog, wrapper, id);
     EXPECT_EQ(dialog.DeathYearPanel()->ItemText(CParamView2::kValue), "260");
     ClickView(dialog.Slider(0)->MaximumButton());
     Step(3);
@@ -695,14 +689,8 @@ class PersonDialogTest : public OfficerEditorTest {
 protected:
     // The dialog alone over an officer's live record.
     std::unique_ptr<CPersonEditPersonDlg> OpenDialog(int32_t id) {
-        wrapper.SetDatabase(db.get());
-        wrapper.SetRecord(Live(id).Record());
         auto d = std::make_unique<CPersonEditPersonDlg>(nullptr);
-        d->SetRecord(&wrapper);
-        d->Setup(d->CreateRecord());
-        d->SetStyle(0);
-        d->Open();
-        Step(2);
+        OpenAlone(*d, wrapper, id);
         return d;
     }
     static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -797,14 +785,8 @@ TEST_F(OfficerEditorTest, TheStipendSliderChangesTheBalanceAtOnceAndARulersRowsA
     ASSERT_GE(serving, 0);
     Live(serving).Set(PF::stipend, 300);
     CPerson w;
-    w.SetDatabase(db.get());
-    w.SetRecord(Live(serving).Record());
     CPersonEditPersonalDlg d(nullptr);
-    d.SetRecord(&w);
-    d.Setup(d.CreateRecord());
-    d.SetStyle(0);
-    d.Open();
-    Step(2);
+    OpenAlone(d, w, serving);
     EXPECT_TRUE(d.Editable());
     EXPECT_EQ(d.Value(1), 300);
     EXPECT_EQ(d.Slider(1)->ArrowStep(), 100u);
