@@ -31,7 +31,7 @@
 #include "rules/core/RuleRequest.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/screen/SystemWindow.h"
-#include "tests/editor/TacticsEditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 #include "tests/rules/RequestText.h"
 #include "ui/inputs/NumericInput.h"
 
@@ -46,10 +46,10 @@ constexpr int kSlideFrames = 30;
 // What the probe does in a value dialog, one step once the dialog stood still a while.
 using DialogStep = std::function<void(CEditValueDlg&)>;
 
-class CityEditorTest : public TacticsEditorWorld {
+class CityEditorTest : public EditorFrameWorld {
 protected:
     void SetUp() override {
-        TacticsEditorWorld::SetUp();
+        EditorFrameWorld::SetUp();
         for (uint32_t id = 0; id < 40 && items.size() < 4; ++id)
             if (CCity* c = db->GetCityElement().GetCity(id); c && c->IsValid()) {
                 items.push_back({c, 1, 0});
@@ -61,7 +61,7 @@ protected:
     void TearDown() override {
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         Close();
-        TacticsEditorWorld::TearDown();
+        EditorFrameWorld::TearDown();
     }
     CCity& City(int32_t id) { return *db->GetCityElement().GetCity(static_cast<uint32_t>(id)); }
     int32_t Working(int32_t id, const FieldSpec& f, int i = 0) const {
@@ -70,34 +70,18 @@ protected:
     CCityEdit& Open(int32_t city) {
         Close();
         editor = std::make_unique<CCityEdit>(*db);
-        editor->Setup(DetailsCreateRecord(nullptr, kCityEditScreenId));
-        editor->SetItemList(items.data());
-        editor->SetItemCount(static_cast<int32_t>(items.size()));
-        editor->SelectCity(city);
-        ResetModalState();
-        editor->Open();
-        Step(2);
-        return *editor;
+        return OpenOver(*editor, kCityEditScreenId, items, [city](CCityEdit& e) { e.SelectCity(city); });
     }
     void Close() {
-        if (editor) editor->DestroyPanel();
-        editor.reset();
-        if (district) district->DestroyPanel();
-        district.reset();
+        Drop(editor);
+        Drop(district);
     }
     CDistrictEdit& OpenDistrict(int32_t id, std::vector<ListItem>& rows) {
         Close();
         district = std::make_unique<CDistrictEdit>(*db);
-        district->Setup(DetailsCreateRecord(nullptr, kDistrictEditScreenId));
-        district->SetItemList(rows.data());
-        district->SetItemCount(static_cast<int32_t>(rows.size()));
-        district->SelectDistrict(id);
-        ResetModalState();
-        district->Open();
-        Step(2);
-        return *district;
+        return OpenOver(*district, kDistrictEditScreenId, rows, [id](CDistrictEdit& e) { e.SelectDistrict(id); });
     }
-    CEditorFrame& Shown() { return editor ? static_cast<CEditorFrame&>(*editor) : *district; }
+    CEditorFrame& Shown() const override { return editor ? static_cast<CEditorFrame&>(*editor) : *district; }
     void ShowPage(int32_t page) {
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
@@ -114,21 +98,6 @@ protected:
         dialogsSeen = 0;
         ClickView(button);
         Step(3);
-    }
-    void ClickRow(int32_t row) {
-        const VxRect l = Shown().ListView()->GetAbsoluteRect();
-        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
-        Step(3);
-    }
-    void ClickStandard(CVexorDialog::Button b) {
-        CVexorNarButton* button = Shown().StandardButton(b);
-        ASSERT_NE(button, nullptr);
-        ClickView(*button);
-        Step(3);
-    }
-    bool ApplyEnabled() const {
-        const CVexorNarButton* b = const_cast<CityEditorTest*>(this)->Shown().StandardButton(CVexorDialog::kThirdButton);
-        return b && b->IsEnabled();
     }
     static DialogStep Maximum(int32_t row) {
         return [row](CEditValueDlg& d) { Self()->ClickView(d.Slider(row)->MaximumButton()); };

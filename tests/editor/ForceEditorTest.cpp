@@ -19,7 +19,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/commands/ForceColourTints.h"
-#include "tests/editor/TacticsEditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace {
 
@@ -43,10 +43,10 @@ public:
     int opened = 0;
 };
 
-class ForceEditorTest : public TacticsEditorWorld {
+class ForceEditorTest : public EditorFrameWorld {
 protected:
     void SetUp() override {
-        TacticsEditorWorld::SetUp();
+        EditorFrameWorld::SetUp();
         for (uint32_t id = 0; id < 40 && items.size() < 4; ++id)
             if (CForce* f = db->GetForceElement().GetForce(id); f && f->IsValid()) {
                 items.push_back({f, 1, 0});
@@ -59,7 +59,7 @@ protected:
     void TearDown() override {
         SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
         Close();
-        TacticsEditorWorld::TearDown();
+        EditorFrameWorld::TearDown();
     }
     CForce& Force(int32_t id) { return *db->GetForceElement().GetForce(static_cast<uint32_t>(id)); }
     int32_t Working(int32_t id, const FieldSpec& f, int i = 0) const { return ReadField(editor->WorkingRecord(id), f, i); }
@@ -68,20 +68,10 @@ protected:
     CForceEdit& Open(int32_t force) {
         Close();
         editor = std::make_unique<CForceEdit>(*db);
-        editor->Setup(DetailsCreateRecord(nullptr, kForceEditScreenId));
-        editor->SetItemList(items.data());
-        editor->SetItemCount(static_cast<int32_t>(items.size()));
-        editor->SelectForce(force);
-        ResetModalState();
-        editor->Open();
-        Step(2);
-        return *editor;
+        return OpenOver(*editor, kForceEditScreenId, items, [force](CForceEdit& e) { e.SelectForce(force); });
     }
-    void Close() {
-        if (!editor) return;
-        editor->DestroyPanel();
-        editor.reset();
-    }
+    void Close() { Drop(editor); }
+    CEditorFrame& Shown() const override { return *editor; }
     void ShowPage(int32_t page) {
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
@@ -99,21 +89,6 @@ protected:
         dialogsSeen = 0;
         ClickView(*editor->ChangeButton());
         Step(3);
-    }
-    void ClickRow(int32_t row) {
-        const VxRect l = editor->ListView()->GetAbsoluteRect();
-        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
-        Step(3);
-    }
-    void ClickStandard(CVexorDialog::Button b) {
-        CVexorNarButton* button = editor->StandardButton(b);
-        ASSERT_NE(button, nullptr);
-        ClickView(*button);
-        Step(3);
-    }
-    bool ApplyEnabled() const {
-        const CVexorNarButton* b = editor->StandardButton(CVexorDialog::kThirdButton);
-        return b && b->IsEnabled();
     }
     static DialogStep Maximum(int32_t row) {
         return [row](CForceEditForceDlg& d) { Self()->ClickView(d.Slider(row)->MaximumButton()); };

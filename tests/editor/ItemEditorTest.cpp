@@ -21,7 +21,7 @@
 #include "rules/core/SharedQueries.h"
 #include "ui/ListContextHolder.h"
 #include "ui/details/ItemDetails.h"
-#include "tests/editor/TacticsEditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace {
 
@@ -78,10 +78,10 @@ public:
     int opened = 0;
 };
 
-class ItemEditorTest : public TacticsEditorWorld {
+class ItemEditorTest : public EditorFrameWorld {
 protected:
     void SetUp() override {
-        TacticsEditorWorld::SetUp();
+        EditorFrameWorld::SetUp();
         for (uint32_t id = 0; id < 40 && forces.size() < 2; ++id)
             if (FindForce(*db, static_cast<int32_t>(id))) forces.push_back(static_cast<int32_t>(id));
         for (int32_t id = 0; id < 1300 && officers.size() < 4; ++id)
@@ -107,7 +107,7 @@ protected:
         RegisterListWindow(kItemEditForceListKind, previousForces_);
         RegisterListWindow(kItemEditOfficerListKind, previousOfficers_);
         Close();
-        TacticsEditorWorld::TearDown();
+        EditorFrameWorld::TearDown();
     }
     CItem& Item(int32_t id) { return *db->GetItemElement().GetItem(static_cast<uint32_t>(id)); }
     CPerson& Officer(int32_t id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
@@ -128,20 +128,10 @@ protected:
     CItemEdit& Open(int32_t item) {
         Close();
         editor = std::make_unique<CItemEdit>(*db);
-        editor->Setup(DetailsCreateRecord(nullptr, kItemEditScreenId));
-        editor->SetItemList(rows.data());
-        editor->SetItemCount(static_cast<int32_t>(rows.size()));
-        editor->SelectItem(item);
-        ResetModalState();
-        editor->Open();
-        Step(2);
-        return *editor;
+        return OpenOver(*editor, kItemEditScreenId, rows, [item](CItemEdit& e) { e.SelectItem(item); });
     }
-    void Close() {
-        if (!editor) return;
-        editor->DestroyPanel();
-        editor.reset();
-    }
+    void Close() { Drop(editor); }
+    CEditorFrame& Shown() const override { return *editor; }
     void ChooseForce(const void* pick) {
         forceList.pick = pick;
         ClickView(*editor->ForceButton());
@@ -152,18 +142,9 @@ protected:
         ClickView(*editor->OfficerButton());
         Step(3);
     }
-    void ClickRow(int32_t row) {
-        const VxRect l = editor->ListView()->GetAbsoluteRect();
-        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
-        Step(3);
-    }
     void Apply() {
         ClickView(*editor->StandardButton(CVexorDialog::kThirdButton));
         Step(3);
-    }
-    bool ApplyEnabled() const {
-        const CVexorNarButton* b = editor->StandardButton(CVexorDialog::kThirdButton);
-        return b && b->IsEnabled();
     }
     Owners Live(int32_t id) {
         const CItem& it = Item(id);

@@ -40,6 +40,12 @@ std::string ReadWholeFile(const std::string& path) {
 class NewItemScreensTest : public usermenu_test::UserMenuFixture<> {
 protected:
     NewItemScreensTest() { previousLists = SetListSelectionService(&lists); }
+    // Sets the edit dialog up as the new-item menu does, opens it and lets it settle.
+    void OpenEdit(CNewItemEditDlg& dlg) {
+        dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
+        dlg.Open();
+        Step(3);
+    }
     ~NewItemScreensTest() override {
         SetListSelectionService(previousLists);
         GetItemEditManager().ReleaseItemExchangePool();
@@ -164,9 +170,7 @@ TEST_F(NewItemScreensTest, TheAcceptButtonNamesTheLastFailingTest) {
     MakeItems(1);
     GetItemEditManager().SetCurrentItemId(250);
     CNewItemEditDlg dlg;
-    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
-    dlg.Open();
-    Step(3);
+    OpenEdit(dlg);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Item(250).SetText(ItemField::name, Sjis(c.name));
@@ -191,9 +195,7 @@ TEST_F(NewItemScreensTest, TheKindPageKeepsOrResetsTheAmountByTheEffectAndBackCh
     Item(250).Set(ItemField::value, 40);
     GetItemEditManager().SetCurrentItemId(250);
     CNewItemEditDlg dlg;
-    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
-    dlg.Open();
-    Step(3);
+    OpenEdit(dlg);
     ClickAt(Centre(dlg.ItemPage().Button(1).GetAbsoluteRect()));
     ASSERT_EQ(dlg.EditMode(), 2);
     CItemKindEffectEditView& page = dlg.KindPage();
@@ -232,9 +234,7 @@ TEST_F(NewItemScreensTest, TheValueTypedIntoTheKeypadMovesTheSliderAndDecideStor
     Item(250).Set(ItemField::value, 10);
     GetItemEditManager().SetCurrentItemId(250);
     CNewItemEditDlg dlg;
-    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
-    dlg.Open();
-    Step(3);
+    OpenEdit(dlg);
     ClickAt(Centre(dlg.ItemPage().Button(1).GetAbsoluteRect()));
     CItemKindEffectEditView& page = dlg.KindPage();
     const VxPoint at = Centre(page.ValueInput().GetAbsoluteRect());
@@ -255,9 +255,7 @@ TEST_F(NewItemScreensTest, OwnerAndSkillComeFromTheirListsAndTheirRemoveButtons)
     MakeItems(1);
     GetItemEditManager().SetCurrentItemId(250);
     CNewItemEditDlg dlg;
-    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
-    dlg.Open();
-    Step(3);
+    OpenEdit(dlg);
     CItemEditView& page = dlg.ItemPage();
     EXPECT_FALSE(page.Button(3).IsEnabled());
     EXPECT_EQ(std::string(page.Button(3).Narration(false)), MessageFor(kNoOwnerMessage));
@@ -402,9 +400,7 @@ TEST_F(NewItemPictureTest, ThePicturePageShowsTheItemsPictureAndAClickOnAThumbna
     SetItemPicture(Item(250), 17);
     GetItemEditManager().SetCurrentItemId(250);
     CNewItemEditDlg dlg;
-    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
-    dlg.Open();
-    Step(3);
+    OpenEdit(dlg);
     ClickAt(Centre(dlg.ItemPage().Button(0).GetAbsoluteRect()));  // "ＣＧ変更"
     ASSERT_EQ(dlg.EditMode(), 1);
     CItemStillEditView& page = dlg.StillPage();
@@ -443,9 +439,7 @@ TEST_F(NewItemPictureTest, ThePullDownSwitchesToTheSecondGroupOnItsFirstPage) {
     SetItemPicture(Item(250), 3);
     GetItemEditManager().SetCurrentItemId(250);
     CNewItemEditDlg dlg;
-    dlg.SetUp(ButtonMenuRecord(0x50000, 4096, kNewItemEditContextCode));
-    dlg.Open();
-    Step(3);
+    OpenEdit(dlg);
     ClickAt(Centre(dlg.ItemPage().Button(0).GetAbsoluteRect()));
     CItemStillEditView& page = dlg.StillPage();
     ASSERT_TRUE(page.Table().present[1]) << "more than 150 item pictures in the sample banks";

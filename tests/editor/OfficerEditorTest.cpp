@@ -25,7 +25,7 @@
 #include "graphics/text/EnumNames.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/selection/ListViews.h"
-#include "tests/editor/TacticsEditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 #include "ui/ListSelection.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/markers/MarkerViews.h"
@@ -63,10 +63,10 @@ public:
     std::vector<const void*> pick, offered, preselected;
 };
 
-class OfficerEditorTest : public TacticsEditorWorld {
+class OfficerEditorTest : public EditorFrameWorld {
 protected:
     void SetUp() override {
-        TacticsEditorWorld::SetUp();
+        EditorFrameWorld::SetUp();
         ResetListContext(ctx);
         items = EditorMenuCandidates(*db, EditorMenuEntry::Officers);
         ASSERT_GE(items.size(), 4u);
@@ -78,7 +78,7 @@ protected:
         Close();
         SetCurrentEditPersons(nullptr);
         SetListSelectionService(previousLists_);
-        TacticsEditorWorld::TearDown();
+        EditorFrameWorld::TearDown();
     }
     CPerson& Live(int32_t id) { return *db->GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     CPersonEdit& Open(int32_t id, bool editData = false) {
@@ -86,19 +86,21 @@ protected:
         editor = std::make_unique<CPersonEdit>(*db);
         editor->SetEditDataMode(editData);
         editor->SetListContext(&ctx);
-        editor->Setup(DetailsCreateRecord(nullptr, kPersonEditScreenId));
-        editor->SetItemList(items.data());
-        editor->SetItemCount(static_cast<int32_t>(items.size()));
-        editor->SelectPerson(id);
-        ResetModalState();
-        editor->Open();
-        Step(2);
-        return *editor;
+        return OpenOver(*editor, kPersonEditScreenId, items, [id](CPersonEdit& e) { e.SelectPerson(id); });
     }
-    void Close() {
-        if (!editor) return;
-        editor->DestroyPanel();
-        editor.reset();
+    void Close() { Drop(editor); }
+    CEditorFrame& Shown() const override { return *editor; }
+    // Opens a person dialog alone over a wrapper of an officer's live record, and lets it
+    // settle for `frames` frames.
+    template <class Dialog>
+    void OpenAlone(Dialog& dialog, CPerson& wrapper, int32_t officer, int frames = 2) {
+        wrapper.SetDatabase(db.get());
+        wrapper.SetRecord(Live(officer).Record());
+        dialog.SetRecord(&wrapper);
+        dialog.Setup(dialog.CreateRecord());
+        dialog.SetStyle(0);
+        dialog.Open();
+        Step(frames);
     }
     // Where a dialog's parts stand on the display: a probe of the same kind opened alone.
     struct DialogSpots {
@@ -108,13 +110,7 @@ protected:
     DialogSpots Spots(int32_t officer, Args... args) {
         Dialog probe(nullptr, args...);
         CPerson wrapper;
-        wrapper.SetDatabase(db.get());
-        wrapper.SetRecord(Live(officer).Record());
-        probe.SetRecord(&wrapper);
-        probe.Setup(probe.CreateRecord());
-        probe.SetStyle(0);
-        probe.Open();
-        Step(1);
+        OpenAlone(probe, wrapper, officer, 1);
         const auto centre = [](const CView& v) {
             const VxRect r = v.GetAbsoluteRect();
             return VxPoint{r.x + r.w / 2, r.y + r.h / 2};
@@ -148,22 +144,7 @@ protected:
         }
         Step(static_cast<int>(at / kFrameMs) + 10);
     }
-    void ClickStandard(CVexorDialog::Button which) {
-        CVexorNarButton* button = editor->StandardButton(which);
-        ASSERT_NE(button, nullptr);
-        ClickView(*button);
-        Step(3);
-    }
-    void ClickRow(int32_t row) {
-        const VxRect l = editor->ListView()->GetAbsoluteRect();
-        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
-        Step(3);
-    }
     int32_t Working(int32_t id, const FieldSpec& f, int i = 0) const { return ReadField(editor->WorkingRecord(id), f, i); }
-    bool ApplyEnabled() const {
-        const CVexorNarButton* apply = editor->StandardButton(CVexorDialog::kThirdButton);
-        return apply && apply->IsEnabled();
-    }
 
     ListSelectionContext ctx;
     std::vector<ListItem> items;
@@ -250,14 +231,8 @@ TEST_F(OfficerEditorTest, TheAbilityLimitIs100FromTheTitleAndTheBalanceValueInAG
     // Without the balance value a game's sliders keep their minimum: every total shows 1.
     SetAdjustParamValue(kAbilityLimitParam, 0);
     CPerson w;
-    w.SetDatabase(db.get());
-    w.SetRecord(Live(ids[0]).Record());
     CPersonEditAbilityDlg dialog(nullptr, false);
-    dialog.SetRecord(&w);
-    dialog.Setup(dialog.CreateRecord());
-    dialog.SetStyle(0);
-    dialog.Open();
-    Step(2);
+    OpenAlone(dialog, w, ids[0]);
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(dialog.Value(i), 1) << i;
         EXPECT_EQ(dialog.Slider(i)->Maximum(), 1u) << i;
@@ -359,14 +334,8 @@ TEST_F(OfficerEditorTest, TheLifeDialogsDeathYearFollowsItsSlider) {
     Live(id).Set(PF::birthYear, 200);
     Live(id).Set(PF::deathYear, 260);
     CPerson wrapper;
-    wrapper.SetDatabase(db.get());
-    wrapper.SetRecord(Live(id).Record());
     CPersonEditLifeDlg dialog(nullptr);
-    dialog.SetRecord(&wrapper);
-    dialog.Setup(dialog.CreateRecord());
-    dialog.SetStyle(0);
-    dialog.Open();
-    Step(2);
+    OpenAlone(dialog, wrapper, id);
     EXPECT_EQ(dialog.DeathYearPanel()->ItemText(CParamView2::kValue), "260");
     ClickView(dialog.Slider(0)->MaximumButton());
     Step(3);
@@ -720,14 +689,8 @@ class PersonDialogTest : public OfficerEditorTest {
 protected:
     // The dialog alone over an officer's live record.
     std::unique_ptr<CPersonEditPersonDlg> OpenDialog(int32_t id) {
-        wrapper.SetDatabase(db.get());
-        wrapper.SetRecord(Live(id).Record());
         auto d = std::make_unique<CPersonEditPersonDlg>(nullptr);
-        d->SetRecord(&wrapper);
-        d->Setup(d->CreateRecord());
-        d->SetStyle(0);
-        d->Open();
-        Step(2);
+        OpenAlone(*d, wrapper, id);
         return d;
     }
     static VxPoint Centre(const VxRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
@@ -822,14 +785,8 @@ TEST_F(OfficerEditorTest, TheStipendSliderChangesTheBalanceAtOnceAndARulersRowsA
     ASSERT_GE(serving, 0);
     Live(serving).Set(PF::stipend, 300);
     CPerson w;
-    w.SetDatabase(db.get());
-    w.SetRecord(Live(serving).Record());
     CPersonEditPersonalDlg d(nullptr);
-    d.SetRecord(&w);
-    d.Setup(d.CreateRecord());
-    d.SetStyle(0);
-    d.Open();
-    Step(2);
+    OpenAlone(d, w, serving);
     EXPECT_TRUE(d.Editable());
     EXPECT_EQ(d.Value(1), 300);
     EXPECT_EQ(d.Slider(1)->ArrowStep(), 100u);

@@ -8,7 +8,7 @@
 
 #include "editor/screens/tactics/TacticsEdit.h"
 #include "frame/text/SjisTexts.h"
-#include "tests/editor/TacticsEditorFixture.h"
+#include "tests/editor/EditorFixture.h"
 #include "ui/inputs/SliderView.h"
 #include "ui/markers/MarkerViews.h"
 
@@ -27,10 +27,10 @@ std::string Factor(int32_t tenths) {
     return text;
 }
 
-class TacticsEditorTest : public TacticsEditorWorld {
+class TacticsEditorTest : public EditorFrameWorld {
 protected:
     void SetUp() override {
-        TacticsEditorWorld::SetUp();
+        EditorFrameWorld::SetUp();
         ASSERT_TRUE(manager.Create(*db));
         ResetListContext(ctx);
         for (int id : {0, 1, 3, 4}) items.push_back({&Tactic(id), 1, 0});
@@ -38,27 +38,19 @@ protected:
     void TearDown() override {
         Close();
         manager.Release();
-        TacticsEditorWorld::TearDown();
+        EditorFrameWorld::TearDown();
     }
     CTacticsEdit& Open(int32_t tactic) {
         Close();
         editor = std::make_unique<CTacticsEdit>(*db, &manager);
-        editor->Setup(DetailsCreateRecord(nullptr, kTacticsEditScreenId));
-        editor->SetItemList(items.data());
-        editor->SetItemCount(static_cast<int32_t>(items.size()));
-        editor->SelectTactic(tactic);
-        editor->SetEditDataMode(true);
-        editor->SetListContext(&ctx);
-        ResetModalState();
-        editor->Open();
-        Step(2);
-        return *editor;
+        return OpenOver(*editor, kTacticsEditScreenId, items, [this, tactic](CTacticsEdit& e) {
+            e.SelectTactic(tactic);
+            e.SetEditDataMode(true);
+            e.SetListContext(&ctx);
+        });
     }
-    void Close() {
-        if (!editor) return;
-        editor->DestroyPanel();
-        editor.reset();
-    }
+    void Close() { Drop(editor); }
+    CEditorFrame& Shown() const override { return *editor; }
     void PressSlider(int32_t i, Press p) {
         CSliderView* s = editor->Slider(i);
         ASSERT_NE(s, nullptr);
@@ -76,17 +68,6 @@ protected:
         if (editor->CurrentPage() == page) return;
         ClickView(*editor->Tab(page));
         Step(kSlideFrames);
-    }
-    void ClickRow(int32_t row) {
-        const VxRect l = editor->ListView()->GetAbsoluteRect();
-        ClickIn(0, l.x + 40, l.y + 16 + 32 * row);
-        Step(3);
-    }
-    void ClickStandard(CVexorDialog::Button b) {
-        CVexorNarButton* button = editor->StandardButton(b);
-        ASSERT_NE(button, nullptr);
-        ClickView(*button);
-        Step(3);
     }
     const uint8_t* Working(int id) const { return editor->WorkingRecord(id); }
     std::string PanelValue(int32_t slider) const { return editor->SliderPanel(slider)->ItemText(CParamView2::kValue); }

@@ -50,10 +50,7 @@ bool CAbilityEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, 
     idBase_ = idBase;
     const int32_t priority = parent ? parent->Priority() + 1 : 1;
     Setup(allocator, idBase, priority, rect, parent);
-    BuildFramedSprite(frame_, *this, allocator, {0, 0, rect.w, rect.h}, priority, kPageFrameSet, kPageFrameFirst,
-                      kPageFrameLast);
-    BuildFramedSprite(heading_, *this, allocator, kHeadingRect, priority + 1, kHeadingSet, kHeadingFirst, kHeadingLast);
-    BuildFramedSprite(edge_, *this, allocator, kEdgeRect, priority + 1, kEdgeSet, kEdgeFirst, kEdgeLast);
+    backdrop_.Build(*this, allocator, {0, 0, rect.w, rect.h}, priority, kHeadingRect, kEdgeRect);
 
     const std::array<const char*, kAbilityCount> captions{SJ("統率"), SJ("武力"), SJ("知力"), SJ("政治")};
     for (int32_t i = 0; i < kAbilityCount; ++i) {
@@ -126,13 +123,11 @@ void CAbilityEditView::OnEvent(const ViewNotification& n) {
 
 void CAbilityEditView::SetVisible(bool on) {
     CView::SetVisible(on);
-    for (CImageSprite* s : {&frame_, &heading_, &edge_})
-        if (s->OwnSurface()) s->SetVisible(on);
+    backdrop_.SetVisible(on);
 }
 
 void CAbilityEditView::AttachSprites() {
-    for (CImageSprite* s : {&frame_, &heading_, &edge_})
-        if (s->OwnSurface()) s->AddToCurrentScreen();
+    backdrop_.AttachSprites();
     CView::AttachSprites();
 }
 
@@ -146,7 +141,7 @@ void CAbilityEditView::Release() {
             }
         for (CSliderView& s : sliders_) DropChild(*this, s);
         for (CParamView2& p : panels_) DropChild(*this, p);
-        for (CImageSprite* s : {&frame_, &heading_, &edge_}) s->ReleaseSurface();
+        backdrop_.Release();
         buttonSets_.Release();
     }
     CView::Release();

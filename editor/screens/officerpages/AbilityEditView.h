@@ -61,9 +61,7 @@ private:
     int32_t idBase_ = 0;
     int32_t officer_ = -1;
     std::array<CParamView2, kPanelCount> panels_;
-    CImageSprite frame_;
-    CImageSprite heading_;
-    CImageSprite edge_;
+    officerpages::PageBackdrop backdrop_;
     std::array<CSliderView, kAbilityCount> sliders_;
     std::unique_ptr<CVexorStrNarButton> decide_;
     std::unique_ptr<CVexorStrNarButton> back_;

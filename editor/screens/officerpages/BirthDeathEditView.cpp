@@ -35,8 +35,6 @@ constexpr ValuePanelLayout kHeadingLayout{16, 908, 0, 0, 0, 0, 0};
 constexpr ValuePanelLayout kHintLayout{12, 584, 0, 0, 0, 0, 0};
 
 // The dialog over the full display with the page centred in it.
-constexpr int32_t kDialogPriority = 0x50000;
-constexpr int32_t kDialogIdBase = 0x10000;
 constexpr VxPoint kDialogSize{1024, 480};
 
 int32_t ClampYear(int32_t y) { return std::clamp(y, kEarliestYear, kLatestYear); }
@@ -236,14 +234,7 @@ bool GroupHasOutsideTies(CGameData& db, std::span<const int32_t> group) {
 // ---- the dialog --------------------------------------------------------------------------------
 
 DialogCreateRecord BirthDeathDialogRecord(zngl::IMemoryAllocator* allocator) {
-    DialogCreateRecord record;
-    record.allocator = allocator;
-    record.priority = kDialogPriority;
-    record.width = kDialogSize.x;
-    record.height = kDialogSize.y;
-    record.clientId = kDialogIdBase;
-    record.screenId = -1;
-    return record;
+    return PageDialogRecord(allocator, kDialogSize);
 }
 
 CBirthDeathEditDlg::CBirthDeathEditDlg(CGameData& db, std::span<const int32_t> group, int32_t current,
@@ -258,21 +249,10 @@ CBirthDeathEditDlg::~CBirthDeathEditDlg() {
 }
 
 void CBirthDeathEditDlg::Open() {
-    if (IsOpen()) {
-        CStartupBaseDialog::Open();
-        return;
-    }
-    sets_.Hold({kStartupModalImageSet, kStartupOpenImageSet});
-    Create();
-    CreateStandardButtons();
-    if (CStartupBaseView* client = Client()) {
-        const VxRect d = client->Rect();
-        const VxPoint size = CBirthDeathEditView::Size();
-        const VxRect at{(d.w - size.x) / 2, (d.h - size.y) / 2, size.x, size.y};
-        pageBuilt_ = page_.Create(db_, DialogAllocator(), record_.clientId + kPageIdOffset, client, at, true, review_);
-    }
-    SetTitleImage(kTitleImage);
-    if (pageBuilt_) {
+    const auto build = [this](CStartupBaseView* client, int32_t base, const VxRect& at) {
+        return page_.Create(db_, DialogAllocator(), base, client, at, true, review_);
+    };
+    OpenPage(kTitleImage, kPageIdOffset, build, [this] {
         // The birth range that keeps every member inside the first and last birth years
         // when all move by the same number of years.
         int32_t lo = CBirthDeathEditView::kLastBirthYear, hi = CBirthDeathEditView::kFirstBirthYear;
@@ -289,34 +269,12 @@ void CBirthDeathEditDlg::Open() {
         page_.SetVisible(false);
         page_.Load(current_);
         page_.SetVisible(true);
-    }
-    CStartupBaseDialog::Open();
-}
-
-void CBirthDeathEditDlg::Close() {
-    if (!IsOpen()) return;
-    CStartupBaseDialog::Close();
-    sets_.Release();
+    });
 }
 
 void CBirthDeathEditDlg::SetVisible(bool on) {
     CStartupBaseDialog::SetVisible(on);
     if (pageBuilt_) page_.SetVisible(on);
-}
-
-void CBirthDeathEditDlg::AttachSprites() {
-    CStartupBaseDialog::AttachSprites();
-    if (pageBuilt_) page_.AttachSprites();
-}
-
-bool CBirthDeathEditDlg::DetachSprites() {
-    if (pageBuilt_) {
-        page_.DetachSprites();
-        page_.Release();
-        pageBuilt_ = false;
-    }
-    DestroyStandardButtons();
-    return CStartupBaseDialog::DetachSprites();
 }
 
 void CBirthDeathEditDlg::ShiftGroup() {

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "editor/screens/officerpages/OfficerPageDialog.h"
 #include "editor/screens/officerpages/OfficerPageParts.h"
 #include "editor/screens/officerpages/PersonAgeView.h"
 #include "graphics/resources/ImageSet.h"
@@ -116,7 +117,7 @@ bool GroupHasOutsideTies(CGameData& db, std::span<const int32_t> group);
 // current officer; its "決定" asks (message 5247, and 5248 when a tie leaves the group) and
 // shifts every member's birth, debut and death years by the years the current officer's birth
 // moved, then reviews each member's ties quietly.
-class CBirthDeathEditDlg : public CStartupBaseDialog {
+class CBirthDeathEditDlg : public officerpages::COfficerPageDialog<CBirthDeathEditView> {
 public:
     static constexpr int32_t kHelpTopic = 264;
     static constexpr int32_t kTitleImage = 80;
@@ -128,14 +129,8 @@ public:
     ~CBirthDeathEditDlg() override;
 
     void Open() override;
-    void Close() override;
     void OnEvent(const ViewNotification& n) override;
     void SetVisible(bool on) override;
-    void AttachSprites() override;
-    bool DetachSprites() override;
-
-    CBirthDeathEditView& Page() { return page_; }
-    bool PageBuilt() const { return pageBuilt_; }
 
 private:
     // Every member moved by the years the page's birth year differs from the current officer's.
@@ -146,8 +141,6 @@ private:
     std::vector<int32_t> group_;
     int32_t current_;
     LifespanReview review_;
-    CBirthDeathEditView page_;
-    bool pageBuilt_ = false;
     CImageSetHold sets_;
 };
 

@@ -333,8 +333,6 @@ void CFaceEditView::Release() {
 // ---- the dialog --------------------------------------------------------------------------------
 
 namespace {
-constexpr int32_t kDialogPriority = 0x50000;
-constexpr int32_t kDialogIdBase = 0x10000;
 constexpr VxPoint kDialogSize{1024, 576};
 }  // namespace
 
@@ -343,14 +341,7 @@ void SetEditPortrait(int32_t portrait, CEditPerson& entry) {
 }
 
 DialogCreateRecord FaceEditDialogRecord(zngl::IMemoryAllocator* allocator) {
-    DialogCreateRecord record;
-    record.allocator = allocator;
-    record.priority = kDialogPriority;
-    record.width = kDialogSize.x;
-    record.height = kDialogSize.y;
-    record.clientId = kDialogIdBase;
-    record.screenId = -1;
-    return record;
+    return PageDialogRecord(allocator, kDialogSize);
 }
 
 CFaceEditDlg::CFaceEditDlg(CGameData& db, int32_t officer) : db_(db), officer_(officer) { SetHelpTopic(kHelpTopic); }
@@ -364,50 +355,16 @@ CFaceEditDlg::~CFaceEditDlg() {
 }
 
 void CFaceEditDlg::Open() {
-    if (IsOpen()) {
-        CStartupBaseDialog::Open();
-        return;
-    }
-    sets_.Hold({kStartupModalImageSet, kStartupOpenImageSet});
-    Create();
-    CreateStandardButtons();
-    if (CStartupBaseView* client = Client()) {
-        const VxRect d = client->Rect();
-        const VxPoint size = CFaceEditView::Size();
-        const VxRect at{(d.w - size.x) / 2, (d.h - size.y) / 2, size.x, size.y};
-        const int32_t base = record_.clientId + kPageIdOffset;
-        pageBuilt_ = target_ ? page_.Create(db_, *target_, DialogAllocator(), base, client, at)
-                             : page_.Create(db_, officer_, DialogAllocator(), base, client, at);
-    }
-    SetTitleImage(kTitleImage);
-    if (pageBuilt_) page_.Load();
-    CStartupBaseDialog::Open();
-}
-
-void CFaceEditDlg::Close() {
-    if (!IsOpen()) return;
-    CStartupBaseDialog::Close();
-    sets_.Release();
+    const auto build = [this](CStartupBaseView* client, int32_t base, const VxRect& at) {
+        return target_ ? page_.Create(db_, *target_, DialogAllocator(), base, client, at)
+                       : page_.Create(db_, officer_, DialogAllocator(), base, client, at);
+    };
+    OpenPage(kTitleImage, kPageIdOffset, build, [this] { page_.Load(); });
 }
 
 void CFaceEditDlg::SetVisible(bool on) {
     if (pageBuilt_) page_.SetVisible(on);
     CStartupBaseDialog::SetVisible(on);
-}
-
-void CFaceEditDlg::AttachSprites() {
-    CStartupBaseDialog::AttachSprites();
-    if (pageBuilt_) page_.AttachSprites();
-}
-
-bool CFaceEditDlg::DetachSprites() {
-    if (pageBuilt_) {
-        page_.DetachSprites();
-        page_.Release();
-        pageBuilt_ = false;
-    }
-    DestroyStandardButtons();
-    return CStartupBaseDialog::DetachSprites();
 }
 
 void CFaceEditDlg::OnEvent(const ViewNotification& n) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "editor/screens/officerpages/OfficerPageDialog.h"
 #include "editor/screens/officerpages/OfficerPageParts.h"
 #include "graphics/resources/ImageSet.h"
 #include "startup/screens/StartupBaseDialog.h"
@@ -175,7 +176,7 @@ void SetEditPortrait(int32_t portrait, CEditPerson& entry);
 // The portrait dialog of the in-game officer editor: the page over the officer; the first click
 // on a portrait stores it in the officer and, when he has an edit-data entry, in that entry too,
 // and accepts.
-class CFaceEditDlg : public CStartupBaseDialog {
+class CFaceEditDlg : public officerpages::COfficerPageDialog<CFaceEditView> {
 public:
     static constexpr int32_t kHelpTopic = 443;
     static constexpr int32_t kTitleImage = 68;
@@ -188,22 +189,13 @@ public:
     ~CFaceEditDlg() override;
 
     void Open() override;
-    void Close() override;
     void OnEvent(const ViewNotification& n) override;
     void SetVisible(bool on) override;
-    void AttachSprites() override;
-    bool DetachSprites() override;
-
-    CFaceEditView& Page() { return page_; }
-    bool PageBuilt() const { return pageBuilt_; }
 
 private:
     CGameData& db_;
     int32_t officer_;
     CPerson* target_ = nullptr;
-    CFaceEditView page_;
-    bool pageBuilt_ = false;
-    CImageSetHold sets_;
 };
 
 DialogCreateRecord FaceEditDialogRecord(zngl::IMemoryAllocator* allocator);

@@ -35,6 +35,27 @@ bool BuildFramedSprite(CImageSprite& sprite, CView& owner, zngl::IMemoryAllocato
     return true;
 }
 
+void PageBackdrop::Build(CView& owner, zngl::IMemoryAllocator* allocator, const VxRect& local, int32_t priority,
+                         const VxRect& headingRect, const VxRect& edgeRect) {
+    BuildFramedSprite(frame, owner, allocator, local, priority, kPageFrameSet, kPageFrameFirst, kPageFrameLast);
+    BuildFramedSprite(heading, owner, allocator, headingRect, priority + 1, kHeadingSet, kHeadingFirst, kHeadingLast);
+    BuildFramedSprite(edge, owner, allocator, edgeRect, priority + 1, kEdgeSet, kEdgeFirst, kEdgeLast);
+}
+
+void PageBackdrop::SetVisible(bool on) {
+    for (CImageSprite* s : {&frame, &heading, &edge})
+        if (s->OwnSurface()) s->SetVisible(on);
+}
+
+void PageBackdrop::AttachSprites() {
+    for (CImageSprite* s : {&frame, &heading, &edge})
+        if (s->OwnSurface()) s->AddToCurrentScreen();
+}
+
+void PageBackdrop::Release() {
+    for (CImageSprite* s : {&frame, &heading, &edge}) s->ReleaseSurface();
+}
+
 std::unique_ptr<CVexorStrNarButton> MakePageButton(CView* parent, int32_t id, int32_t priority, const VxRect& rect,
                                                    const char* caption, bool back, zngl::IMemoryAllocator* allocator) {
     auto b = std::make_unique<CVexorStrNarButton>();

@@ -48,6 +48,21 @@ CPerson* OfficerRecord(CGameData& db, int32_t officer);
 bool BuildFramedSprite(CImageSprite& sprite, CView& owner, zngl::IMemoryAllocator* allocator, const VxRect& local,
                        int32_t priority, int32_t imageSet, int32_t first, int32_t last);
 
+// A page's framed backdrop, each part in a surface of its own: the page frame over `local`
+// (images 735-743), the heading bar (744-746) and the column edge under it (666-668) one
+// priority above. It is shown, hidden and attached with its page, and released with it.
+struct PageBackdrop {
+    CImageSprite frame;
+    CImageSprite heading;
+    CImageSprite edge;
+
+    void Build(CView& owner, zngl::IMemoryAllocator* allocator, const VxRect& local, int32_t priority,
+               const VxRect& headingRect, const VxRect& edgeRect);
+    void SetVisible(bool on);
+    void AttachSprites();
+    void Release();
+};
+
 // A text button with the pages' skin; `back` gives it the cancel sound. Null when it cannot
 // be made. The caller holds the shared image sets 6-9 (PageButtonSets).
 std::unique_ptr<CVexorStrNarButton> MakePageButton(CView* parent, int32_t id, int32_t priority, const VxRect& rect,

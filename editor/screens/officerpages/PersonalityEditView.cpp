@@ -57,10 +57,7 @@ bool CPersonalityEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocat
     review_ = std::move(review);
     const int32_t priority = parent ? parent->Priority() + 1 : 1;
     Setup(allocator, idBase, priority, rect, parent);
-    BuildFramedSprite(frame_, *this, allocator, {0, 0, rect.w, rect.h}, priority, kPageFrameSet, kPageFrameFirst,
-                      kPageFrameLast);
-    BuildFramedSprite(heading_, *this, allocator, kHeadingRect, priority + 1, kHeadingSet, kHeadingFirst, kHeadingLast);
-    BuildFramedSprite(edge_, *this, allocator, kEdgeRect, priority + 1, kEdgeSet, kEdgeFirst, kEdgeLast);
+    backdrop_.Build(*this, allocator, {0, 0, rect.w, rect.h}, priority, kHeadingRect, kEdgeRect);
 
     const std::array<const char*, kRowCount> captions{SJ("性別"), SJ("声"), SJ("勇猛"), SJ("義理"), SJ("人物")};
     for (int32_t g = 0; g < kGroupCount; ++g) {
@@ -146,13 +143,11 @@ void CPersonalityEditView::OnEvent(const ViewNotification& n) {
 
 void CPersonalityEditView::SetVisible(bool on) {
     CView::SetVisible(on);
-    for (CImageSprite* s : {&frame_, &heading_, &edge_})
-        if (s->OwnSurface()) s->SetVisible(on);
+    backdrop_.SetVisible(on);
 }
 
 void CPersonalityEditView::AttachSprites() {
-    for (CImageSprite* s : {&frame_, &heading_, &edge_})
-        if (s->OwnSurface()) s->AddToCurrentScreen();
+    backdrop_.AttachSprites();
     CView::AttachSprites();
 }
 
@@ -166,7 +161,7 @@ void CPersonalityEditView::Release() {
             }
         for (CRadioButtonView& g : groups_) DropChild(*this, g);
         for (CParamView2& r : rows_) DropChild(*this, r);
-        for (CImageSprite* s : {&frame_, &heading_, &edge_}) s->ReleaseSurface();
+        backdrop_.Release();
         buttonSets_.Release();
     }
     CView::Release();

@@ -69,9 +69,7 @@ private:
     int32_t officer_ = -1;
     SexChangeReview review_;
     std::array<CParamView2, kRowCount> rows_;
-    CImageSprite frame_;
-    CImageSprite heading_;
-    CImageSprite edge_;
+    officerpages::PageBackdrop backdrop_;
     std::unique_ptr<CVexorStrNarButton> decide_;
     std::unique_ptr<CVexorStrNarButton> back_;
     std::unique_ptr<CVexorStrNarButton> play_;

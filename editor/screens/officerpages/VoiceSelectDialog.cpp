@@ -43,9 +43,7 @@ void CBattekiVoiceSelectDlg::BuildControls() {
     const int32_t base = record_.clientId;
     const int32_t priority = client->Priority() + 1;
     const VxRect area = client->Rect();
-    BuildFramedSprite(frame_, *client, a, {0, 0, area.w, area.h}, priority, kPageFrameSet, kPageFrameFirst, kPageFrameLast);
-    BuildFramedSprite(heading_, *client, a, kCaptionRect, priority + 1, kHeadingSet, kHeadingFirst, kHeadingLast);
-    BuildFramedSprite(edge_, *client, a, kEdgeRect, priority + 1, kEdgeSet, kEdgeFirst, kEdgeLast);
+    backdrop_.Build(*client, a, {0, 0, area.w, area.h}, priority, kCaptionRect, kEdgeRect);
     caption_.Create(a, kCaptionRect, base + kFirstPanelId, priority + 2, kCaptionLayout, client);
     caption_.SetCaption(SJ("声"));
     buttonSets_.Hold();
@@ -89,13 +87,11 @@ void CBattekiVoiceSelectDlg::OnEvent(const ViewNotification& n) {
 
 void CBattekiVoiceSelectDlg::SetVisible(bool on) {
     CStrategyBaseCmdDialog2::SetVisible(on);
-    for (CImageSprite* s : {&frame_, &heading_, &edge_})
-        if (s->OwnSurface()) s->SetVisible(on);
+    backdrop_.SetVisible(on);
 }
 
 void CBattekiVoiceSelectDlg::AttachSprites() {
-    for (CImageSprite* s : {&frame_, &heading_, &edge_})
-        if (s->OwnSurface()) s->AddToCurrentScreen();
+    backdrop_.AttachSprites();
     CStrategyBaseCmdDialog2::AttachSprites();
 }
 
@@ -113,7 +109,7 @@ void CBattekiVoiceSelectDlg::ReleaseControls() {
         if (client) DropChild(*client, *v);
         else v->Release();
     }
-    for (CImageSprite* s : {&frame_, &heading_, &edge_}) s->ReleaseSurface();
+    backdrop_.Release();
     buttonSets_.Release();
 }
 

@@ -54,9 +54,7 @@ private:
     CGameData& db_;
     int32_t officer_;
     CParamView2 caption_;
-    CImageSprite frame_;
-    CImageSprite heading_;
-    CImageSprite edge_;
+    officerpages::PageBackdrop backdrop_;
     std::unique_ptr<CVexorStrNarButton> decide_;
     std::unique_ptr<CVexorStrNarButton> back_;
     std::unique_ptr<CVexorStrNarButton> play_;
