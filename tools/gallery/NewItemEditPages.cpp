@@ -15,6 +15,7 @@
 #include "frame/Game.h"
 #include "frame/text/SjisTexts.h"
 #include "startup/flow/ButtonMenu.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
@@ -25,11 +26,7 @@ class NewItemEditPage final : public IGalleryPage {
 public:
     NewItemEditPage(zngl::IMemoryAllocator* a, int32_t mode) : allocator_(a), mode_(mode) {}
     ~NewItemEditPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         GetItemEditManager().SetCurrentItemId(-1);
         services_.Stop();
     }
@@ -38,9 +35,7 @@ public:
         width_ = width;
         height_ = height;
         services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = BuildSampleGameData();
         CItemElement& items = db.GetItemElement();
         CItem* item = items.GetItem(kFirstUserItem);
         const CItem* from = items.GetItem(0);

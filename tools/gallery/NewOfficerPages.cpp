@@ -18,6 +18,7 @@
 #include "editor/screens/officers/OfficerEditing.h"
 #include "frame/FrameStep.h"
 #include "startup/flow/ButtonMenu.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
@@ -45,11 +46,7 @@ class NewOfficerEditPage final : public IGalleryPage {
 public:
     NewOfficerEditPage(zngl::IMemoryAllocator* a, int page) : allocator_(a), page_(page) {}
     ~NewOfficerEditPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         GetPersonEditManager().SetCurrentId(-1);
         services_.Stop();
     }
@@ -58,9 +55,7 @@ public:
         width_ = width;
         height_ = height;
         services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = BuildSampleGameData();
         ResetNewOfficer(db, 1000);
         CPerson& p = *db.GetPersonElement().GetPerson(1000);
         // A name from a scenario officer, the rest drawn.
@@ -107,11 +102,7 @@ class NewOfficerPlacementPage final : public IGalleryPage {
 public:
     explicit NewOfficerPlacementPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
     ~NewOfficerPlacementPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         services_.Stop();
     }
 
@@ -119,9 +110,7 @@ public:
         width_ = width;
         height_ = height;
         services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = BuildSampleGameData();
         uint8_t* header = db.ScenarioHeader().data();
         if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
         const int32_t year = db.GetCurrentYear();

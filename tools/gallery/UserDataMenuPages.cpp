@@ -14,6 +14,7 @@
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "startup/flow/ButtonMenu.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
@@ -66,11 +67,7 @@ class UserDataMenuPage final : public IGalleryPage {
 public:
     UserDataMenuPage(zngl::IMemoryAllocator* a, void (*fill)(CGameData&)) : allocator_(a), fill_(fill) {}
     ~UserDataMenuPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         services_.Stop();
     }
 
@@ -78,9 +75,7 @@ public:
         width_ = width;
         height_ = height;
         services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = BuildSampleGameData();
         fill_(db);
         dialog_ = std::make_unique<Dialog>();
         DialogCreateRecord r = ButtonMenuRecord(16, 0x10000, -1);
