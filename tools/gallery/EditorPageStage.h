@@ -6,8 +6,9 @@
 // editors show alike: the tabs, the reset buttons, the value dialog's rows and its two
 // buttons.
 //
-// The free helpers below serve the pages of the player's own data over the sample world:
-// the world built and reset, and a dialog closed and let go of its sprites.
+// SampleDataPageStage and the free helpers below serve the pages of the player's own data
+// over the sample world: the world built and reset, and a dialog closed and let go of its
+// sprites.
 #pragma once
 
 #include <cstdint>
@@ -113,3 +114,24 @@ void ReleasePageDialog(std::unique_ptr<Dialog>& dialog) {
     }
     dialog.reset();
 }
+
+// The pages of the player's own data: the size kept, the page services started (all of
+// them) and the sample world built into the game's data. Pages call services_.Stop() in
+// their teardown, after their dialog is gone.
+class SampleDataPageStage : public IGalleryPage {
+protected:
+    explicit SampleDataPageStage(zngl::IMemoryAllocator* allocator) : allocator_(allocator) {}
+
+    CGameData& StartSampleWorld(int32_t width, int32_t height) {
+        width_ = width;
+        height_ = height;
+        services_.Start(allocator_);
+        return BuildSampleGameData();
+    }
+
+    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
+
+    zngl::IMemoryAllocator* allocator_;
+    GalleryPageServices services_;
+    int32_t width_ = 0, height_ = 0;
+};

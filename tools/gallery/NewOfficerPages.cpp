@@ -42,9 +42,9 @@ VxRect Span(const VxRect& a, const VxRect& b) {
     return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
-class NewOfficerEditPage final : public IGalleryPage {
+class NewOfficerEditPage final : public SampleDataPageStage {
 public:
-    NewOfficerEditPage(zngl::IMemoryAllocator* a, int page) : allocator_(a), page_(page) {}
+    NewOfficerEditPage(zngl::IMemoryAllocator* a, int page) : SampleDataPageStage(a), page_(page) {}
     ~NewOfficerEditPage() override {
         ReleasePageDialog(dialog_);
         GetPersonEditManager().SetCurrentId(-1);
@@ -52,10 +52,7 @@ public:
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = BuildSampleGameData();
+        CGameData& db = StartSampleWorld(width, height);
         ResetNewOfficer(db, 1000);
         CPerson& p = *db.GetPersonElement().GetPerson(1000);
         // A name from a scenario officer, the rest drawn.
@@ -77,7 +74,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         newofficer::CPersonEditView& page = dialog_->PersonPage();
         const VxRect tabs = Span(page.Tab(0).GetAbsoluteRect(), page.Tab(2).GetAbsoluteRect());
         if (page_ == 0)
@@ -91,26 +88,20 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
     int page_;
-    GalleryPageServices services_;
     std::unique_ptr<CNewBushouEditDlg> dialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
-class NewOfficerPlacementPage final : public IGalleryPage {
+class NewOfficerPlacementPage final : public SampleDataPageStage {
 public:
-    explicit NewOfficerPlacementPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    explicit NewOfficerPlacementPage(zngl::IMemoryAllocator* a) : SampleDataPageStage(a) {}
     ~NewOfficerPlacementPage() override {
         ReleasePageDialog(dialog_);
         services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = BuildSampleGameData();
+        CGameData& db = StartSampleWorld(width, height);
         uint8_t* header = db.ScenarioHeader().data();
         if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
         const int32_t year = db.GetCurrentYear();
@@ -134,7 +125,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         std::vector<GalleryRegion> regions{
             {"buttons", clip(Span(dialog_->Button(0).GetAbsoluteRect(), dialog_->Button(4).GetAbsoluteRect()))}};
         if (dialog_->MapShown()) regions.push_back({"start map", clip(dialog_->Map().GetAbsoluteRect())});
@@ -142,10 +133,7 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
-    GalleryPageServices services_;
     std::unique_ptr<CNewBushouManageDlg> dialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 // The new forces' management ("manage") or the colour choice over it: officer 1000 leads new
