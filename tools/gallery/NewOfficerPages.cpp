@@ -138,9 +138,9 @@ private:
 
 // The new forces' management ("manage") or the colour choice over it: officer 1000 leads new
 // force 0 from two cities taken out of their forces, in colour 43.
-class NewForcePage final : public IGalleryPage {
+class NewForcePage final : public SampleDataPageStage {
 public:
-    NewForcePage(zngl::IMemoryAllocator* a, bool colours) : allocator_(a), colours_(colours) {}
+    NewForcePage(zngl::IMemoryAllocator* a, bool colours) : SampleDataPageStage(a), colours_(colours) {}
     ~NewForcePage() override {
         for (CStartupBaseDialog* d : {static_cast<CStartupBaseDialog*>(colourDialog_.get()),
                                       static_cast<CStartupBaseDialog*>(dialog_.get())}) {
@@ -154,12 +154,7 @@ public:
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = StartSampleWorld(width, height);
         uint8_t* header = db.ScenarioHeader().data();
         if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
         const int32_t year = db.GetCurrentYear();
@@ -205,7 +200,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         if (colours_)
             return {{"colours", clip(Span(colourDialog_->ColourButton(0).GetAbsoluteRect(),
                                           colourDialog_->ColourButton(9).GetAbsoluteRect()))},
@@ -215,12 +210,9 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
     bool colours_;
-    GalleryPageServices services_;
     std::unique_ptr<CNewForceManageDlg> dialog_;
     std::unique_ptr<CNewForceColorDlg> colourDialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace
