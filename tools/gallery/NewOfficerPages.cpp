@@ -42,6 +42,25 @@ VxRect Span(const VxRect& a, const VxRect& b) {
     return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
+// The sample world as a game about to start: a scenario number set when it has none.
+void MarkScenarioChosen(CGameData& db) {
+    uint8_t* header = db.ScenarioHeader().data();
+    if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+}
+
+// New officer id made afresh under the name of sample officer modelId, born and dying in the
+// years given.
+CPerson& NamedNewOfficer(CGameData& db, int32_t id, int32_t modelId, int32_t birthYear, int32_t deathYear) {
+    ResetNewOfficer(db, id);
+    CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+    const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(modelId));
+    p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
+    p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
+    p.Set(PersonField::birthYear, birthYear);
+    p.Set(PersonField::deathYear, deathYear);
+    return p;
+}
+
 class NewOfficerEditPage final : public SampleDataPageStage {
 public:
     NewOfficerEditPage(zngl::IMemoryAllocator* a, int page) : SampleDataPageStage(a), page_(page) {}
@@ -102,17 +121,10 @@ public:
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
         CGameData& db = StartSampleWorld(width, height);
-        uint8_t* header = db.ScenarioHeader().data();
-        if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+        MarkScenarioChosen(db);
         const int32_t year = db.GetCurrentYear();
         for (int32_t id = 1000; id < 1003; ++id) {
-            ResetNewOfficer(db, id);
-            CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-            const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(20 + id - 1000));
-            p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
-            p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
-            p.Set(PersonField::birthYear, id == 1002 ? year - 5 : year - 30);
-            p.Set(PersonField::deathYear, year + 40);
+            CPerson& p = NamedNewOfficer(db, id, 20 + id - 1000, id == 1002 ? year - 5 : year - 30, year + 40);
             p.Set(PersonField::status, id == 1000 ? kStatusFree : id == 1001 ? kStatusWaiting : kStatusComing);
             if (id == 1000) p.SetLocation(1);
         }
@@ -155,19 +167,10 @@ public:
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
         CGameData& db = StartSampleWorld(width, height);
-        uint8_t* header = db.ScenarioHeader().data();
-        if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+        MarkScenarioChosen(db);
         const int32_t year = db.GetCurrentYear();
-        for (int32_t id = 1000; id < 1002; ++id) {
-            ResetNewOfficer(db, id);
-            CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-            const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(30 + id - 1000));
-            p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
-            p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
-            p.Set(PersonField::birthYear, year - 30);
-            p.Set(PersonField::deathYear, year + 40);
-            p.Set(PersonField::status, kStatusWaiting);
-        }
+        for (int32_t id = 1000; id < 1002; ++id)
+            NamedNewOfficer(db, id, 30 + id - 1000, year - 30, year + 40).Set(PersonField::status, kStatusWaiting);
         std::vector<CCity*> cities;
         for (uint32_t c = 0; c < 40 && cities.size() < 3; ++c)
             if (CCity* city = db.GetCityElement().GetCity(c); city && city->IsValid()) {
