@@ -16,42 +16,27 @@
 #include "editor/screens/cityeditor/DistrictEdit.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "graphics/display/DisplayManager.h"
-#include "lists/ListReferences.h"
-#include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/PageServices.h"
+#include "tools/gallery/EditorPageStage.h"
 
 namespace {
 
-class CityEditorPage final : public IGalleryPage {
+class CityEditorPage final : public EditorPageStage {
 public:
-    CityEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool dialog) : allocator_(a), page_(page), dialog_(dialog) {}
+    CityEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool dialog) : EditorPageStage(a), page_(page), dialog_(dialog) {}
     ~CityEditorPage() override {
         if (value_) value_->Destroy();
         value_.reset();
         if (editor_) editor_->DestroyPanel();
         editor_.reset();
-        words_.reset();
-        services_.Stop();
+        StopCommandWorld();
     }
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_, {false, true});
-        BuildPlayerCommandWorld(world_);
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
-        for (uint32_t id = 0; id < static_cast<uint32_t>(kCityEditCities); ++id)
-            if (CCity* c = world_.GetCityElement().GetCity(id); c && c->IsValid()) {
-                ListItem item;
-                InitListItem(item);
-                item.record = c;
-                items_.push_back(item);
-            }
+        StartCommandWorld(width, height);
+        items_ = ValidRecordItems<CCity>(kCityEditCities, [&](uint32_t id) { return world_.GetCityElement().GetCity(id); });
         if (items_.empty()) return false;
         const auto* first = static_cast<const CCity*>(items_[0].record);
         editor_ = std::make_unique<CCityEdit>(world_);
-        editor_->Setup(DetailsCreateRecord(allocator_, kCityEditScreenId));
-        editor_->SetItemList(items_.data());
-        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        SetUpEditorList(*editor_, kCityEditScreenId, items_);
         editor_->SelectCity(first->GetId());
         editor_->SetCurrentPage(page_);
         editor_->Open();
@@ -67,14 +52,8 @@ public:
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
         if (value_) {
-            out.push_back({"dialog title", Clip(value_->Title()->GetAbsoluteRect())});
-            for (int32_t i = 0; i < value_->Rows(); ++i) {
-                out.push_back({"caption " + std::to_string(i), Clip(value_->Caption(i)->GetAbsoluteRect())});
-                out.push_back({"slider " + std::to_string(i), Clip(value_->Slider(i)->GetAbsoluteRect())});
-                out.push_back({"number " + std::to_string(i), Clip(value_->Number(i)->GetAbsoluteRect())});
-            }
-            out.push_back({"decide", Clip(value_->DecideButton()->GetAbsoluteRect())});
-            out.push_back({"back", Clip(value_->BackButton()->GetAbsoluteRect())});
+            AddValueRows(out, *value_);
+            AddDecideBack(out, *value_);
             return out;
         }
         out.push_back({"list", Clip(editor_->ListView()->GetAbsoluteRect())});
@@ -86,54 +65,34 @@ public:
         for (int32_t b = 0; b < 4; ++b)
             if (const CVexorStrButton* c = editor_->ChangeButton(b); c && c->IsShown())
                 out.push_back({"change " + std::to_string(b), Clip(c->GetAbsoluteRect())});
-        for (int32_t t = 0; t < kCityEditPages; ++t)
-            if (const CVexorStrButton* tab = editor_->Tab(t))
-                out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
+        AddTabs(out, *editor_, kCityEditPages);
         return out;
     }
 
 private:
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     int32_t page_;
     bool dialog_;
-    CGameData world_;
-    std::unique_ptr<ListReferenceScope> words_;
     std::vector<ListItem> items_;
     std::unique_ptr<CCityEdit> editor_;
     std::unique_ptr<CCityEditCityDlg> value_;
-    int32_t width_ = 0, height_ = 0;
 };
 
-class DistrictEditorPage final : public IGalleryPage {
+class DistrictEditorPage final : public EditorPageStage {
 public:
-    explicit DistrictEditorPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    explicit DistrictEditorPage(zngl::IMemoryAllocator* a) : EditorPageStage(a) {}
     ~DistrictEditorPage() override {
         if (editor_) editor_->DestroyPanel();
         editor_.reset();
-        words_.reset();
-        services_.Stop();
+        StopCommandWorld();
     }
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_, {false, true});
-        BuildPlayerCommandWorld(world_);
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
-        for (uint32_t id = 0; id < static_cast<uint32_t>(kDistrictEditDistricts); ++id)
-            if (CDistrict* d = world_.GetDistrictElement().GetDistrict(id); d && d->IsValid()) {
-                ListItem item;
-                InitListItem(item);
-                item.record = d;
-                items_.push_back(item);
-            }
+        StartCommandWorld(width, height);
+        items_ = ValidRecordItems<CDistrict>(kDistrictEditDistricts,
+                                             [&](uint32_t id) { return world_.GetDistrictElement().GetDistrict(id); });
         if (items_.empty()) return false;
         const auto* first = static_cast<const CDistrict*>(items_[0].record);
         editor_ = std::make_unique<CDistrictEdit>(world_);
-        editor_->Setup(DetailsCreateRecord(allocator_, kDistrictEditScreenId));
-        editor_->SetItemList(items_.data());
-        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        SetUpEditorList(*editor_, kDistrictEditScreenId, items_);
         editor_->SelectDistrict(first->Get(DistrictField::id));
         editor_->Open();
         return editor_->ListView() != nullptr && editor_->ChangeButton() != nullptr;
@@ -148,14 +107,8 @@ public:
     }
 
 private:
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
-    CGameData world_;
-    std::unique_ptr<ListReferenceScope> words_;
     std::vector<ListItem> items_;
     std::unique_ptr<CDistrictEdit> editor_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "lists/ListReferences.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/screen/ForceMap.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "ui/SpectatorMode.h"
@@ -71,30 +72,23 @@ private:
     int32_t width_ = 0, height_ = 0;
 };
 
-class TacticsEditorPage final : public IGalleryPage {
+class TacticsEditorPage final : public EditorPageStage {
 public:
-    TacticsEditorPage(zngl::IMemoryAllocator* a, int32_t page) : allocator_(a), page_(page) {}
+    TacticsEditorPage(zngl::IMemoryAllocator* a, int32_t page) : EditorPageStage(a), page_(page) {}
     ~TacticsEditorPage() override {
         if (editor_) editor_->DestroyPanel();
         editor_.reset();
         manager_.Release();
-        words_.reset();
-        services_.Stop();
+        StopCommandWorld();
     }
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_, {false, true});
-        BuildPlayerCommandWorld(world_);
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        StartCommandWorld(width, height);
         if (!manager_.Create(world_)) return false;
         items_ = TacticsEditListItems(world_);
         if (items_.empty()) return false;
         const auto* first = static_cast<const CTactics*>(items_[0].record);
         editor_ = std::make_unique<CTacticsEdit>(world_, &manager_);
-        editor_->Setup(DetailsCreateRecord(allocator_, kTacticsEditScreenId));
-        editor_->SetItemList(items_.data());
-        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        SetUpEditorList(*editor_, kTacticsEditScreenId, items_);
         editor_->SelectTactic(first->Get(TacticsField::id));
         editor_->SetEditDataMode(true);
         editor_->SetCurrentPage(page_);
@@ -116,26 +110,16 @@ public:
             const VxRect area = editor_->AreaRect(), dialog = editor_->DialogRect(), l = kTacticsPageLineRect;
             out.push_back({"page line", Clip({area.x + dialog.x + l.x, area.y + dialog.y + l.y, l.w, l.h})});
         }
-        for (int32_t t = 0; t < kTacticsEditPages; ++t)
-            if (const CVexorStrButton* tab = editor_->Tab(t))
-                out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
-        for (int32_t b = 0; b < 2; ++b)
-            if (const CVexorStrButton* r = editor_->ResetButton(b))
-                out.push_back({"reset " + std::to_string(b), Clip(r->GetAbsoluteRect())});
+        AddTabs(out, *editor_, kTacticsEditPages);
+        AddResetButtons(out, *editor_);
         return out;
     }
 
 private:
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     int32_t page_;
-    CGameData world_;
-    std::unique_ptr<ListReferenceScope> words_;
     CTacticsEditManager manager_;
     std::vector<ListItem> items_;
     std::unique_ptr<CTacticsEdit> editor_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

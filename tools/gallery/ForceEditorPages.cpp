@@ -13,30 +13,23 @@
 #include "data/records/Force.h"
 #include "editor/screens/forceeditor/ForceEdit.h"
 #include "graphics/display/DisplayManager.h"
-#include "lists/ListReferences.h"
 #include "rules/officers/OfficerLists.h"
-#include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/PageServices.h"
+#include "tools/gallery/EditorPageStage.h"
 
 namespace {
 
-class ForceEditorPage final : public IGalleryPage {
+class ForceEditorPage final : public EditorPageStage {
 public:
-    ForceEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool dialog) : allocator_(a), page_(page), dialog_(dialog) {}
+    ForceEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool dialog) : EditorPageStage(a), page_(page), dialog_(dialog) {}
     ~ForceEditorPage() override {
         if (value_) value_->Destroy();
         value_.reset();
         if (editor_) editor_->DestroyPanel();
         editor_.reset();
-        words_.reset();
-        services_.Stop();
+        StopCommandWorld();
     }
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_, {false, true});
-        BuildPlayerCommandWorld(world_);
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        StartCommandWorld(width, height);
         const int32_t player = GetPlayerForceId(world_);
         int32_t shown = -1;
         for (uint32_t id = 0; id < static_cast<uint32_t>(kForceEditForces); ++id)
@@ -51,9 +44,7 @@ public:
             }
         if (items_.empty()) return false;
         editor_ = std::make_unique<CForceEdit>(world_);
-        editor_->Setup(DetailsCreateRecord(allocator_, kForceEditScreenId));
-        editor_->SetItemList(items_.data());
-        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        SetUpEditorList(*editor_, kForceEditScreenId, items_);
         editor_->SelectForce(shown);
         editor_->SetCurrentPage(page_);
         editor_->Open();
@@ -69,15 +60,9 @@ public:
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
         if (value_) {
-            out.push_back({"dialog title", Clip(value_->Title()->GetAbsoluteRect())});
-            for (int32_t i = 0; i < value_->Rows(); ++i) {
-                out.push_back({"caption " + std::to_string(i), Clip(value_->Caption(i)->GetAbsoluteRect())});
-                out.push_back({"slider " + std::to_string(i), Clip(value_->Slider(i)->GetAbsoluteRect())});
-                out.push_back({"number " + std::to_string(i), Clip(value_->Number(i)->GetAbsoluteRect())});
-            }
+            AddValueRows(out, *value_);
             if (value_->FamePanel()) out.push_back({"fame", Clip(value_->FamePanel()->GetAbsoluteRect())});
-            out.push_back({"decide", Clip(value_->DecideButton()->GetAbsoluteRect())});
-            out.push_back({"back", Clip(value_->BackButton()->GetAbsoluteRect())});
+            AddDecideBack(out, *value_);
             return out;
         }
         out.push_back({"list", Clip(editor_->ListView()->GetAbsoluteRect())});
@@ -92,24 +77,16 @@ public:
                 if (const CForceEditTechView* t = editor_->Tile(i); t && t->IsShown())
                     out.push_back({"tile " + std::to_string(i), Clip(t->GetAbsoluteRect())});
         }
-        for (int32_t t = 0; t < kForceEditPages; ++t)
-            if (const CVexorStrButton* tab = editor_->Tab(t))
-                out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
+        AddTabs(out, *editor_, kForceEditPages);
         return out;
     }
 
 private:
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     int32_t page_;
     bool dialog_;
-    CGameData world_;
-    std::unique_ptr<ListReferenceScope> words_;
     std::vector<ListItem> items_;
     std::unique_ptr<CForceEdit> editor_;
     std::unique_ptr<CForceEditForceDlg> value_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

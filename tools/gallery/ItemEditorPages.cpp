@@ -12,27 +12,20 @@
 #include "data/records/Person.h"
 #include "editor/screens/itemeditor/ItemEdit.h"
 #include "graphics/display/DisplayManager.h"
-#include "lists/ListReferences.h"
-#include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/PageServices.h"
+#include "tools/gallery/EditorPageStage.h"
 
 namespace {
 
-class ItemEditorPage final : public IGalleryPage {
+class ItemEditorPage final : public EditorPageStage {
 public:
-    explicit ItemEditorPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    explicit ItemEditorPage(zngl::IMemoryAllocator* a) : EditorPageStage(a) {}
     ~ItemEditorPage() override {
         if (editor_) editor_->DestroyPanel();
         editor_.reset();
-        words_.reset();
-        services_.Stop();
+        StopCommandWorld();
     }
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_, {false, true});
-        BuildPlayerCommandWorld(world_);
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        StartCommandWorld(width, height);
         CItem* item = world_.GetItemElement().GetItem(0);
         if (!item) return false;
         for (uint32_t i = 0; i < 360; ++i)
@@ -45,9 +38,7 @@ public:
             if (CItem* t = world_.GetItemElement().GetItem(i); t && t->IsValid()) items_.push_back({t, 1, 0});
         if (items_.empty()) return false;
         editor_ = std::make_unique<CItemEdit>(world_);
-        editor_->Setup(DetailsCreateRecord(allocator_, kItemEditScreenId));
-        editor_->SetItemList(items_.data());
-        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        SetUpEditorList(*editor_, kItemEditScreenId, items_);
         editor_->SelectItem(0);
         editor_->Open();
         return editor_->ListView() != nullptr && editor_->ForceButton() != nullptr && editor_->OfficerButton() != nullptr;
@@ -65,14 +56,8 @@ public:
     }
 
 private:
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
-    CGameData world_;
-    std::unique_ptr<ListReferenceScope> words_;
     std::vector<ListItem> items_;
     std::unique_ptr<CItemEdit> editor_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

@@ -15,32 +15,24 @@
 #include "frame/Game.h"
 #include "frame/text/SjisTexts.h"
 #include "startup/flow/ButtonMenu.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 
 namespace {
 
-class NewItemEditPage final : public IGalleryPage {
+class NewItemEditPage final : public SampleDataPageStage {
 public:
-    NewItemEditPage(zngl::IMemoryAllocator* a, int32_t mode) : allocator_(a), mode_(mode) {}
+    NewItemEditPage(zngl::IMemoryAllocator* a, int32_t mode) : SampleDataPageStage(a), mode_(mode) {}
     ~NewItemEditPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         GetItemEditManager().SetCurrentItemId(-1);
         services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = StartSampleWorld(width, height);
         CItemElement& items = db.GetItemElement();
         CItem* item = items.GetItem(kFirstUserItem);
         const CItem* from = items.GetItem(0);
@@ -74,7 +66,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         const auto cut = [](const VxRect& r, int32_t h) { return VxRect{r.x, r.y, r.w, std::min(r.h, h)}; };
         std::vector<GalleryRegion> out;
         if (mode_ == 0) {
@@ -101,11 +93,8 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
     int32_t mode_;
-    GalleryPageServices services_;
     std::unique_ptr<CNewItemEditDlg> dialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "editor/screens/officers/OfficerEditing.h"
 #include "frame/FrameStep.h"
 #include "startup/flow/ButtonMenu.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
@@ -41,26 +42,36 @@ VxRect Span(const VxRect& a, const VxRect& b) {
     return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
-class NewOfficerEditPage final : public IGalleryPage {
+// The sample world as a game about to start: a scenario number set when it has none.
+void MarkScenarioChosen(CGameData& db) {
+    uint8_t* header = db.ScenarioHeader().data();
+    if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+}
+
+// New officer id made afresh under the name of sample officer modelId, born and dying in the
+// years given.
+CPerson& NamedNewOfficer(CGameData& db, int32_t id, int32_t modelId, int32_t birthYear, int32_t deathYear) {
+    ResetNewOfficer(db, id);
+    CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+    const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(modelId));
+    p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
+    p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
+    p.Set(PersonField::birthYear, birthYear);
+    p.Set(PersonField::deathYear, deathYear);
+    return p;
+}
+
+class NewOfficerEditPage final : public SampleDataPageStage {
 public:
-    NewOfficerEditPage(zngl::IMemoryAllocator* a, int page) : allocator_(a), page_(page) {}
+    NewOfficerEditPage(zngl::IMemoryAllocator* a, int page) : SampleDataPageStage(a), page_(page) {}
     ~NewOfficerEditPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         GetPersonEditManager().SetCurrentId(-1);
         services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = StartSampleWorld(width, height);
         ResetNewOfficer(db, 1000);
         CPerson& p = *db.GetPersonElement().GetPerson(1000);
         // A name from a scenario officer, the rest drawn.
@@ -82,7 +93,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         newofficer::CPersonEditView& page = dialog_->PersonPage();
         const VxRect tabs = Span(page.Tab(0).GetAbsoluteRect(), page.Tab(2).GetAbsoluteRect());
         if (page_ == 0)
@@ -96,43 +107,24 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
     int page_;
-    GalleryPageServices services_;
     std::unique_ptr<CNewBushouEditDlg> dialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
-class NewOfficerPlacementPage final : public IGalleryPage {
+class NewOfficerPlacementPage final : public SampleDataPageStage {
 public:
-    explicit NewOfficerPlacementPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    explicit NewOfficerPlacementPage(zngl::IMemoryAllocator* a) : SampleDataPageStage(a) {}
     ~NewOfficerPlacementPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
-        uint8_t* header = db.ScenarioHeader().data();
-        if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+        CGameData& db = StartSampleWorld(width, height);
+        MarkScenarioChosen(db);
         const int32_t year = db.GetCurrentYear();
         for (int32_t id = 1000; id < 1003; ++id) {
-            ResetNewOfficer(db, id);
-            CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-            const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(20 + id - 1000));
-            p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
-            p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
-            p.Set(PersonField::birthYear, id == 1002 ? year - 5 : year - 30);
-            p.Set(PersonField::deathYear, year + 40);
+            CPerson& p = NamedNewOfficer(db, id, 20 + id - 1000, id == 1002 ? year - 5 : year - 30, year + 40);
             p.Set(PersonField::status, id == 1000 ? kStatusFree : id == 1001 ? kStatusWaiting : kStatusComing);
             if (id == 1000) p.SetLocation(1);
         }
@@ -145,7 +137,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         std::vector<GalleryRegion> regions{
             {"buttons", clip(Span(dialog_->Button(0).GetAbsoluteRect(), dialog_->Button(4).GetAbsoluteRect()))}};
         if (dialog_->MapShown()) regions.push_back({"start map", clip(dialog_->Map().GetAbsoluteRect())});
@@ -153,17 +145,14 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
-    GalleryPageServices services_;
     std::unique_ptr<CNewBushouManageDlg> dialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 // The new forces' management ("manage") or the colour choice over it: officer 1000 leads new
 // force 0 from two cities taken out of their forces, in colour 43.
-class NewForcePage final : public IGalleryPage {
+class NewForcePage final : public SampleDataPageStage {
 public:
-    NewForcePage(zngl::IMemoryAllocator* a, bool colours) : allocator_(a), colours_(colours) {}
+    NewForcePage(zngl::IMemoryAllocator* a, bool colours) : SampleDataPageStage(a), colours_(colours) {}
     ~NewForcePage() override {
         for (CStartupBaseDialog* d : {static_cast<CStartupBaseDialog*>(colourDialog_.get()),
                                       static_cast<CStartupBaseDialog*>(dialog_.get())}) {
@@ -177,25 +166,11 @@ public:
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
-        uint8_t* header = db.ScenarioHeader().data();
-        if (db.GetScenarioNumber() == 0) WriteField(header, ScenarioHeaderField::scenarioNumber, 1);
+        CGameData& db = StartSampleWorld(width, height);
+        MarkScenarioChosen(db);
         const int32_t year = db.GetCurrentYear();
-        for (int32_t id = 1000; id < 1002; ++id) {
-            ResetNewOfficer(db, id);
-            CPerson& p = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-            const CPerson* model = db.GetPersonElement().GetPerson(static_cast<uint32_t>(30 + id - 1000));
-            p.SetText(PersonField::familyName, model->GetText(PersonField::familyName));
-            p.SetText(PersonField::givenName, model->GetText(PersonField::givenName));
-            p.Set(PersonField::birthYear, year - 30);
-            p.Set(PersonField::deathYear, year + 40);
-            p.Set(PersonField::status, kStatusWaiting);
-        }
+        for (int32_t id = 1000; id < 1002; ++id)
+            NamedNewOfficer(db, id, 30 + id - 1000, year - 30, year + 40).Set(PersonField::status, kStatusWaiting);
         std::vector<CCity*> cities;
         for (uint32_t c = 0; c < 40 && cities.size() < 3; ++c)
             if (CCity* city = db.GetCityElement().GetCity(c); city && city->IsValid()) {
@@ -228,7 +203,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         if (colours_)
             return {{"colours", clip(Span(colourDialog_->ColourButton(0).GetAbsoluteRect(),
                                           colourDialog_->ColourButton(9).GetAbsoluteRect()))},
@@ -238,12 +213,9 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
     bool colours_;
-    GalleryPageServices services_;
     std::unique_ptr<CNewForceManageDlg> dialog_;
     std::unique_ptr<CNewForceColorDlg> colourDialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

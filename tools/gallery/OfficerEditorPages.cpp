@@ -17,9 +17,7 @@
 #include "editor/screens/officereditor/PersonEdit.h"
 #include "editor/screens/officereditor/PersonEditDialogs.h"
 #include "graphics/display/DisplayManager.h"
-#include "lists/ListReferences.h"
-#include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/PageServices.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "ui/inputs/SliderView.h"
 
 namespace {
@@ -28,23 +26,18 @@ constexpr int32_t kChangeIds[] = {kChangePerson,   kChangeAbilities, kChangeSkil
                                   kChangeTactic,   kChangeLifespan,  kChangeLoyalty, kChangePlans,
                                   kChangeLiked,    kChangeDisliked,  kChangePortrait};
 
-class OfficerEditorPage final : public IGalleryPage {
+class OfficerEditorPage final : public EditorPageStage {
 public:
-    OfficerEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool editData) : allocator_(a), page_(page), editData_(editData) {}
+    OfficerEditorPage(zngl::IMemoryAllocator* a, int32_t page, bool editData) : EditorPageStage(a), page_(page), editData_(editData) {}
     ~OfficerEditorPage() override {
         if (editor_) editor_->DestroyPanel();
         editor_.reset();
         SetCurrentEditPersons(nullptr);
         table_.Release();
-        words_.reset();
-        services_.Stop();
+        StopCommandWorld();
     }
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_, {false, true});
-        BuildPlayerCommandWorld(world_);
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        StartCommandWorld(width, height);
         items_ = EditorMenuCandidates(world_, EditorMenuEntry::Officers);
         if (items_.empty()) return false;
         const bool editData = editData_;
@@ -55,9 +48,7 @@ public:
         const auto* first = static_cast<const CPerson*>(items_[0].record);
         editor_ = std::make_unique<CPersonEdit>(world_);
         editor_->SetEditDataMode(editData);
-        editor_->Setup(DetailsCreateRecord(allocator_, kPersonEditScreenId));
-        editor_->SetItemList(items_.data());
-        editor_->SetItemCount(static_cast<int32_t>(items_.size()));
+        SetUpEditorList(*editor_, kPersonEditScreenId, items_);
         editor_->SelectPerson(first->Get(PersonField::id));
         editor_->SetCurrentPage(page_);
         editor_->Open();
@@ -73,45 +64,32 @@ public:
         for (int32_t id : kChangeIds)
             if (const CVexorStrButton* b = editor_->ChangeButton(id); b && b->IsShown())
                 out.push_back({"change " + std::to_string(id), Clip(b->GetAbsoluteRect())});
-        for (int32_t t = 0; t < kPersonEditPages; ++t)
-            if (const CVexorStrButton* tab = editor_->Tab(t)) out.push_back({"tab " + std::to_string(t), Clip(tab->GetAbsoluteRect())});
-        for (int32_t b = 0; b < 2; ++b)
-            if (const CVexorStrButton* r = editor_->ResetButton(b)) out.push_back({"reset " + std::to_string(b), Clip(r->GetAbsoluteRect())});
+        AddTabs(out, *editor_, kPersonEditPages);
+        AddResetButtons(out, *editor_);
         return out;
     }
 
 private:
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
     int32_t page_;
     bool editData_;
-    CGameData world_;
-    std::unique_ptr<ListReferenceScope> words_;
     CEditPersonElement table_;
     std::vector<ListItem> items_;
     std::unique_ptr<CPersonEdit> editor_;
-    int32_t width_ = 0, height_ = 0;
 };
 
-class AbilityDialogPage final : public IGalleryPage {
+class AbilityDialogPage final : public EditorPageStage {
 public:
-    explicit AbilityDialogPage(zngl::IMemoryAllocator* a) : allocator_(a) {}
+    explicit AbilityDialogPage(zngl::IMemoryAllocator* a) : EditorPageStage(a) {}
     ~AbilityDialogPage() override {
         if (dialog_) {
             dialog_->Close();
             dialog_->Destroy();
         }
         dialog_.reset();
-        words_.reset();
-        services_.Stop();
+        StopCommandWorld();
     }
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_, {false, true});
-        BuildPlayerCommandWorld(world_);
-        words_ = std::make_unique<ListReferenceScope>(ListReferenceScope::WithDatabase(&world_));
+        StartCommandWorld(width, height);
         const std::vector<ListItem> items = EditorMenuCandidates(world_, EditorMenuEntry::Officers);
         if (items.empty()) return false;
         // The game's limit above 100, as the scenarios set it.
@@ -132,20 +110,13 @@ public:
             out.push_back({"slider " + std::to_string(i), Clip(dialog_->Slider(i)->GetAbsoluteRect())});
             out.push_back({"field " + std::to_string(i), Clip(dialog_->NumberField(i)->GetAbsoluteRect())});
         }
-        out.push_back({"decide", Clip(dialog_->DecideButton()->GetAbsoluteRect())});
-        out.push_back({"back", Clip(dialog_->BackButton()->GetAbsoluteRect())});
+        AddDecideBack(out, *dialog_);
         return out;
     }
 
 private:
-    VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
-    GalleryPageServices services_;
-    zngl::IMemoryAllocator* allocator_;
-    CGameData world_;
-    std::unique_ptr<ListReferenceScope> words_;
     CPerson wrapper_;
     std::unique_ptr<CPersonEditAbilityDlg> dialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

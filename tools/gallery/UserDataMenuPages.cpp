@@ -14,6 +14,7 @@
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "startup/flow/ButtonMenu.h"
+#include "tools/gallery/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
@@ -62,25 +63,16 @@ void FillNewOfficers(CGameData& db) {
 }
 
 template <class Dialog>
-class UserDataMenuPage final : public IGalleryPage {
+class UserDataMenuPage final : public SampleDataPageStage {
 public:
-    UserDataMenuPage(zngl::IMemoryAllocator* a, void (*fill)(CGameData&)) : allocator_(a), fill_(fill) {}
+    UserDataMenuPage(zngl::IMemoryAllocator* a, void (*fill)(CGameData&)) : SampleDataPageStage(a), fill_(fill) {}
     ~UserDataMenuPage() override {
-        if (dialog_) {
-            if (dialog_->IsOpen()) dialog_->Close();
-            dialog_->DetachSprites();
-        }
-        dialog_.reset();
+        ReleasePageDialog(dialog_);
         services_.Stop();
     }
 
     bool Build(CVexorDisplayManager&, int32_t width, int32_t height) override {
-        width_ = width;
-        height_ = height;
-        services_.Start(allocator_);
-        CGameData& db = GetGameData();
-        CWorldBuilder(StandardWorldOptions()).Build(db);
-        db.ResetGameData();
+        CGameData& db = StartSampleWorld(width, height);
         fill_(db);
         dialog_ = std::make_unique<Dialog>();
         DialogCreateRecord r = ButtonMenuRecord(16, 0x10000, -1);
@@ -92,7 +84,7 @@ public:
     }
 
     std::vector<GalleryRegion> Regions() const override {
-        const auto clip = [&](const VxRect& x) { return ClipToDisplay(x, width_, height_); };
+        const auto clip = [&](const VxRect& x) { return Clip(x); };
         const VxRect counter = dialog_->CounterPanel().GetAbsoluteRect();
         const VxRect caption = dialog_->CaptionPanel(0).GetAbsoluteRect();
         const VxRect firstColumn = dialog_->CaptionPanel(1).GetAbsoluteRect();
@@ -106,11 +98,8 @@ public:
     }
 
 private:
-    zngl::IMemoryAllocator* allocator_;
     void (*fill_)(CGameData&);
-    GalleryPageServices services_;
     std::unique_ptr<Dialog> dialog_;
-    int32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace
