@@ -458,15 +458,6 @@ void CCityEdit::OnEvent(const ViewNotification& n) {
     CEditorFrame::OnEvent(n);
 }
 
-void CCityEdit::RenderPage() {
-    if (ComposeSlidePages()) {
-        PageSpriteForDrawing().SetVisible(IsShown());
-        return;
-    }
-    PageSpriteForDrawing().SetVisible(false);
-    SetPageVisibility();
-}
-
 void CCityEdit::HidePageWidgets() {
     for (int32_t i = 0; i < panels_.Count(); ++i) {
         const DetailsPanelPlace* place = panels_.PanelPlace(i);

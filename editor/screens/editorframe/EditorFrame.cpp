@@ -102,6 +102,15 @@ void CEditorFrame::SetVisible(bool on) {
         if (b) b->SetVisible(on);
 }
 
+void CEditorFrame::RenderPage() {
+    if (ComposeSlidePages()) {
+        PageSpriteForDrawing().SetVisible(IsShown());
+        return;
+    }
+    PageSpriteForDrawing().SetVisible(false);
+    SetPageVisibility();
+}
+
 void CEditorFrame::UpdateApplyButton() {
     if (CurrentRecordChanged()) changed_ = true;
     CVexorNarButton* apply = StandardButton(kThirdButton);

@@ -97,6 +97,11 @@ public:
     void OnKeyUp(int32_t key, uint32_t modifiers) override;
     void SetVisible(bool on) override;
     void ReleaseWidgets() override;
+    // While pages slide the composed page picture shows (when the editor is shown); otherwise
+    // the picture hides and the current page's own widgets show.
+    void RenderPage() override;
+    // Shows the widgets of the current page and hides the others (the editor's own).
+    virtual void SetPageVisibility() {}
     // Writes the working copy back (per editor and mode), then clears the changed flag.
     virtual void Apply() = 0;
     // Whether the current working record differs from its snapshot.

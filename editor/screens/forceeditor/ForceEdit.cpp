@@ -407,15 +407,6 @@ void CForceEdit::OnEvent(const ViewNotification& n) {
     CEditorFrame::OnEvent(n);
 }
 
-void CForceEdit::RenderPage() {
-    if (ComposeSlidePages()) {
-        PageSpriteForDrawing().SetVisible(IsShown());
-        return;
-    }
-    PageSpriteForDrawing().SetVisible(false);
-    SetPageVisibility();
-}
-
 void CForceEdit::HidePageWidgets() {
     for (int32_t i = 0; i < panels_.Count(); ++i) {
         const DetailsPanelPlace* place = panels_.PanelPlace(i);

@@ -394,15 +394,6 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
 
 void CTacticsEdit::CreatePageSurface() { MakePageSurface(kPageArea, record_.priority + 2); }
 
-void CTacticsEdit::RenderPage() {
-    if (ComposeSlidePages()) {
-        PageSpriteForDrawing().SetVisible(IsShown());
-        return;
-    }
-    PageSpriteForDrawing().SetVisible(false);
-    SetPageVisibility();
-}
-
 void CTacticsEdit::HidePageWidgets() {
     for (int32_t i = 0; i < kTacticsEditSliders; ++i) {
         panels_.ShowPanel(kFixedPanels + i, false);
