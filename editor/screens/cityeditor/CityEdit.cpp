@@ -192,7 +192,7 @@ void CCityEdit::SelectCity(int32_t id) {
 }
 
 void CCityEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && work_.DiffersFromSnapshot()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kCityEditCities || !live_) return;
     work_.TakeSnapshot(id);
     city_.SetDatabase(&db_);

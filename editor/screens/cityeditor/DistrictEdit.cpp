@@ -65,7 +65,7 @@ void CDistrictEdit::SelectDistrict(int32_t id) {
 }
 
 void CDistrictEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && work_.DiffersFromSnapshot()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kDistrictEditDistricts || !live_) return;
     work_.TakeSnapshot(id);
     district_.SetDatabase(&db_);

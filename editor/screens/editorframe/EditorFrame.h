@@ -109,6 +109,11 @@ public:
 
 protected:
     void SetChangedFlag(bool on) { changed_ = on; }
+    // Switching from the record `leftId` (the snapshot's; -1: none) to `id`: a change made
+    // to the record left behind sets the changed flag, so it survives the switch.
+    void NoteRecordSwitch(int32_t leftId, int32_t id) {
+        if (leftId >= 0 && leftId != id && CurrentRecordChanged()) changed_ = true;
+    }
     // The changed flag is set when the current record differs from its snapshot; then the
     // apply button is enabled exactly while the flag is set, with message 5216 as its
     // narration while it is not.

@@ -239,7 +239,7 @@ void CForceEdit::SelectForce(int32_t id) {
 }
 
 void CForceEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && CurrentRecordChanged()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kForceEditForces) return;
     work_.TakeSnapshot(id);
     state_.TakeSnapshot(id);

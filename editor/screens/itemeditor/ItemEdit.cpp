@@ -114,7 +114,7 @@ void CItemEdit::SelectItem(int32_t id) {
 }
 
 void CItemEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && CurrentRecordChanged()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kItemEditItems) return;
     work_.TakeSnapshot(id);
     item_.SetRecord(work_.Record(id));

@@ -184,7 +184,7 @@ void CTacticsEdit::SelectTactic(int32_t id) {
 }
 
 void CTacticsEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && work_.DiffersFromSnapshot()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id >= 0 && id < kTacticsEditTactics) work_.TakeSnapshot(id);
 }
 
