@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "details/MinimapView.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
 #include "lists/columns/CityColumns.h"
@@ -580,21 +581,10 @@ int32_t RunCityEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem
 
 namespace {
 
-class CCityEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* city = static_cast<const CCity*>(a.record);
-        if (!city) return out;
-        CGameData& db = city->Db();
-        int32_t back = 0;
-        out.shownRow = RunCityEdit(db, a.ctx, a.rows, a.owner, city->Get(CF::id), a.ctx && a.ctx->editDataMode, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CCityEditRunner g_runner;
+int32_t OpenCityEditor(const CCity& city, const ListDetailsArgs& a, int32_t* back) {
+    return RunCityEdit(city.Db(), a.ctx, a.rows, a.owner, city.Get(CF::id), a.ctx && a.ctx->editDataMode, back);
+}
+CEditorListRunner<CCity> g_runner{&OpenCityEditor};
 EditorRunnerRegistration g_registration{kCityEditListKind, &g_runner};
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/records/Person.h"
 #include "details/MinimapView.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/columns/CorpsColumns.h"
@@ -253,21 +254,10 @@ int32_t RunDistrictEdit(CGameData& db, ListSelectionContext* ctx, std::span<List
 
 namespace {
 
-class CDistrictEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* d = static_cast<const CDistrict*>(a.record);
-        if (!d) return out;
-        int32_t back = 0;
-        out.shownRow =
-            RunDistrictEdit(d->Db(), a.ctx, a.rows, a.owner, d->Get(DF::id), a.ctx && a.ctx->editDataMode, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CDistrictEditRunner g_runner;
+int32_t OpenDistrictEditor(const CDistrict& d, const ListDetailsArgs& a, int32_t* back) {
+    return RunDistrictEdit(d.Db(), a.ctx, a.rows, a.owner, d.Get(DF::id), a.ctx && a.ctx->editDataMode, back);
+}
+CEditorListRunner<CDistrict> g_runner{&OpenDistrictEditor};
 EditorRunnerRegistration g_registration{kDistrictEditListKind, &g_runner};
 
 }  // namespace

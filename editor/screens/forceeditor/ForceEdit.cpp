@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/records/Military.h"
 #include "details/MinimapView.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -506,21 +507,10 @@ int32_t RunForceEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListIte
 
 namespace {
 
-class CForceEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* force = static_cast<const CForce*>(a.record);
-        if (!force) return out;
-        CGameData& db = force->Db();
-        int32_t back = 0;
-        out.shownRow = RunForceEdit(db, a.ctx, a.rows, a.owner, force->GetId(), false, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CForceEditRunner g_runner;
+int32_t OpenForceEditor(const CForce& force, const ListDetailsArgs& a, int32_t* back) {
+    return RunForceEdit(force.Db(), a.ctx, a.rows, a.owner, force.GetId(), false, back);
+}
+CEditorListRunner<CForce> g_runner{&OpenForceEditor};
 EditorRunnerRegistration g_registration{kForceEditListKind, &g_runner};
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/records/Foreigner.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -433,20 +434,10 @@ int32_t RunItemEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem
 
 namespace {
 
-class CItemEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* item = static_cast<const CItem*>(a.record);
-        if (!item) return out;
-        int32_t back = 0;
-        out.shownRow = RunItemEdit(item->Db(), a.ctx, a.rows, a.owner, item->GetId(), false, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CItemEditRunner g_runner;
+int32_t OpenItemEditor(const CItem& item, const ListDetailsArgs& a, int32_t* back) {
+    return RunItemEdit(item.Db(), a.ctx, a.rows, a.owner, item.GetId(), false, back);
+}
+CEditorListRunner<CItem> g_runner{&OpenItemEditor};
 EditorRunnerRegistration g_registration{kItemEditListKind, &g_runner};
 
 }  // namespace
