@@ -433,15 +433,11 @@ void CCityEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* city = static_cast<const CCity*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = city->Get(CF::id);
-                    if (id >= 0 && id <= kEditorMaxRecordId) {
-                        SelectCity(id);
-                        ShowValues();
-                    }
+            if (const auto* city = TakeClickedRecord<CCity>()) {
+                const int32_t id = city->Get(CF::id);
+                if (id >= 0 && id <= kEditorMaxRecordId) {
+                    SelectCity(id);
+                    ShowValues();
                 }
             }
         } else if (c >= kDetailsTabId && c < kDetailsTabId + kCityEditPages) {

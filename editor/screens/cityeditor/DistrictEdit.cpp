@@ -195,15 +195,11 @@ void CDistrictEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* d = static_cast<const CDistrict*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = d->Get(DF::id);
-                    if (id >= 0 && id <= kEditorMaxRecordId) {
-                        SelectDistrict(id);
-                        ShowValues();
-                    }
+            if (const auto* d = TakeClickedRecord<CDistrict>()) {
+                const int32_t id = d->Get(DF::id);
+                if (id >= 0 && id <= kEditorMaxRecordId) {
+                    SelectDistrict(id);
+                    ShowValues();
                 }
             }
         } else if (c == kDistrictEditChangeButton) {

@@ -109,6 +109,15 @@ public:
 
 protected:
     void SetChangedFlag(bool on) { changed_ = on; }
+    // A click on the record list: the clicked line (none: null) becomes the current index,
+    // and its row's record is answered (null for a row without one).
+    template <class Record>
+    const Record* TakeClickedRecord() {
+        const int32_t line = TakeClickedLine();
+        if (line < 0) return nullptr;
+        currentIndex_ = line;
+        return static_cast<const Record*>(rows_[static_cast<size_t>(line)].object);
+    }
     // Switching from the record `leftId` (the snapshot's; -1: none) to `id`: a change made
     // to the record left behind sets the changed flag, so it survives the switch.
     void NoteRecordSwitch(int32_t leftId, int32_t id) {

@@ -388,15 +388,11 @@ void CForceEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* f = static_cast<const CForce*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = f->GetId();
-                    if (!IsFieldNone(FF::id, id) && id <= kEditorMaxRecordId) {
-                        SelectForce(id);
-                        Refresh();
-                    }
+            if (const auto* f = TakeClickedRecord<CForce>()) {
+                const int32_t id = f->GetId();
+                if (!IsFieldNone(FF::id, id) && id <= kEditorMaxRecordId) {
+                    SelectForce(id);
+                    Refresh();
                 }
             }
         } else if (c >= kDetailsTabId && c < kDetailsTabId + kForceEditPages) {

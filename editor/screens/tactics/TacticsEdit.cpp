@@ -363,15 +363,11 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* t = static_cast<const CTactics*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = t->Get(TF::id);
-                    if (id >= 0 && id <= kEditorMaxRecordId) {
-                        SelectTactic(id);
-                        RefreshAll();
-                    }
+            if (const auto* t = TakeClickedRecord<CTactics>()) {
+                const int32_t id = t->Get(TF::id);
+                if (id >= 0 && id <= kEditorMaxRecordId) {
+                    SelectTactic(id);
+                    RefreshAll();
                 }
             }
         } else if (c >= kDetailsTabId && c < kDetailsTabId + kTacticsEditPages) {
