@@ -320,6 +320,18 @@ int32_t CItemEdit::RunOwnerList(std::vector<ListItem>& rows, int32_t code, int32
     return r;
 }
 
+void CItemEdit::ChooseOwner(std::vector<ListItem>& rows, const std::vector<int32_t>& ids, int32_t code, int32_t kind,
+                            void (CItemEdit::*set)(int32_t)) {
+    ListContextHolder& holder = GetListContextHolder();
+    IListContext* previous = holder.CurrentContext();
+    const int32_t r = RunOwnerList(rows, code, kind);
+    if (r >= 0 && r < static_cast<int32_t>(rows.size())) (this->*set)(ids[static_cast<size_t>(r)]);
+    else if (r == static_cast<int32_t>(rows.size())) (this->*set)(-1);
+    Refresh();
+    SetVisible(true);
+    holder.SetCurrentContext(previous);
+}
+
 void CItemEdit::ChooseOwningForce() {
     if (currentId_ < 0) return;
     std::vector<ListItem> rows;
@@ -333,14 +345,7 @@ void CItemEdit::ChooseOwningForce() {
             rows.push_back(row);
             ids.push_back(f);
         }
-    ListContextHolder& holder = GetListContextHolder();
-    IListContext* previous = holder.CurrentContext();
-    const int32_t r = RunOwnerList(rows, kItemEditForceListCode, kItemEditForceListKind);
-    if (r >= 0 && r < static_cast<int32_t>(rows.size())) SetOwningForce(ids[static_cast<size_t>(r)]);
-    else if (r == static_cast<int32_t>(rows.size())) SetOwningForce(-1);
-    Refresh();
-    SetVisible(true);
-    holder.SetCurrentContext(previous);
+    ChooseOwner(rows, ids, kItemEditForceListCode, kItemEditForceListKind, &CItemEdit::SetOwningForce);
 }
 
 void CItemEdit::ChooseOwnerOfficer() {
@@ -357,14 +362,7 @@ void CItemEdit::ChooseOwnerOfficer() {
         rows.push_back(row);
         ids.push_back(o);
     }
-    ListContextHolder& holder = GetListContextHolder();
-    IListContext* previous = holder.CurrentContext();
-    const int32_t r = RunOwnerList(rows, kItemEditOfficerListCode, kItemEditOfficerListKind);
-    if (r >= 0 && r < static_cast<int32_t>(rows.size())) SetOwnerOfficer(ids[static_cast<size_t>(r)]);
-    else if (r == static_cast<int32_t>(rows.size())) SetOwnerOfficer(-1);
-    Refresh();
-    SetVisible(true);
-    holder.SetCurrentContext(previous);
+    ChooseOwner(rows, ids, kItemEditOfficerListCode, kItemEditOfficerListKind, &CItemEdit::SetOwnerOfficer);
 }
 
 void CItemEdit::OnEvent(const ViewNotification& n) {
