@@ -227,9 +227,7 @@ void CCityEdit::RebuildPersonLists() {
 
 void CCityEdit::Apply() {
     SetChangedFlag(false);
-    std::span<uint8_t> live = db_.GetCityElement().Block();
-    const std::span<const uint8_t> edited = work_.Bytes();
-    std::memcpy(live.data(), edited.data(), std::min(live.size(), edited.size()));
+    work_.CopyTo(db_.GetCityElement().Block());
     if (live_) BindWorkingRecord(currentId_);
     UpdateApplyButton();
 }

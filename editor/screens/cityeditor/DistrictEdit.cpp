@@ -85,9 +85,7 @@ void CDistrictEdit::RebuildCityList() {
 
 void CDistrictEdit::Apply() {
     SetChangedFlag(false);
-    std::span<uint8_t> live = db_.GetDistrictElement().Block();
-    const std::span<const uint8_t> edited = work_.Bytes();
-    std::memcpy(live.data(), edited.data(), std::min(live.size(), edited.size()));
+    work_.CopyTo(db_.GetDistrictElement().Block());
     if (live_) BindWorkingRecord(currentId_);
     UpdateApplyButton();
 }

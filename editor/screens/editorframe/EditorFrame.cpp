@@ -40,6 +40,11 @@ bool CEditorWorkingCopy::DiffersFromSnapshot() const {
     return r && std::memcmp(r, snapshot_.data(), recordBytes_) != 0;
 }
 
+void CEditorWorkingCopy::CopyTo(std::span<uint8_t> live) const {
+    const std::size_t n = std::min(live.size(), bytes_.size());
+    if (n) std::memcpy(live.data(), bytes_.data(), n);
+}
+
 // ---- the frame ------------------------------------------------------------------------------
 
 std::string EditorMessageText(int32_t message) {

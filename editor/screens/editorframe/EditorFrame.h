@@ -54,6 +54,8 @@ public:
     // The snapshot's record differs from its working record in any byte.
     bool DiffersFromSnapshot() const;
     std::span<const uint8_t> Bytes() const { return bytes_; }
+    // Writes the copy over `live`, as many bytes as both hold.
+    void CopyTo(std::span<uint8_t> live) const;
 
 private:
     std::vector<uint8_t> bytes_;

@@ -251,11 +251,8 @@ void CForceEdit::BindWorkingRecord(int32_t id) {
 void CForceEdit::Apply() {
     SetChangedFlag(false);
     CForceElement& forces = db_.GetForceElement();
-    const auto copy = [](std::span<uint8_t> live, std::span<const uint8_t> edited) {
-        std::memcpy(live.data(), edited.data(), std::min(live.size(), edited.size()));
-    };
-    copy(forces.Block(), work_.Bytes());
-    copy(forces.StateBlock(), state_.Bytes());
+    work_.CopyTo(forces.Block());
+    state_.CopyTo(forces.StateBlock());
     if (live_) BindWorkingRecord(currentId_);
     UpdateApplyButton();
 }

@@ -166,8 +166,7 @@ void CItemEdit::SetOwnerOfficer(int32_t officer) {
 void CItemEdit::Apply() {
     SetChangedFlag(false);
     CItemElement& items = db_.GetItemElement();
-    std::span<uint8_t> live = items.Block();
-    std::memcpy(live.data(), work_.Bytes().data(), std::min(live.size(), work_.Bytes().size()));
+    work_.CopyTo(items.Block());
     for (int32_t id = 0; id < kItemEditItems; ++id) {
         CItem* item = items.GetItem(static_cast<uint32_t>(id));
         if (!item || !item->IsValid()) continue;
