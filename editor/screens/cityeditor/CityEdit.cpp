@@ -12,6 +12,7 @@
 #include "data/records/Person.h"
 #include "details/MinimapView.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
 #include "lists/columns/CityColumns.h"
@@ -192,7 +193,7 @@ void CCityEdit::SelectCity(int32_t id) {
 }
 
 void CCityEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && work_.DiffersFromSnapshot()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kCityEditCities || !live_) return;
     work_.TakeSnapshot(id);
     city_.SetDatabase(&db_);
@@ -226,9 +227,7 @@ void CCityEdit::RebuildPersonLists() {
 
 void CCityEdit::Apply() {
     SetChangedFlag(false);
-    std::span<uint8_t> live = db_.GetCityElement().Block();
-    const std::span<const uint8_t> edited = work_.Bytes();
-    std::memcpy(live.data(), edited.data(), std::min(live.size(), edited.size()));
+    work_.CopyTo(db_.GetCityElement().Block());
     if (live_) BindWorkingRecord(currentId_);
     UpdateApplyButton();
 }
@@ -432,15 +431,11 @@ void CCityEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* city = static_cast<const CCity*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = city->Get(CF::id);
-                    if (id >= 0 && id <= kEditorMaxRecordId) {
-                        SelectCity(id);
-                        ShowValues();
-                    }
+            if (const auto* city = TakeClickedRecord<CCity>()) {
+                const int32_t id = city->Get(CF::id);
+                if (id >= 0 && id <= kEditorMaxRecordId) {
+                    SelectCity(id);
+                    ShowValues();
                 }
             }
         } else if (c >= kDetailsTabId && c < kDetailsTabId + kCityEditPages) {
@@ -456,15 +451,6 @@ void CCityEdit::OnEvent(const ViewNotification& n) {
         }
     }
     CEditorFrame::OnEvent(n);
-}
-
-void CCityEdit::RenderPage() {
-    if (ComposeSlidePages()) {
-        PageSpriteForDrawing().SetVisible(IsShown());
-        return;
-    }
-    PageSpriteForDrawing().SetVisible(false);
-    SetPageVisibility();
 }
 
 void CCityEdit::HidePageWidgets() {
@@ -589,21 +575,10 @@ int32_t RunCityEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem
 
 namespace {
 
-class CCityEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* city = static_cast<const CCity*>(a.record);
-        if (!city) return out;
-        CGameData& db = city->Db();
-        int32_t back = 0;
-        out.shownRow = RunCityEdit(db, a.ctx, a.rows, a.owner, city->Get(CF::id), a.ctx && a.ctx->editDataMode, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CCityEditRunner g_runner;
+int32_t OpenCityEditor(const CCity& city, const ListDetailsArgs& a, int32_t* back) {
+    return RunCityEdit(city.Db(), a.ctx, a.rows, a.owner, city.Get(CF::id), a.ctx && a.ctx->editDataMode, back);
+}
+CEditorListRunner<CCity> g_runner{&OpenCityEditor};
 EditorRunnerRegistration g_registration{kCityEditListKind, &g_runner};
 
 }  // namespace

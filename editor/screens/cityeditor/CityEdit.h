@@ -82,8 +82,7 @@ public:
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
     int32_t GetPageCount() const override { return kCityEditPages; }
     void CreatePageSurface() override;
-    void RenderPage() override;
-    void SetPageVisibility();
+    void SetPageVisibility() override;
 
     // ---- reading ----------------------------------------------------------------------------
     int32_t CurrentId() const { return currentId_; }

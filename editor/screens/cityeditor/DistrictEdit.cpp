@@ -9,6 +9,7 @@
 #include "data/records/Person.h"
 #include "details/MinimapView.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/columns/CorpsColumns.h"
@@ -65,7 +66,7 @@ void CDistrictEdit::SelectDistrict(int32_t id) {
 }
 
 void CDistrictEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && work_.DiffersFromSnapshot()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kDistrictEditDistricts || !live_) return;
     work_.TakeSnapshot(id);
     district_.SetDatabase(&db_);
@@ -84,9 +85,7 @@ void CDistrictEdit::RebuildCityList() {
 
 void CDistrictEdit::Apply() {
     SetChangedFlag(false);
-    std::span<uint8_t> live = db_.GetDistrictElement().Block();
-    const std::span<const uint8_t> edited = work_.Bytes();
-    std::memcpy(live.data(), edited.data(), std::min(live.size(), edited.size()));
+    work_.CopyTo(db_.GetDistrictElement().Block());
     if (live_) BindWorkingRecord(currentId_);
     UpdateApplyButton();
 }
@@ -194,15 +193,11 @@ void CDistrictEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* d = static_cast<const CDistrict*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = d->Get(DF::id);
-                    if (id >= 0 && id <= kEditorMaxRecordId) {
-                        SelectDistrict(id);
-                        ShowValues();
-                    }
+            if (const auto* d = TakeClickedRecord<CDistrict>()) {
+                const int32_t id = d->Get(DF::id);
+                if (id >= 0 && id <= kEditorMaxRecordId) {
+                    SelectDistrict(id);
+                    ShowValues();
                 }
             }
         } else if (c == kDistrictEditChangeButton) {
@@ -253,21 +248,10 @@ int32_t RunDistrictEdit(CGameData& db, ListSelectionContext* ctx, std::span<List
 
 namespace {
 
-class CDistrictEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* d = static_cast<const CDistrict*>(a.record);
-        if (!d) return out;
-        int32_t back = 0;
-        out.shownRow =
-            RunDistrictEdit(d->Db(), a.ctx, a.rows, a.owner, d->Get(DF::id), a.ctx && a.ctx->editDataMode, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CDistrictEditRunner g_runner;
+int32_t OpenDistrictEditor(const CDistrict& d, const ListDetailsArgs& a, int32_t* back) {
+    return RunDistrictEdit(d.Db(), a.ctx, a.rows, a.owner, d.Get(DF::id), a.ctx && a.ctx->editDataMode, back);
+}
+CEditorListRunner<CDistrict> g_runner{&OpenDistrictEditor};
 EditorRunnerRegistration g_registration{kDistrictEditListKind, &g_runner};
 
 }  // namespace

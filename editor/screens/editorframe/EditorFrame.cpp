@@ -40,6 +40,11 @@ bool CEditorWorkingCopy::DiffersFromSnapshot() const {
     return r && std::memcmp(r, snapshot_.data(), recordBytes_) != 0;
 }
 
+void CEditorWorkingCopy::CopyTo(std::span<uint8_t> live) const {
+    const std::size_t n = std::min(live.size(), bytes_.size());
+    if (n) std::memcpy(live.data(), bytes_.data(), n);
+}
+
 // ---- the frame ------------------------------------------------------------------------------
 
 std::string EditorMessageText(int32_t message) {
@@ -100,6 +105,15 @@ void CEditorFrame::SetVisible(bool on) {
     CDetailsInfoBase::SetVisible(on);
     for (auto& b : resetButtons_)
         if (b) b->SetVisible(on);
+}
+
+void CEditorFrame::RenderPage() {
+    if (ComposeSlidePages()) {
+        PageSpriteForDrawing().SetVisible(IsShown());
+        return;
+    }
+    PageSpriteForDrawing().SetVisible(false);
+    SetPageVisibility();
 }
 
 void CEditorFrame::UpdateApplyButton() {

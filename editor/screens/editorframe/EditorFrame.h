@@ -54,6 +54,8 @@ public:
     // The snapshot's record differs from its working record in any byte.
     bool DiffersFromSnapshot() const;
     std::span<const uint8_t> Bytes() const { return bytes_; }
+    // Writes the copy over `live`, as many bytes as both hold.
+    void CopyTo(std::span<uint8_t> live) const;
 
 private:
     std::vector<uint8_t> bytes_;
@@ -97,6 +99,11 @@ public:
     void OnKeyUp(int32_t key, uint32_t modifiers) override;
     void SetVisible(bool on) override;
     void ReleaseWidgets() override;
+    // While pages slide the composed page picture shows (when the editor is shown); otherwise
+    // the picture hides and the current page's own widgets show.
+    void RenderPage() override;
+    // Shows the widgets of the current page and hides the others (the editor's own).
+    virtual void SetPageVisibility() {}
     // Writes the working copy back (per editor and mode), then clears the changed flag.
     virtual void Apply() = 0;
     // Whether the current working record differs from its snapshot.
@@ -104,6 +111,20 @@ public:
 
 protected:
     void SetChangedFlag(bool on) { changed_ = on; }
+    // A click on the record list: the clicked line (none: null) becomes the current index,
+    // and its row's record is answered (null for a row without one).
+    template <class Record>
+    const Record* TakeClickedRecord() {
+        const int32_t line = TakeClickedLine();
+        if (line < 0) return nullptr;
+        currentIndex_ = line;
+        return static_cast<const Record*>(rows_[static_cast<size_t>(line)].object);
+    }
+    // Switching from the record `leftId` (the snapshot's; -1: none) to `id`: a change made
+    // to the record left behind sets the changed flag, so it survives the switch.
+    void NoteRecordSwitch(int32_t leftId, int32_t id) {
+        if (leftId >= 0 && leftId != id && CurrentRecordChanged()) changed_ = true;
+    }
     // The changed flag is set when the current record differs from its snapshot; then the
     // apply button is enabled exactly while the flag is set, with message 5216 as its
     // narration while it is not.

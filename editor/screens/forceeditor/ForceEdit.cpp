@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/records/Military.h"
 #include "details/MinimapView.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -239,7 +240,7 @@ void CForceEdit::SelectForce(int32_t id) {
 }
 
 void CForceEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && CurrentRecordChanged()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kForceEditForces) return;
     work_.TakeSnapshot(id);
     state_.TakeSnapshot(id);
@@ -250,11 +251,8 @@ void CForceEdit::BindWorkingRecord(int32_t id) {
 void CForceEdit::Apply() {
     SetChangedFlag(false);
     CForceElement& forces = db_.GetForceElement();
-    const auto copy = [](std::span<uint8_t> live, std::span<const uint8_t> edited) {
-        std::memcpy(live.data(), edited.data(), std::min(live.size(), edited.size()));
-    };
-    copy(forces.Block(), work_.Bytes());
-    copy(forces.StateBlock(), state_.Bytes());
+    work_.CopyTo(forces.Block());
+    state_.CopyTo(forces.StateBlock());
     if (live_) BindWorkingRecord(currentId_);
     UpdateApplyButton();
 }
@@ -387,15 +385,11 @@ void CForceEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* f = static_cast<const CForce*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = f->GetId();
-                    if (!IsFieldNone(FF::id, id) && id <= kEditorMaxRecordId) {
-                        SelectForce(id);
-                        Refresh();
-                    }
+            if (const auto* f = TakeClickedRecord<CForce>()) {
+                const int32_t id = f->GetId();
+                if (!IsFieldNone(FF::id, id) && id <= kEditorMaxRecordId) {
+                    SelectForce(id);
+                    Refresh();
                 }
             }
         } else if (c >= kDetailsTabId && c < kDetailsTabId + kForceEditPages) {
@@ -405,15 +399,6 @@ void CForceEdit::OnEvent(const ViewNotification& n) {
         }
     }
     CEditorFrame::OnEvent(n);
-}
-
-void CForceEdit::RenderPage() {
-    if (ComposeSlidePages()) {
-        PageSpriteForDrawing().SetVisible(IsShown());
-        return;
-    }
-    PageSpriteForDrawing().SetVisible(false);
-    SetPageVisibility();
 }
 
 void CForceEdit::HidePageWidgets() {
@@ -515,21 +500,10 @@ int32_t RunForceEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListIte
 
 namespace {
 
-class CForceEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* force = static_cast<const CForce*>(a.record);
-        if (!force) return out;
-        CGameData& db = force->Db();
-        int32_t back = 0;
-        out.shownRow = RunForceEdit(db, a.ctx, a.rows, a.owner, force->GetId(), false, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CForceEditRunner g_runner;
+int32_t OpenForceEditor(const CForce& force, const ListDetailsArgs& a, int32_t* back) {
+    return RunForceEdit(force.Db(), a.ctx, a.rows, a.owner, force.GetId(), false, back);
+}
+CEditorListRunner<CForce> g_runner{&OpenForceEditor};
 EditorRunnerRegistration g_registration{kForceEditListKind, &g_runner};
 
 }  // namespace

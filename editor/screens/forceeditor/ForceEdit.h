@@ -133,8 +133,7 @@ public:
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
     int32_t GetPageCount() const override { return kForceEditPages; }
     void CreatePageSurface() override;
-    void RenderPage() override;
-    void SetPageVisibility();
+    void SetPageVisibility() override;
 
     // ---- reading ----------------------------------------------------------------------------
     CGameData& Db() const { return db_; }

@@ -8,6 +8,7 @@
 #include "data/records/Foreigner.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/Surface.h"
 #include "graphics/resources/ImageSet.h"
@@ -114,7 +115,7 @@ void CItemEdit::SelectItem(int32_t id) {
 }
 
 void CItemEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && CurrentRecordChanged()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id < 0 || id >= kItemEditItems) return;
     work_.TakeSnapshot(id);
     item_.SetRecord(work_.Record(id));
@@ -165,8 +166,7 @@ void CItemEdit::SetOwnerOfficer(int32_t officer) {
 void CItemEdit::Apply() {
     SetChangedFlag(false);
     CItemElement& items = db_.GetItemElement();
-    std::span<uint8_t> live = items.Block();
-    std::memcpy(live.data(), work_.Bytes().data(), std::min(live.size(), work_.Bytes().size()));
+    work_.CopyTo(items.Block());
     for (int32_t id = 0; id < kItemEditItems; ++id) {
         CItem* item = items.GetItem(static_cast<uint32_t>(id));
         if (!item || !item->IsValid()) continue;
@@ -319,6 +319,18 @@ int32_t CItemEdit::RunOwnerList(std::vector<ListItem>& rows, int32_t code, int32
     return r;
 }
 
+void CItemEdit::ChooseOwner(std::vector<ListItem>& rows, const std::vector<int32_t>& ids, int32_t code, int32_t kind,
+                            void (CItemEdit::*set)(int32_t)) {
+    ListContextHolder& holder = GetListContextHolder();
+    IListContext* previous = holder.CurrentContext();
+    const int32_t r = RunOwnerList(rows, code, kind);
+    if (r >= 0 && r < static_cast<int32_t>(rows.size())) (this->*set)(ids[static_cast<size_t>(r)]);
+    else if (r == static_cast<int32_t>(rows.size())) (this->*set)(-1);
+    Refresh();
+    SetVisible(true);
+    holder.SetCurrentContext(previous);
+}
+
 void CItemEdit::ChooseOwningForce() {
     if (currentId_ < 0) return;
     std::vector<ListItem> rows;
@@ -332,14 +344,7 @@ void CItemEdit::ChooseOwningForce() {
             rows.push_back(row);
             ids.push_back(f);
         }
-    ListContextHolder& holder = GetListContextHolder();
-    IListContext* previous = holder.CurrentContext();
-    const int32_t r = RunOwnerList(rows, kItemEditForceListCode, kItemEditForceListKind);
-    if (r >= 0 && r < static_cast<int32_t>(rows.size())) SetOwningForce(ids[static_cast<size_t>(r)]);
-    else if (r == static_cast<int32_t>(rows.size())) SetOwningForce(-1);
-    Refresh();
-    SetVisible(true);
-    holder.SetCurrentContext(previous);
+    ChooseOwner(rows, ids, kItemEditForceListCode, kItemEditForceListKind, &CItemEdit::SetOwningForce);
 }
 
 void CItemEdit::ChooseOwnerOfficer() {
@@ -356,14 +361,7 @@ void CItemEdit::ChooseOwnerOfficer() {
         rows.push_back(row);
         ids.push_back(o);
     }
-    ListContextHolder& holder = GetListContextHolder();
-    IListContext* previous = holder.CurrentContext();
-    const int32_t r = RunOwnerList(rows, kItemEditOfficerListCode, kItemEditOfficerListKind);
-    if (r >= 0 && r < static_cast<int32_t>(rows.size())) SetOwnerOfficer(ids[static_cast<size_t>(r)]);
-    else if (r == static_cast<int32_t>(rows.size())) SetOwnerOfficer(-1);
-    Refresh();
-    SetVisible(true);
-    holder.SetCurrentContext(previous);
+    ChooseOwner(rows, ids, kItemEditOfficerListCode, kItemEditOfficerListKind, &CItemEdit::SetOwnerOfficer);
 }
 
 void CItemEdit::OnEvent(const ViewNotification& n) {
@@ -433,20 +431,10 @@ int32_t RunItemEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListItem
 
 namespace {
 
-class CItemEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* item = static_cast<const CItem*>(a.record);
-        if (!item) return out;
-        int32_t back = 0;
-        out.shownRow = RunItemEdit(item->Db(), a.ctx, a.rows, a.owner, item->GetId(), false, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CItemEditRunner g_runner;
+int32_t OpenItemEditor(const CItem& item, const ListDetailsArgs& a, int32_t* back) {
+    return RunItemEdit(item.Db(), a.ctx, a.rows, a.owner, item.GetId(), false, back);
+}
+CEditorListRunner<CItem> g_runner{&OpenItemEditor};
 EditorRunnerRegistration g_registration{kItemEditListKind, &g_runner};
 
 }  // namespace

@@ -100,6 +100,11 @@ private:
     void DrawPicture();
     void ShowWidgets();
     int32_t RunOwnerList(std::vector<ListItem>& rows, int32_t code, int32_t kind);
+    // Runs the owner list over the rows (`ids`: each row's id) and hands the chosen id to
+    // `set` (the list's none row: -1; cancelled: nothing), then shows the editor again and
+    // puts back the list context it was opened from.
+    void ChooseOwner(std::vector<ListItem>& rows, const std::vector<int32_t>& ids, int32_t code, int32_t kind,
+                     void (CItemEdit::*set)(int32_t));
 
     CGameData& db_;
     CEditorWorkingCopy work_;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/GameData.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "graphics/surface/Blit.h"
 #include "data/RuleTables.h"
 #include "data/records/Military.h"
@@ -916,21 +917,11 @@ int32_t RunPersonEdit(CGameData& db, ListSelectionContext* ctx, std::span<ListIt
 
 namespace {
 
-class CPersonEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* p = static_cast<const CPerson*>(a.record);
-        if (!p) return out;
-        int32_t jump = kDetailsNoAction, back = 0;
-        out.shownRow = RunPersonEdit(p->Db(), a.ctx, a.rows, a.owner, p->Get(PF::id), a.ctx && a.ctx->editDataMode,
-                                     &jump, &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CPersonEditRunner g_runner;
+int32_t OpenPersonEditor(const CPerson& p, const ListDetailsArgs& a, int32_t* back) {
+    int32_t jump = kDetailsNoAction;
+    return RunPersonEdit(p.Db(), a.ctx, a.rows, a.owner, p.Get(PF::id), a.ctx && a.ctx->editDataMode, &jump, back);
+}
+CEditorListRunner<CPerson> g_runner{&OpenPersonEditor};
 EditorRunnerRegistration g_registration{kPersonEditListKind, &g_runner};
 
 }  // namespace

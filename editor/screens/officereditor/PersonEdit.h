@@ -116,7 +116,7 @@ public:
     std::unique_ptr<CRenderScrollSpriteDIBase> CreateRenderer() override;
     int32_t GetPageCount() const override { return kPersonEditPages; }
     // Shows the live views of the current page (while the pages slide, their picture instead).
-    void SetPageVisibility();
+    void SetPageVisibility() override;
     void CreatePageSurface() override;
     void RenderPage() override;
 

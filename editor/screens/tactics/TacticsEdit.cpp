@@ -184,7 +184,7 @@ void CTacticsEdit::SelectTactic(int32_t id) {
 }
 
 void CTacticsEdit::BindWorkingRecord(int32_t id) {
-    if (work_.SnapshotId() >= 0 && work_.SnapshotId() != id && work_.DiffersFromSnapshot()) SetChangedFlag(true);
+    NoteRecordSwitch(work_.SnapshotId(), id);
     if (id >= 0 && id < kTacticsEditTactics) work_.TakeSnapshot(id);
 }
 
@@ -363,15 +363,11 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && live_) {
         const int32_t c = n.id - IdBase();
         if (c == kDetailsListId) {
-            const int32_t line = TakeClickedLine();
-            if (line >= 0) {
-                currentIndex_ = line;
-                if (const auto* t = static_cast<const CTactics*>(rows_[static_cast<size_t>(line)].object)) {
-                    const int32_t id = t->Get(TF::id);
-                    if (id >= 0 && id <= kEditorMaxRecordId) {
-                        SelectTactic(id);
-                        RefreshAll();
-                    }
+            if (const auto* t = TakeClickedRecord<CTactics>()) {
+                const int32_t id = t->Get(TF::id);
+                if (id >= 0 && id <= kEditorMaxRecordId) {
+                    SelectTactic(id);
+                    RefreshAll();
                 }
             }
         } else if (c >= kDetailsTabId && c < kDetailsTabId + kTacticsEditPages) {
@@ -393,15 +389,6 @@ void CTacticsEdit::OnEvent(const ViewNotification& n) {
 }
 
 void CTacticsEdit::CreatePageSurface() { MakePageSurface(kPageArea, record_.priority + 2); }
-
-void CTacticsEdit::RenderPage() {
-    if (ComposeSlidePages()) {
-        PageSpriteForDrawing().SetVisible(IsShown());
-        return;
-    }
-    PageSpriteForDrawing().SetVisible(false);
-    SetPageVisibility();
-}
 
 void CTacticsEdit::HidePageWidgets() {
     for (int32_t i = 0; i < kTacticsEditSliders; ++i) {

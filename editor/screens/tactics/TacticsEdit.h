@@ -110,9 +110,8 @@ public:
     // The slide between two pages: the pages' value panels drawn side by side into the page
     // surface while their widgets are hidden; the sliders come back when it ends.
     void CreatePageSurface() override;
-    void RenderPage() override;
     // Shows the views of the current page only.
-    void SetPageVisibility();
+    void SetPageVisibility() override;
     // Texts and marker, then the sliders, then the page.
     void RefreshAll();
 

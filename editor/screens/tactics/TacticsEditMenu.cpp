@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "data/records/Military.h"
 #include "editor/TacticsEdit.h"
+#include "editor/screens/editorframe/EditorListRunner.h"
 #include "editor/screens/tactics/TacticsEdit.h"
 #include "frame/GameFlow.h"
 #include "lists/columns/MilitaryColumns.h"
@@ -26,21 +27,11 @@ const uint8_t* ScenarioRecordOf(int32_t id) {
     return g_running.manager ? g_running.manager->GetScenarioRecord(id) : nullptr;
 }
 
-class CTacticsEditRunner final : public IListDetailsRunner {
-public:
-    ListDetailsOutcome Run(const ListDetailsArgs& a) override {
-        ListDetailsOutcome out;
-        out.shownRow = a.row;
-        const auto* t = static_cast<const CTactics*>(a.record);
-        if (!t) return out;
-        CGameData& db = g_running.db ? *g_running.db : GetGameData();
-        int32_t back = 0;
-        out.shownRow = RunTacticsEdit(db, g_running.manager, a.ctx, a.rows, a.owner, t->Get(TacticsField::id), &back);
-        out.closedForGood = back != 0;
-        return out;
-    }
-};
-CTacticsEditRunner g_runner;
+int32_t OpenTacticsEditor(const CTactics& t, const ListDetailsArgs& a, int32_t* back) {
+    CGameData& db = g_running.db ? *g_running.db : GetGameData();
+    return RunTacticsEdit(db, g_running.manager, a.ctx, a.rows, a.owner, t.Get(TacticsField::id), back);
+}
+CEditorListRunner<CTactics> g_runner{&OpenTacticsEditor};
 EditorRunnerRegistration g_registration{kTacticsListKind, &g_runner};
 void (*g_previousEntry)() = nullptr;
 bool g_installed = false;
