@@ -62,7 +62,7 @@ public:
     void Apply() override;
     bool CurrentRecordChanged() const override { return work_.DiffersFromSnapshot(); }
     // The shown values, then the apply button.
-    void Refresh();
+    void Refresh() override;
 
     // The change buttons' dialogs, run modally over the editor.
     void EditCity();

@@ -32,7 +32,7 @@ public:
     void BindWorkingRecord(int32_t id);
     void Apply() override;
     bool CurrentRecordChanged() const override { return work_.DiffersFromSnapshot(); }
-    void Refresh();
+    void Refresh() override;
     // The gold-and-food dialog over the current district's working copy.
     void EditDistrict();
 

@@ -117,7 +117,7 @@ public:
     void Apply() override;
     bool CurrentRecordChanged() const override;
     // The shown values, the tiles, then the apply button.
-    void Refresh();
+    void Refresh() override;
     // The "変更" button's dialog over the embedded force.
     void RunForceValueDialog();
     // A tile's level button: the level stored in the working copy, then the refresh.

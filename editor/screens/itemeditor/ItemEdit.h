@@ -54,7 +54,7 @@ public:
     void SetOwnerOfficer(int32_t officer);
     void Apply() override;
     bool CurrentRecordChanged() const override;
-    void Refresh();
+    void Refresh() override;
     // The two "変更" buttons' nested lists.
     void ChooseOwningForce();
     void ChooseOwnerOfficer();

@@ -104,7 +104,7 @@ public:
     void EditSecretPlans();
     void EditLikedOfficers();
     void EditDislikedOfficers();
-    void Refresh();
+    void Refresh() override;
 
     void Open() override;
     void SetVisible(bool on) override;
