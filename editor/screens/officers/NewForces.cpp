@@ -82,23 +82,6 @@ std::vector<ListItem> Items(const std::vector<T*>& records) {
     return items;
 }
 
-// A choice under the list code: -1 cancelled, else the number of rows selected.
-int RunChoice(std::vector<ListItem>& items, int32_t code, int mode, int kind) {
-    if (items.empty()) return -1;
-    ListContextHolder& holder = GetListContextHolder();
-    holder.PushCode(code);
-    ListSelectionRequest request;
-    request.items = items;
-    request.code = kind;
-    request.selectionMode = mode;
-    request.selectionLimit = mode == kSingleChoice ? 1 : static_cast<int>(items.size());
-    request.displayKind = kDisplayWithDecide;
-    const int r = RunListSelection(request);
-    holder.RemoveCode(code);
-    if (r < 0) return -1;
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const ListItem& i) { return i.selected != 0; }));
-}
-
 template <class T>
 T* Chosen(const std::vector<ListItem>& items, const std::vector<T*>& records) {
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -342,11 +325,11 @@ int32_t FoundNewForce(CGameData& db, int n) {
     for (;;) {
         std::vector<CPerson*> rulers = NewForceRulerCandidates(db, n);
         std::vector<ListItem> items = Items(rulers);
-        if (RunChoice(items, kNewForceRulerListCode, kSingleChoice, kRulerListKind) <= 0) return 0;
+        if (RunPlacementChoice(items, kNewForceRulerListCode, kSingleChoice, kRulerListKind) <= 0) return 0;
         CPerson* ruler = Chosen(items, rulers);
         std::vector<CCity*> cities = NewForceCityCandidates(db, n);
         std::vector<ListItem> cityItems = Items(cities);
-        if (RunChoice(cityItems, kNewForceCityListCode, kSingleChoice, kForceCityListKind) <= 0) continue;
+        if (RunPlacementChoice(cityItems, kNewForceCityListCode, kSingleChoice, kForceCityListKind) <= 0) continue;
         CCity* city = Chosen(cityItems, cities);
         if (!ruler || !city) continue;
         return SetUpNewForce(db, n, *ruler, *city) ? 1 : 0;
@@ -364,7 +347,7 @@ void ChangeNewForceCities(CGameData& db, int n) {
         if (city->GetId() != ruler->GetCityId()) cities.push_back(city);
     std::vector<ListItem> items = Items(cities);
     for (std::size_t i = 0; i < items.size(); ++i) items[i].selected = cities[i]->GetForceId() == forceId;
-    if (RunChoice(items, kNewForceCitiesListCode, kSeveralChoices, kForceCityListKind) < 0) return;
+    if (RunPlacementChoice(items, kNewForceCitiesListCode, kSeveralChoices, kForceCityListKind) < 0) return;
     std::vector<CCity*> selected;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].selected) selected.push_back(cities[i]);

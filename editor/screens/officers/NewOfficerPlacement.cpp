@@ -69,8 +69,19 @@ std::vector<ListItem> Items(const std::vector<CPerson*>& officers) {
     return items;
 }
 
-// A choice under the list code: -1 cancelled, else the number of rows selected.
 int RunOfficerChoice(std::vector<ListItem>& items, int32_t code, int mode, int kind = kPlacementOfficerKind) {
+    return RunPlacementChoice(items, code, mode, kind);
+}
+
+int Ask(int32_t message, const IMessageTagObject* tag = nullptr) {
+    MessageRequest m(message);
+    if (tag) m.SetTagObject(tag, 0);
+    return AskYesNo(GetMessageText(m));
+}
+
+}  // namespace
+
+int RunPlacementChoice(std::vector<ListItem>& items, int32_t code, int mode, int kind) {
     if (items.empty()) return -1;
     ListContextHolder& holder = GetListContextHolder();
     holder.PushCode(code);
@@ -85,14 +96,6 @@ int RunOfficerChoice(std::vector<ListItem>& items, int32_t code, int mode, int k
     if (r < 0) return -1;
     return static_cast<int>(std::count_if(items.begin(), items.end(), [](const ListItem& i) { return i.selected != 0; }));
 }
-
-int Ask(int32_t message, const IMessageTagObject* tag = nullptr) {
-    MessageRequest m(message);
-    if (tag) m.SetTagObject(tag, 0);
-    return AskYesNo(GetMessageText(m));
-}
-
-}  // namespace
 
 bool IsPlaceableOfficer(CGameData& db, const CPerson& p) {
     const int32_t id = p.GetId();

@@ -18,6 +18,7 @@
 
 class CGameData;
 class CPerson;
+struct ListItem;
 
 // List codes and messages of the placement.
 inline constexpr int32_t kTakingPartListCode = 59;
@@ -49,6 +50,9 @@ bool IsGrownUp(CGameData& db, const CPerson& p);
 bool IsPlaced(const CPerson& p);
 int32_t CountPlaceableOfficers(CGameData& db);
 std::vector<CPerson*> PlaceableOfficers(CGameData& db);
+// A choice of the placement's and the new forces' lists under a list code, with a decide
+// button (mode: one choice or several): -1 when cancelled, else the number of rows selected.
+int RunPlacementChoice(std::vector<ListItem>& items, int32_t code, int mode, int kind);
 
 // The dialog's counts.
 struct PlacementCounts {
