@@ -9,6 +9,7 @@
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "editor/screens/officers/NewForces.h"
+#include "rules/core/SharedQueries.h"
 #include "editor/screens/officers/NewOfficerPlacement.h"
 #include "editor/screens/officers/OfficerEditing.h"
 #include "graphics/display/DisplayManager.h"

@@ -11,15 +11,18 @@
 #include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "editor/screens/officers/NewOfficerPlacement.h"
+#include "frame/Game.h"
 #include "frame/text/SjisTexts.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
 #include "startup/screens/Layout.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/MessageService.h"
+#include "ui/widgets/ModalWait.h"
 #include "ui/widgets/Windows.h"
 
 namespace PF = PersonField;
@@ -163,13 +166,6 @@ std::vector<CCity*> NewForceCityCandidates(CGameData& db, int n) {
         if (city && city->IsValid() && (city->GetForceId() < 0 || city->GetForceId() == forceId)) out.push_back(city);
     }
     return out;
-}
-
-int32_t CountForceCities(CGameData& db, int32_t forceId) {
-    int32_t count = 0;
-    for (int32_t c = 0; c < 40; ++c)
-        if (const CCity* city = CityById(db, c); city && city->IsValid() && city->GetForceId() == forceId) ++count;
-    return count;
 }
 
 bool SetUpNewForce(CGameData& db, int n, CPerson& ruler, CCity& city) {

@@ -40,7 +40,6 @@ bool IsForceColourInUse(CGameData& db, int32_t colour);
 // The officers that may lead new force n and the cities it may take.
 std::vector<CPerson*> NewForceRulerCandidates(CGameData& db, int n);
 std::vector<CCity*> NewForceCityCandidates(CGameData& db, int n);
-int32_t CountForceCities(CGameData& db, int32_t forceId);
 
 // The changes themselves (the derived data is recomputed by each of them).
 // Founds new force n with the officer in the city, or gives a founded one a new ruler.
