@@ -18,8 +18,10 @@
 
 #include "data/GameData.h"
 #include "lists/ListReferences.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
+#include "ui/details/DetailsInfoBase.h"
 
 class EditorPageStage : public IGalleryPage {
 protected:
