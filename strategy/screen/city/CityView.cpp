@@ -520,11 +520,19 @@ VxRect CTacDomainCity::FacilityLabelRect(int32_t slot) const {
     return {a.x + v.scrollOffset.x, a.y + v.scrollOffset.y, b.x + v.scrollOffset.x, b.y + v.scrollOffset.y};
 }
 
-void CTacDomainCity::PlaceFacilityPlate(int32_t slot) {
+VxPoint CTacDomainCity::PlateHome(int32_t slot) {
     const VxRect r = FacilityLabelRect(slot);
-    const int32_t x = (r.w - r.x - 100) / 2 + r.x;
-    const int32_t y = PlateTop(r.h, citySubMode_, screen::DisplaySize().y);
-    plates_.SetPosition(slot, x, y);
+    return {(r.w - r.x - 100) / 2 + r.x, PlateTop(r.h, citySubMode_, screen::DisplaySize().y)};
+}
+
+void CTacDomainCity::PlaceFacilityPlate(int32_t slot) {
+    // A plate the shown selection map would cover keeps its open place: set once, not home
+    // and then aside, so a still town presents nothing of it.
+    VxPoint at = PlateHome(slot);
+    if (selectMap_.IsCreated() && selectMap_.IsShown())
+        for (const auto& [s, aside] : clearPlaces_)
+            if (s == slot) at = aside;
+    plates_.SetPosition(slot, at.x, at.y);
 }
 
 void CTacDomainCity::RefreshButtons() {
@@ -612,12 +620,12 @@ void CTacDomainCity::PlacePlatesClearOfSelectMap() {
     const VxRect map = selectMap_.GetAbsoluteRect();
     const VxPoint display = screen::DisplaySize();
     const auto plateRect = [&](int32_t s) {
-        const VxPoint at = plates_.Position(s);
+        const VxPoint at = PlateHome(s);
         return VxRect{at.x, at.y - kPlateLift, kPlateWidth, kPlateHeight};
     };
     std::vector<int32_t> key{map.x, map.y, map.w, map.h, display.x, display.y};
     for (int32_t s = 0; s < plates_.Count(); ++s) {
-        const VxPoint at = plates_.Position(s);
+        const VxPoint at = PlateHome(s);
         key.insert(key.end(), {PointOfSlot(s), at.x, at.y});
     }
     if (key != clearPlacesKey_) {

@@ -182,6 +182,8 @@ private:
     void ShowFacilityHint(int32_t slot);
     void HandleRightClick(VxPoint p);
     void ReleaseUp(VxPoint p, bool fromPlate, bool endedCapture);
+    // Where a facility plate stands under its label.
+    VxPoint PlateHome(int32_t slot);
     void PlaceFacilityPlate(int32_t slot);
     // Where the city selection map stands over part of the town (the smaller displays), the
     // plates it would cover stand at the nearest open place beside it instead.
