@@ -101,13 +101,13 @@ const RowPlace kPersonalPlaces[] = {
     {1, {510, kTop + 8 * kRow + 16, 330, 104}, SJ("秘策"), &kValueRow},
 };
 
-struct ButtonSpec {
+struct PageButton {
     int32_t id;
     int page;
     VxRect rect;
     const char* caption;
 };
-const ButtonSpec kButtonSpecs[] = {
+const PageButton kPageButtons[] = {
     {kAutoSet, 0, {16, kTop + 5 * kRow + 2, 160, kRowHeight}, SJ("自動設定")},
     {kPortrait, 0, {366, kTop + 144, 120, kRowHeight}, SJ("顔変更")},
     {kPersonality, 0, {850, kTop + 0 * kRow, 90, kRowHeight}, SJ("変更")},
@@ -230,12 +230,12 @@ bool CPersonEditView::Create(CGameData& db, zngl::IMemoryAllocator* allocator, i
                                                       *place.layout, this);
         personal_[static_cast<std::size_t>(i)].SetCaption(place.caption);
     }
-    for (const ButtonSpec& spec : kButtonSpecs) {
+    for (const PageButton& place : kPageButtons) {
         auto* b = new CVexorStrNarButton();
-        b->Create(this, idBase + spec.id, priority + 2, spec.rect, allocator_);
+        b->Create(this, idBase + place.id, priority + 2, place.rect, allocator_);
         b->SetSkin(kTextSkin, 2);
-        b->SetText(spec.caption);
-        buttons_.push_back({spec.id, b});
+        b->SetText(place.caption);
+        buttons_.push_back({place.id, b});
     }
     for (int i = 0; i < 21; ++i) {
         auto m = std::make_unique<CMarkerView>();
@@ -333,8 +333,8 @@ void CPersonEditView::CollectContent() {
     for (CParamView2& r : personal_) add(&r, 1);
     for (auto& [id, b] : buttons_) {
         int page = 0;
-        for (const ButtonSpec& spec : kButtonSpecs)
-            if (spec.id == id) page = spec.page;
+        for (const PageButton& place : kPageButtons)
+            if (place.id == id) page = place.page;
         add(b, page);
     }
     for (auto& m : markers_)
