@@ -152,7 +152,7 @@ void WriteCityTechChoice(CCity& city, std::span<const ListItem> rows) {
     for (const ListItem& row : rows) {
         if (!row.selected || !row.record || slot >= kTechEntries) continue;
         const int32_t id = static_cast<const CCityTech*>(row.record)->GetFirstByte();
-        city.Set(CF::cityTechs, id == -1 ? -1 : std::clamp(id, 0, 36), slot++);
+        city.Set(CF::cityTechs, id < 0 ? -1 : std::clamp(id, 0, 36), slot++);  // -1: the slot left empty
     }
     for (; slot < kTechEntries; ++slot) city.Set(CF::cityTechs, -1, slot);
 }
@@ -315,7 +315,8 @@ void CCityEdit::ShowValues() {
         CParamView2* p = panels_.At(kFirstTechnologyPanel + slot);
         if (!p) continue;
         const int32_t id = city_.Get(CF::cityTechs, slot);
-        const CCityTech* t = id >= 0 ? db_.GetCityTechElement().GetCityTech(static_cast<uint32_t>(id)) : nullptr;
+        const CCityTech* t =
+            city_.IsNone(CF::cityTechs, slot) ? nullptr : db_.GetCityTechElement().GetCityTech(static_cast<uint32_t>(id));
         p->SetCaption(t && t->IsValid() ? std::string(t->GetName()).c_str() : SJ("－"));
     }
     if (minimap_) minimap_->SetHighlightCity(live_);

@@ -195,7 +195,8 @@ void CItemEditView::ShowValues() {
     }
     const int32_t ownerId = item->GetOwnerId();
     const CPerson* owner =
-        ownerId < 0 ? nullptr : GetGameData().GetPersonElement().GetPerson(static_cast<uint32_t>(ownerId));
+        item->IsNone(ItemField::ownerPersonId) ? nullptr
+                                               : GetGameData().GetPersonElement().GetPerson(static_cast<uint32_t>(ownerId));
     ownerShown_ = owner != nullptr;
     rows_[kOwnerRow].SetValueText(owner ? GetPersonNameText(owner) : "");
     if (CVexorSurface* s = owner_.OwnSurface()) {
@@ -215,7 +216,7 @@ void CItemEditView::ShowValues() {
     CVexorStrNarButton& ownerClear = buttons_[kOwnerClearId - kPictureButtonId];
     ownerClear.SetEnabled(owner != nullptr);
     ownerClear.SetNarrations("", owner ? "" : EditMessage(kNoOwnerMessage));
-    const bool skill = item->Get(ItemField::grantedSkill) >= 0;
+    const bool skill = !item->IsNone(ItemField::grantedSkill);
     CVexorStrNarButton& skillClear = buttons_[kSkillClearId - kPictureButtonId];
     skillClear.SetEnabled(skill);
     skillClear.SetNarrations("", skill ? "" : EditMessage(kNoSkillMessage));
