@@ -359,6 +359,6 @@ void InstallNewOfficerScreens() {
     GetTitleMenuSeams().editors[kEditNewOfficers] = &RunNewOfficerEditor;
     SetUpStepRunners runners = GetSetUpStepRunners();
     runners.placeNewOfficers = &RunNewOfficerPlacement;
-    runners.countPlaceable = &CountPlaceableForSetUp;
+    runners.countPlaceable = &CountPlaceableOfficers;  // the step is skipped without any
     SetSetUpStepRunners(runners);
 }

@@ -119,8 +119,6 @@ std::vector<CPerson*> PlaceableOfficers(CGameData& db) {
 
 int32_t CountPlaceableOfficers(CGameData& db) { return static_cast<int32_t>(PlaceableOfficers(db).size()); }
 
-int32_t CountPlaceableForSetUp(CGameData& db) { return CountPlaceableOfficers(db); }
-
 PlacementCounts CountPlacement(CGameData& db) {
     PlacementCounts c;
     for (CPerson* p : PlaceableOfficers(db)) {

@@ -128,5 +128,3 @@ private:
 
 // The set-up's placement step: 1 accepted or nothing to place, 0 cancelled.
 int32_t RunNewOfficerPlacement(bool back);
-// The set-up's count of the officers that may be placed (the step is skipped without any).
-int32_t CountPlaceableForSetUp(CGameData& db);
