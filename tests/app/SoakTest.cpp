@@ -34,6 +34,7 @@
 
 #include "app/ProgramServices.h"
 #include "battle/driver/BattleDriver.h"
+#include "battle/screen/menus/FunctionMenu.h"
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "data/files/StateHash.h"
@@ -98,6 +99,7 @@ struct SoakOutcome {
     int32_t roundTrip = 0;        // 1: saved and loaded back to the same hash; -1: it differed; 0: not made
     int32_t failedAtEvent = -1;   // the event at which the first failure was seen
     char failure[512] = {};       // the first failure, in words
+    char endedIn[128] = {};       // without a round trip: the modal view the run ended in
 };
 
 // Battle screens alive now. A battle shown on its screen runs its own frames (its driver
@@ -159,6 +161,7 @@ public:
             total.newGames += part.newGames;
             total.battles += part.battles;
             total.roundTrip = part.roundTrip;
+            std::snprintf(total.endedIn, sizeof total.endedIn, "%s", part.endedIn);
             if (part.failure[0] != 0) {
                 total.failedAtEvent = part.failedAtEvent;
                 std::snprintf(total.failure, sizeof total.failure, "%s", part.failure);
@@ -322,6 +325,9 @@ private:
                 ++events_;
                 return;
             }
+            CVexorDisplayManager* d = GetDisplayManager();
+            const CView* modal = d ? d->ModalView() : nullptr;
+            std::snprintf(outcome_.endedIn, sizeof outcome_.endedIn, "%s", modal ? typeid(*modal).name() : "no modal view");
             SetQuitAfterFrames(1);
             return;
         }
@@ -336,14 +342,16 @@ private:
         SetQuitAfterFrames(1);
     }
 
-    // A game seed leaves the system window's quit and return-to-menu buttons alone (a
-    // click anywhere may still find them): its budget is for the game.
+    // A game seed leaves the quit and return-to-menu buttons of the system window and of the
+    // battle's menu alone (a click anywhere may still find them): its budget is for the game.
     bool Avoided(const CView* b) const {
         if (fromTitle_) return false;
-        auto* kinou = Person::FindShown<CTacKinouWin>();
-        if (!kinou) return false;
-        for (const KinouButton k : {KinouButton::Quit, KinouButton::StartMenu})
-            if (b == kinou->Button(static_cast<int32_t>(k))) return true;
+        if (auto* kinou = Person::FindShown<CTacKinouWin>())
+            for (const KinouButton k : {KinouButton::Quit, KinouButton::StartMenu})
+                if (b == kinou->Button(static_cast<int32_t>(k))) return true;
+        if (auto* menu = Person::FindShown<battle::screen::CBtlKinouWin>())
+            for (const int32_t k : {battle::screen::CBtlKinouWin::kQuit, battle::screen::CBtlKinouWin::kStartMenu})
+                if (b == menu->ButtonAt(k)) return true;
         return false;
     }
 
@@ -467,6 +475,7 @@ void ExpectSoakPasses(uint32_t seed, int32_t events, bool fromTitle, bool restar
     std::printf("soak seed %u: %d events over %d frames, %d months, %d invariant checks, deepest wait %d, round trip %d, "
                 "%d new games again, %d programs started again, %d battles on the battle screen\n",
                 seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip, o.newGames, o.restarts, o.battles);
+    if (o.endedIn[0] != 0) std::printf("  ended without the closing check in %s\n", o.endedIn);
     EXPECT_EQ(o.failure[0], '\0') << o.failure << " (at event " << o.failedAtEvent << ")";
     EXPECT_NE(o.roundTrip, -1) << "the game saved at the end loaded back to another state";
     if (!fromTitle) {
