@@ -73,7 +73,7 @@
 #include "lists/ListColumnTexts.h"
 #include "strategy/BalloonCardSource.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/StartupPages.h"
+#include "tools/gallery/startup/StartupPages.h"
 #include "tools/gallery/Tour.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/world/World.h"

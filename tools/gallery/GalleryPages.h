@@ -41,14 +41,14 @@ std::vector<std::string> NamedGalleryPages();
 bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions);
 
 // ---- duel window ----
-// The duel window's page "duel-choosing" (tools/gallery/DuelPages.cpp).
+// The duel window's page "duel-choosing" (tools/gallery/battle/DuelPages.cpp).
 std::unique_ptr<IGalleryPage> MakeDuelChoosingPage(zngl::IMemoryAllocator* allocator);
 // ---- end of duel window ----
 // ---- duel presentation ----
-// The duel presentation's pages "duel-exchange" and "duel-simple" (tools/gallery/DuelShowPages.cpp).
+// The duel presentation's pages "duel-exchange" and "duel-simple" (tools/gallery/battle/DuelShowPages.cpp).
 std::unique_ptr<IGalleryPage> MakeDuelExchangePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDuelSimplePage(zngl::IMemoryAllocator* allocator);
-// The duel pages' card table: kinds 0..2, each beating the next (tools/gallery/DuelPages.cpp).
+// The duel pages' card table: kinds 0..2, each beating the next (tools/gallery/battle/DuelPages.cpp).
 namespace battle {
 struct DuelCardTable;
 struct DuelWindowSetup;
@@ -66,7 +66,7 @@ std::unique_ptr<battle::screen::CDuelWindow> OpenGalleryDuelWindow(const battle:
 // ---- end of duel presentation ----
 // ---- the main screen's order dialogs ----
 // "orders-a-move" (0), "orders-a-diplomacy" (1), "orders-b-reward" (2), "orders-b-ranks" (3)
-// (tools/gallery/OrderDialogPages.cpp).
+// (tools/gallery/strategy/OrderDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeOrderDialogPage(zngl::IMemoryAllocator* allocator, int32_t kind);
 // ---- end of the main screen's order dialogs ----
 // ---- the main screen's pages share ----
@@ -79,52 +79,52 @@ VxRect ClipToDisplay(const VxRect& r, int32_t width, int32_t height);
 void BuildMainScreenWorld(CGameData& world, int32_t player);
 // ---- end of the main screen's pages share ----
 
-// The lists page "lists-1" (tools/gallery/ListsPage.cpp).
+// The lists page "lists-1" (tools/gallery/lists/ListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListsOnePage(zngl::IMemoryAllocator* allocator);
 // The lists page "lists-2": forces, secret plans and treasures over the command world.
 std::unique_ptr<IGalleryPage> MakeListsTwoPage(zngl::IMemoryAllocator* allocator);
-// The officer lists page "lists-3" (tools/gallery/OfficerListsPage.cpp).
+// The officer lists page "lists-3" (tools/gallery/lists/OfficerListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeOfficerListsPage(zngl::IMemoryAllocator* allocator);
-// The list selection page "lists-4" (tools/gallery/SelectionPage.cpp).
+// The list selection page "lists-4" (tools/gallery/lists/SelectionPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListSelectionPage(zngl::IMemoryAllocator* allocator);
-// The event scene's pages "event-scene" and "event-map" (tools/gallery/EventPages.cpp).
+// The event scene's pages "event-scene" and "event-map" (tools/gallery/strategy/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEventScenePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeEventMapPage(zngl::IMemoryAllocator* allocator);
-// The recollection page "recollection" (tools/gallery/EventPages.cpp).
+// The recollection page "recollection" (tools/gallery/strategy/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeRecollectionPage(zngl::IMemoryAllocator* allocator);
-// The result window's page "event-result" (tools/gallery/EventPages.cpp).
+// The result window's page "event-result" (tools/gallery/strategy/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEventResultPage(zngl::IMemoryAllocator* allocator);
-// The skip question's page "event-skip" (tools/gallery/EventPages.cpp).
+// The skip question's page "event-skip" (tools/gallery/strategy/EventPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEventSkipPage(zngl::IMemoryAllocator* allocator);
-// The main screen's pages "main-map" and "main-spectator" (tools/gallery/MainScreenPages.cpp).
+// The main screen's pages "main-map" and "main-spectator" (tools/gallery/strategy/MainScreenPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMainMapPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allocator);
-// The picture lists' pages "picture-lists" and "picture-lists-cards" (tools/gallery/PictureListsPage.cpp).
+// The picture lists' pages "picture-lists" and "picture-lists-cards" (tools/gallery/lists/PictureListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakePictureListsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCardPictureListsPage(zngl::IMemoryAllocator* allocator);
 // The pages of the commands on the regional map "map-plans", "map-target", "map-organise"
-// and "map-technology" (tools/gallery/RegionalMapCommandPages.cpp).
+// and "map-technology" (tools/gallery/strategy/RegionalMapCommandPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMapPlansPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMapTargetPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMapTechnologyPage(zngl::IMemoryAllocator* allocator);
-// The secret plans' pages "plan-anime", "stratagems" and "plan-cards" (tools/gallery/PlanPages.cpp).
+// The secret plans' pages "plan-anime", "stratagems" and "plan-cards" (tools/gallery/strategy/PlanPages.cpp).
 std::unique_ptr<IGalleryPage> MakePlanAnimePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeStratagemsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanCardsPage(zngl::IMemoryAllocator* allocator);
 // ---- the secret-plan panel and presentation ----
-// "plan-panel" and "plan-presentation" (tools/gallery/SecretPlanPages.cpp).
+// "plan-panel" and "plan-presentation" (tools/gallery/strategy/SecretPlanPages.cpp).
 std::unique_ptr<IGalleryPage> MakeSecretPlanPanelPage(zngl::IMemoryAllocator* allocator);
 // "plan-petitions": the petition list over the plan presentation (SecretPlanPages.cpp).
 std::unique_ptr<IGalleryPage> MakePlanPetitionsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSecretPlanPresentationPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the secret-plan panel and presentation ----
-// The battle screen's pages "battle", "battle-far" and "battle-orders" (tools/gallery/BattlePages.cpp).
+// The battle screen's pages "battle", "battle-far" and "battle-orders" (tools/gallery/battle/BattlePages.cpp).
 std::unique_ptr<IGalleryPage> MakeBattlePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleFarPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleOrdersPage(zngl::IMemoryAllocator* allocator);
 // ---- battle effects ----
-// "battle-effects" and "battle-banner" (tools/gallery/BattlePages.cpp).
+// "battle-effects" and "battle-banner" (tools/gallery/battle/BattlePages.cpp).
 std::unique_ptr<IGalleryPage> MakeBattleEffectsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattleBannerPage(zngl::IMemoryAllocator* allocator);
 // "battle-cards": sixteen unit cards of one side in a strip, one tactic filling.
@@ -155,9 +155,9 @@ bool SetGalleryWindowsState(const std::string& name);
 // "battle-panels": the fort, headquarters and point panels and a tactic gauge mid-burst.
 std::unique_ptr<IGalleryPage> MakeBattlePanelsPage(zngl::IMemoryAllocator* allocator);
 // ---- battle council ----
-// The first map code drawn as a castle (the battle pages' field; tools/gallery/BattlePages.cpp).
+// The first map code drawn as a castle (the battle pages' field; tools/gallery/battle/BattlePages.cpp).
 int32_t GalleryCastleMap();
-// "battle-council", "battle-council-defender" and "battle-council-check" (tools/gallery/CouncilPages.cpp).
+// "battle-council", "battle-council-defender" and "battle-council-check" (tools/gallery/battle/CouncilPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCouncilPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDefenderCouncilPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCouncilCheckPage(zngl::IMemoryAllocator* allocator);
@@ -166,7 +166,7 @@ std::unique_ptr<IGalleryPage> MakePracticeHintPage(zngl::IMemoryAllocator* alloc
 // ---- end of practice hints ----
 // ---- end of battle council ----
 // ---- deployment scene ----
-// "deploy-idle", "deploy-chooser" and "deploy-preview" (tools/gallery/DeploymentPages.cpp).
+// "deploy-idle", "deploy-chooser" and "deploy-preview" (tools/gallery/battle/DeploymentPages.cpp).
 std::unique_ptr<IGalleryPage> MakeDeployIdlePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDeployChooserPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDeployPreviewPage(zngl::IMemoryAllocator* allocator);
@@ -174,12 +174,12 @@ std::unique_ptr<IGalleryPage> MakeDeployPreviewPage(zngl::IMemoryAllocator* allo
 // ---- end of battle panels ----
 // ---- post-battle dialog ----
 // "after-battle-2" and "after-battle-4": the post-battle dialog with two and with four
-// columns over the war fixture (tools/gallery/AfterBattlePages.cpp).
+// columns over the war fixture (tools/gallery/battle/AfterBattlePages.cpp).
 std::unique_ptr<IGalleryPage> MakeAfterBattlePage(zngl::IMemoryAllocator* allocator, bool fourColumns);
 // ---- end of post-battle dialog ----
 // ---- the talent screens ----
 // The talent screens' pages "talent-facility", "talent-candidates", "talent-training",
-// "talent-region" and "talent-naming" (tools/gallery/TalentPages.cpp).
+// "talent-region" and "talent-naming" (tools/gallery/strategy/TalentPages.cpp).
 std::unique_ptr<IGalleryPage> MakeTalentFacilityPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTalentCandidatesPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTalentTrainingPage(zngl::IMemoryAllocator* allocator);
@@ -188,34 +188,34 @@ std::unique_ptr<IGalleryPage> MakeTalentNamingPage(zngl::IMemoryAllocator* alloc
 // ---- end of the talent screens ----
 // ---- the negotiation dialogs ----
 // The negotiation pages "negotiation-request", "negotiation-answer", "negotiation-offer" and "negotiation-tribe"
-// (tools/gallery/NegotiationPages.cpp).
+// (tools/gallery/strategy/NegotiationPages.cpp).
 std::unique_ptr<IGalleryPage> MakeNegotiationRequestPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationAnswerPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationOfferPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationTribePage(zngl::IMemoryAllocator* allocator);
 // ---- end of the negotiation dialogs ----
-// The city view's page "city-view" (tools/gallery/CityViewPage.cpp).
+// The city view's page "city-view" (tools/gallery/city/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator);
 // ---- the city view's town ----
-// "city-life": the city view alive with full pools, birds and flyers (tools/gallery/CityViewPage.cpp).
+// "city-life": the city view alive with full pools, birds and flyers (tools/gallery/city/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityLifePage(zngl::IMemoryAllocator* allocator);
 // ---- end of the city view's town ----
-// ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/CityStripPages.cpp) ----
+// ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/city/CityStripPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);
-// The petition list's page "petitions" (tools/gallery/PetitionPage.cpp).
+// The petition list's page "petitions" (tools/gallery/lists/PetitionPage.cpp).
 std::unique_ptr<IGalleryPage> MakePetitionPage(zngl::IMemoryAllocator* allocator);
-// The list windows' page "list-windows" (tools/gallery/ListWindowsPage.cpp).
+// The list windows' page "list-windows" (tools/gallery/lists/ListWindowsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeListWindowsPage(zngl::IMemoryAllocator* allocator);
 // The pages of the list windows with panels, "list-windows-facilities" and "list-windows-records"
-// (tools/gallery/PanelledListWindowsPage.cpp).
+// (tools/gallery/lists/PanelledListWindowsPage.cpp).
 std::unique_ptr<IGalleryPage> MakeFacilityListWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanRecordListWindowPage(zngl::IMemoryAllocator* allocator);
 // The information window's page "information-window" and the battlefield choice's page
-// "battlefield-choice" (tools/gallery/InfoWindowPages.cpp).
+// "battlefield-choice" (tools/gallery/panels/InfoWindowPages.cpp).
 std::unique_ptr<IGalleryPage> MakeInformationWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeBattlefieldChoicePage(zngl::IMemoryAllocator* allocator);
-// ---- the details panels: "city-panel", "city-technology" and "district-panel" (tools/gallery/DetailsPanelPages.cpp) ----
+// ---- the details panels: "city-panel", "city-technology" and "district-panel" (tools/gallery/panels/DetailsPanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPanelPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTechnologyPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeDistrictPanelPage(zngl::IMemoryAllocator* allocator);
@@ -227,25 +227,25 @@ std::unique_ptr<IGalleryPage> MakeItemPanelPage(zngl::IMemoryAllocator* allocato
 std::unique_ptr<IGalleryPage> MakeResultPanelPage(zngl::IMemoryAllocator* allocator);
 // ---- the online card panel: "card-panel" (DetailsPanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCardPanelPage(zngl::IMemoryAllocator* allocator);
-// ---- the help dialog: "help" (tools/gallery/HelpPages.cpp) ----
+// ---- the help dialog: "help" (tools/gallery/startup/HelpPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeHelpPage(zngl::IMemoryAllocator* allocator);
-// ---- the officer encyclopedia: "encyclopedia" (tools/gallery/EncyclopediaPage.cpp) ----
+// ---- the officer encyclopedia: "encyclopedia" (tools/gallery/startup/EncyclopediaPage.cpp) ----
 std::unique_ptr<IGalleryPage> MakeEncyclopediaPage(zngl::IMemoryAllocator* allocator);
 // ---- the menus of the player's own items and officers ----
-// "new-item-menu" and "new-officer-menu" (tools/gallery/UserDataMenuPages.cpp).
+// "new-item-menu" and "new-officer-menu" (tools/gallery/editor/UserDataMenuPages.cpp).
 std::unique_ptr<IGalleryPage> MakeNewItemMenuPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNewOfficerMenuPage(zngl::IMemoryAllocator* allocator);
-// "new-item-edit" (0), "new-item-picture" (1), "new-item-kind" (2) (tools/gallery/NewItemEditPages.cpp).
+// "new-item-edit" (0), "new-item-picture" (1), "new-item-kind" (2) (tools/gallery/editor/NewItemEditPages.cpp).
 std::unique_ptr<IGalleryPage> MakeNewItemEditPage(zngl::IMemoryAllocator* allocator, int32_t mode);
 // ---- end of the menus of the player's own items and officers ----
 // ---- end of the officer encyclopedia ----
 // The city view's dialogs "city-research", "city-research-officers", "city-production" and
-// "city-talent" (tools/gallery/CityDialogPages.cpp).
+// "city-talent" (tools/gallery/city/CityDialogPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityResearchPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityResearchOfficersPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityProductionPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityTalentPage(zngl::IMemoryAllocator* allocator);
-// ---- the war command dialogs: "war-sortie", "war-punitive" (tools/gallery/WarDialogPages.cpp) ----
+// ---- the war command dialogs: "war-sortie", "war-punitive" (tools/gallery/strategy/WarDialogPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeWarSortiePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarPunitivePage(zngl::IMemoryAllocator* allocator);
 // ---- the army buttons ----
@@ -256,69 +256,69 @@ class CCityCmdDialog;
 class CGameData;
 std::unique_ptr<CCityCmdDialog> OpenSummonsDialogForGallery(CGameData& world, int32_t city, zngl::IMemoryAllocator* allocator);
 // ---- end of the war command dialogs ----
-// ---- the negotiation's pickers (tools/gallery/NegotiationPickerPages.cpp) ----
+// ---- the negotiation's pickers (tools/gallery/strategy/NegotiationPickerPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeNegotiationGoodsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationTreasurePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNegotiationPrisonerPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the negotiation's pickers ----
 // ---- stipend and punishment dialogs ----
 // "command-stipend", "command-punishment" and "command-new-district"
-// (tools/gallery/OrdinancePages.cpp).
+// (tools/gallery/strategy/OrdinancePages.cpp).
 std::unique_ptr<IGalleryPage> MakeStipendCommandPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePunishmentCommandPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNewDistrictCommandPage(zngl::IMemoryAllocator* allocator);
 // ---- end of stipend and punishment dialogs ----
-// The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/MoviePages.cpp).
+// The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/startup/MoviePages.cpp).
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);
-// ---- the force panels' pages "force-panel" and "foreign-panel" (tools/gallery/ForcePanelPages.cpp) ----
+// ---- the force panels' pages "force-panel" and "foreign-panel" (tools/gallery/panels/ForcePanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeForcePanelPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeForeignPanelPage(zngl::IMemoryAllocator* allocator);
 // The talent result screen's pages "talent-result" (mode 0), "talent-result-stage" (1),
 // "talent-result-status" (2), "talent-result-graduation" (3) and "talent-result-growth" (4)
-// (tools/gallery/TalentResultPages.cpp).
+// (tools/gallery/strategy/TalentResultPages.cpp).
 std::unique_ptr<IGalleryPage> MakeTalentResultPage(zngl::IMemoryAllocator* allocator, int32_t mode);
 // ---- the system-function window's pages "system-window", "system-help", "system-practice"
-// and "system-records" (tools/gallery/SystemWindowPages.cpp) ----
+// and "system-records" (tools/gallery/strategy/SystemWindowPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeSystemWindowPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemHelpPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemPracticePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeSystemRecordsPage(zngl::IMemoryAllocator* allocator);
 // ---- the data editors ----
 // The pages "editor-menu", "tactics-editor" (page 0) and "tactics-editor-third" (page 2)
-// (tools/gallery/EditorPages.cpp).
+// (tools/gallery/editor/EditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeEditorMenuPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeTacticsEditorPage(zngl::IMemoryAllocator* allocator, int32_t page);
 // The pages "city-editor" (page 0), "city-editor-equipment" (page 1), "city-editor-technology"
 // (page 2) and "city-editor-dialog"
-// (the city value dialog over the editor) (tools/gallery/CityEditorPages.cpp).
+// (the city value dialog over the editor) (tools/gallery/editor/CityEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeCityEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
 // The pages "officer-editor" (in a game, page 0), "officer-editor-personal" (from the title,
 // page 1), "officer-editor-title" (from the title, page 0) and "officer-ability-dialog"
-// (tools/gallery/OfficerEditorPages.cpp).
+// (tools/gallery/editor/OfficerEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeOfficerEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool editData);
 std::unique_ptr<IGalleryPage> MakeOfficerAbilityDialogPage(zngl::IMemoryAllocator* allocator);
 // The pages "force-editor" (the basic page), "force-editor-techniques" (the technique page)
 // and "force-editor-dialog" (the force value dialog over the editor)
-// (tools/gallery/ForceEditorPages.cpp).
+// (tools/gallery/editor/ForceEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeForceEditorPage(zngl::IMemoryAllocator* allocator, int32_t page, bool dialog);
-// The page "item-editor" (tools/gallery/ItemEditorPages.cpp).
+// The page "item-editor" (tools/gallery/editor/ItemEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeItemEditorPage(zngl::IMemoryAllocator* allocator);
-// The page "district-editor" (tools/gallery/CityEditorPages.cpp).
+// The page "district-editor" (tools/gallery/editor/CityEditorPages.cpp).
 std::unique_ptr<IGalleryPage> MakeDistrictEditorPage(zngl::IMemoryAllocator* allocator);
 // ---- end of the data editors ----
 // ---- the message window's pictures ----
-// The page "message-picture": a message with its picture (tools/gallery/MessagePicturePage.cpp).
+// The page "message-picture": a message with its picture (tools/gallery/panels/MessagePicturePage.cpp).
 std::unique_ptr<IGalleryPage> MakeMessagePicturePage(zngl::IMemoryAllocator* allocator);
 // ---- end of the message window's pictures ----
 // ---- the map and city ambience ----
 // The banner's and the march's pages "banner-intro" (0), "banner-clash" (1), "banner-end" (2)
-// and "march" (3) (tools/gallery/AmbiencePages.cpp).
+// and "march" (3) (tools/gallery/strategy/AmbiencePages.cpp).
 std::unique_ptr<IGalleryPage> MakeAmbiencePage(zngl::IMemoryAllocator* allocator, int32_t shot);
 // ---- end of the map and city ambience ----
 // ---- the war command dialogs: transport, goods, recruitment and the city selection map ----
 // The pages "war-summons", "war-transport", "war-goods", "war-recruitment" and
-// "war-city-select" (tools/gallery/WarTransportPages.cpp).
+// "war-city-select" (tools/gallery/strategy/WarTransportPages.cpp).
 std::unique_ptr<IGalleryPage> MakeWarSummonsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarTransportPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeWarGoodsPage(zngl::IMemoryAllocator* allocator);
@@ -328,7 +328,7 @@ std::unique_ptr<IGalleryPage> MakeWarCitySelectPage(zngl::IMemoryAllocator* allo
 // ---- end of the war command dialogs: transport, goods, recruitment and the city selection map ----
 // ---- the new-officer screens ----
 // "new-officer-edit" (0), "new-officer-personal" (1) and "new-officer-placement"
-// (tools/gallery/NewOfficerPages.cpp).
+// (tools/gallery/editor/NewOfficerPages.cpp).
 std::unique_ptr<IGalleryPage> MakeNewOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t page);
 std::unique_ptr<IGalleryPage> MakeNewOfficerPlacementPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNewForcePage(zngl::IMemoryAllocator* allocator, bool colours);
@@ -336,6 +336,6 @@ std::unique_ptr<IGalleryPage> MakeNewForcePage(zngl::IMemoryAllocator* allocator
 // ---- the new-officer editor's pages ----
 // "officer-abilities" (0), "officer-personality" (1), "officer-lifespan" (2), "officer-lifespan-group" (3),
 // "officer-voice" (4), "officer-portrait" (5), "officer-portrait-dialog" (6)
-// (tools/gallery/OfficerEditPages.cpp).
+// (tools/gallery/editor/OfficerEditPages.cpp).
 std::unique_ptr<IGalleryPage> MakeOfficerEditPage(zngl::IMemoryAllocator* allocator, int32_t kind);
 // ---- end of the new-officer editor's pages ----

@@ -11,7 +11,7 @@
 
 #include "platform/Process.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/StartupPages.h"
+#include "tools/gallery/startup/StartupPages.h"
 
 namespace {
 

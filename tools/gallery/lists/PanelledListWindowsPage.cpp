@@ -31,7 +31,7 @@
 #include "lists/windows/special/SpecialListRules.h"
 #include "lists/windows/special/SpecialListWindows.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/ListPageStage.h"
+#include "tools/gallery/lists/ListPageStage.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldRulesScope.h"
 #include "ui/ListContextHolder.h"

@@ -1,4 +1,4 @@
-#include "tools/gallery/StartupPages.h"
+#include "tools/gallery/startup/StartupPages.h"
 
 #include <algorithm>
 #include <chrono>

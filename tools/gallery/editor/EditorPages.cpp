@@ -18,7 +18,7 @@
 #include "lists/ListReferences.h"
 #include "rules/officers/OfficerLists.h"
 #include "strategy/screen/ForceMap.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "ui/SpectatorMode.h"

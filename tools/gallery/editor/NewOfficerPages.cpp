@@ -18,7 +18,7 @@
 #include "editor/screens/officers/OfficerEditing.h"
 #include "frame/FrameStep.h"
 #include "startup/flow/ButtonMenu.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"

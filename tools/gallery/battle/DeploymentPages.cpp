@@ -14,7 +14,7 @@
 #include "battle/setup/WarSetup.h"
 #include "engine/FileSystem.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/WarBattleStage.h"
+#include "tools/gallery/battle/WarBattleStage.h"
 
 namespace {
 

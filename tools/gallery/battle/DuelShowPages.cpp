@@ -8,7 +8,7 @@
 #include "battle/screen/duel/SimpleDuelScene.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
-#include "tools/gallery/DuelWindowPage.h"
+#include "tools/gallery/battle/DuelWindowPage.h"
 #include "tools/gallery/GalleryPages.h"
 
 namespace {

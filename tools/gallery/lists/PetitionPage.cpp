@@ -20,7 +20,7 @@
 #include "lists/windows/ListLaunchers.h"
 #include "strategy/turn/Petitions.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/ListPageStage.h"
+#include "tools/gallery/lists/ListPageStage.h"
 #include "tools/gallery/PetitionList.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldRulesScope.h"

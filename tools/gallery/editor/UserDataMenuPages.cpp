@@ -14,7 +14,7 @@
 #include "frame/FrameStep.h"
 #include "frame/Game.h"
 #include "startup/flow/ButtonMenu.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"

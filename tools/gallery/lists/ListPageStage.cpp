@@ -1,4 +1,4 @@
-#include "tools/gallery/ListPageStage.h"
+#include "tools/gallery/lists/ListPageStage.h"
 
 #include "frame/Callback.h"
 #include "graphics/Surface.h"

@@ -16,7 +16,7 @@
 #include "editor/screens/cityeditor/DistrictEdit.h"
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "graphics/display/DisplayManager.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "data/records/Person.h"
 #include "editor/screens/itemeditor/ItemEdit.h"
 #include "graphics/display/DisplayManager.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 
 namespace {
 

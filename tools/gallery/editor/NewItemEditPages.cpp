@@ -15,7 +15,7 @@
 #include "frame/Game.h"
 #include "frame/text/SjisTexts.h"
 #include "startup/flow/ButtonMenu.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 #include "tools/gallery/GalleryPages.h"
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"

@@ -6,7 +6,7 @@
 #include "battle/screen/duel/DuelWindow.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/view/View.h"
-#include "tools/gallery/DuelWindowPage.h"
+#include "tools/gallery/battle/DuelWindowPage.h"
 #include "tools/gallery/GalleryPages.h"
 
 // Kinds 0..2: each beats the next and loses to the one before.

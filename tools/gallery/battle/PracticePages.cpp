@@ -22,7 +22,7 @@
 #include "rules/core/RuleRequest.h"
 #include "strategy/StrategyRules.h"
 #include "tools/gallery/GalleryPages.h"
-#include "tools/gallery/WarBattleStage.h"
+#include "tools/gallery/battle/WarBattleStage.h"
 #include "tools/world/BattleFormations.h"
 #include "tools/world/BattleMaps.h"
 #include "tools/world/WarFixture.h"

@@ -14,7 +14,7 @@
 #include "editor/screens/forceeditor/ForceEdit.h"
 #include "graphics/display/DisplayManager.h"
 #include "rules/officers/OfficerLists.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 
 namespace {
 

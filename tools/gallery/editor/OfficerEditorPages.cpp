@@ -17,7 +17,7 @@
 #include "editor/screens/officereditor/PersonEdit.h"
 #include "editor/screens/officereditor/PersonEditDialogs.h"
 #include "graphics/display/DisplayManager.h"
-#include "tools/gallery/EditorPageStage.h"
+#include "tools/gallery/editor/EditorPageStage.h"
 #include "ui/inputs/SliderView.h"
 
 namespace {
