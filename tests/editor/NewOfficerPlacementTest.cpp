@@ -19,6 +19,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "platform/TextCodec.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "tests/editor/UserMenuFixture.h"
 #include "tests/strategy/screen/FrameScript.h"
 #include "ui/ListSelection.h"
@@ -802,6 +803,52 @@ TEST_F(Placement, EachRowShowsItsRulersPortraitAndANewRulersFaceReplacesIt) {
     EXPECT_EQ(after.face, kNextFace);
     EXPECT_EQ(after.drawn, 1);
     EXPECT_TRUE(after.pixels) << "the new ruler's face replaces the old one's";
+}
+
+TEST_F(Placement, TheColourChoiceShowsEachColourAsASwatchAndATakenOneGrey) {
+    CPerson& a = MakeOfficer(1000, 180);
+    a.Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, a, *free[0]));
+    SetNewForceColour(Db(), 0, 44);
+    // The pixel in the middle of a colour button in its normal and its disabled look.
+    struct Middle {
+        uint32_t normal = 0, disabled = 0;
+        bool enabled = false;
+    };
+    std::array<Middle, 10> seen{};
+    bool shown = false;
+    int wait = 0;
+    FrameScript frames([&] {
+        auto* d = dynamic_cast<CNewForceColorDlg*>(GetDisplayManager()->ModalView());
+        if (!d || ++wait < 3 || shown) return;
+        shown = true;
+        for (int i = 0; i < 10; ++i) {
+            CVexorStrButton& b = d->ColourButton(i);
+            const CVexorSurface* normal = b.GetStateSurface(0);
+            const CVexorSurface* disabled = b.GetStateSurface(4);
+            if (!normal || !disabled) continue;
+            const VxPoint m{normal->width / 2, normal->height / 2};
+            seen[static_cast<std::size_t>(i)] = {*normal->PixelAt(m.x, m.y) | 0xFF000000u,
+                                                 *disabled->PixelAt(m.x, m.y) | 0xFF000000u, b.IsEnabled()};
+        }
+        Click(d->BackButton());
+    });
+    ChooseNewForceColour(Db(), 0);
+    ASSERT_TRUE(shown);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const Middle& m = seen[static_cast<std::size_t>(i)];
+        const uint32_t colour = GetForceColour(kFirstNewForceColour + i, kShadeMain) | 0xFF000000u;
+        EXPECT_EQ(m.normal, colour) << "the colour fills the button's middle";
+        EXPECT_EQ(m.enabled, i != 4);
+        // Disabled, the swatch is grey: red, green and blue alike (the hatching's rim colour
+        // or the colour's grey).
+        const uint32_t r = (m.disabled >> 16) & 0xFF, g = (m.disabled >> 8) & 0xFF, b = m.disabled & 0xFF;
+        const bool grey = (r == g && g == b) || m.disabled == 0xFF2A2018u;
+        EXPECT_TRUE(grey) << std::hex << m.disabled;
+    }
+    EXPECT_EQ(GetNewForce(Db(), 0)->Get(ForceField::colour), 44);
 }
 
 TEST_F(Placement, ARightClickBacksOutOfTheColourChoice) {
