@@ -153,7 +153,7 @@ private:
     std::unique_ptr<CNewBushouManageDlg> dialog_;
 };
 
-// The new forces' management ("manage") or the colour choice over it: officer 1000 leads new
+// The new forces' management ("manage") or the colour choice on its own: officer 1000 leads new
 // force 0 from two cities taken out of their forces, in colour 43, under the face of the
 // scenario officer he was named after; officer 1001 leads new force 1 from a third city in
 // colour 46 under a face without picture (the unknown face); officer 1002 waits for a force.
@@ -195,11 +195,13 @@ public:
         SetNewForceColour(db, 0, 43);
         SetNewForceColour(db, 1, 46);
         RefreshCityStores(db);
-        dialog_ = std::make_unique<CNewForceManageDlg>(db, false);
-        dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
-        dialog_->SetUp(FullRecord(allocator_));
-        dialog_->Open();
-        if (colours_) {
+        // The management closes while the colour choice is open, as in the game.
+        if (!colours_) {
+            dialog_ = std::make_unique<CNewForceManageDlg>(db, false);
+            dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+            dialog_->SetUp(FullRecord(allocator_));
+            dialog_->Open();
+        } else {
             colourDialog_ = std::make_unique<CNewForceColorDlg>(db);
             DialogCreateRecord r = FullRecord(allocator_);
             r.priority = 32;
