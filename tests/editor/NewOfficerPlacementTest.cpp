@@ -1,7 +1,10 @@
 // The placement of the user's officers before a new game: who may be placed and who is grown
 // up, the dialog's counts and button states, and its buttons driven through the input queue
 // with the lists they open, down to the statuses, places and districts of the officers.
+#include <array>
+#include <cstdlib>
 #include <functional>
+#include <span>
 
 #include "data/GameProgress.h"
 #include "data/records/City.h"
@@ -12,11 +15,15 @@
 #include "rules/core/SharedQueries.h"
 #include "editor/screens/officers/NewOfficerPlacement.h"
 #include "editor/screens/officers/OfficerEditing.h"
+#include "engine/System.h"
+#include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "platform/TextCodec.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "tests/editor/UserMenuFixture.h"
 #include "tests/strategy/screen/FrameScript.h"
 #include "ui/ListSelection.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace PF = PersonField;
 using usermenu_test::MessageFor;
@@ -50,7 +57,22 @@ protected:
         WriteField(header, ScenarioHeaderField::startMonthOffset, 0);
         Db().SetProgress(ProgressField::monthCounter, 0);
     }
-    ~Placement() override { SetListSelectionService(previousLists); }
+    ~Placement() override {
+        if (facesUsed) SetFrameBuffer(oldFaces);
+        SetListSelectionService(previousLists);
+    }
+
+    // Face banks holding these faces, read through a frame buffer of the test's own.
+    void UseFaces(std::span<const int32_t> faces) {
+        for (const auto& [id, bytes] : SampleFaceBanksOf(faces)) images.AddResource(id, bytes);
+        ASSERT_TRUE(images.Start());
+        ASSERT_TRUE(faceBuffer.Initialise());
+        oldFaces = SetFrameBuffer(&faceBuffer);
+        facesUsed = true;
+    }
+    CVexorFrameBuffer faceBuffer;
+    CVexorFrameBuffer* oldFaces = nullptr;
+    bool facesUsed = false;
 
     CPerson& MakeOfficer(int32_t id, int32_t birth, int32_t death = 260) {
         ResetNewOfficer(Db(), id);
@@ -341,6 +363,8 @@ TEST_F(Placement, TwoNewForcesFoundedWithTheirColoursStartTheGame) {
     const ParamGuard params{{510, 3000}, {511, 7000}, {514, 9000}};
     CPerson& first = MakeOfficer(1000, 180);
     CPerson& second = MakeOfficer(1001, 180);
+    first.Set(PF::face, 1201);
+    second.Set(PF::face, 1202);
     MakeOfficer(1002, 190).Set(PF::status, kStatusComing);  // not grown up: never a ruler
     for (CPerson* p : {&first, &second}) p->Set(PF::status, kStatusWaiting);
     const std::vector<CCity*> free = FreeCities(2);
@@ -355,7 +379,8 @@ TEST_F(Placement, TwoNewForcesFoundedWithTheirColoursStartTheGame) {
     lists.script.push_back({false, {0}});
     lists.script.push_back({false, {rowB - 1}});  // the first city has its force now
     bool forceButton = false, colourBefore = true;
-    std::string rulerShown, citiesShown, newForcesShown;
+    int32_t rulerFaceShown = -1, swatchBefore = -2, swatchAfter = -2;
+    std::string citiesShown, newForcesShown;
     bool usedColourOffered = true;
     const int32_t r = RunWithForces([&](const Open& o, int step) {
         switch (step) {
@@ -367,11 +392,12 @@ TEST_F(Placement, TwoNewForcesFoundedWithTheirColoursStartTheGame) {
             case 1:
                 if (!o.forces) return false;
                 colourBefore = o.forces->ColourButton(0).IsEnabled();
+                swatchBefore = o.forces->SwatchColour(0);
                 Click(o.forces->RulerButton(0));
                 return true;
             case 2:
                 if (!o.forces) return false;
-                rulerShown = o.forces->RulerText(0);
+                rulerFaceShown = o.forces->RulerFace(0);
                 citiesShown = o.forces->CityCountText(0);
                 Click(o.forces->ColourButton(0));
                 return true;
@@ -381,6 +407,7 @@ TEST_F(Placement, TwoNewForcesFoundedWithTheirColoursStartTheGame) {
                 return true;
             case 4:
                 if (!o.forces) return false;
+                swatchAfter = o.forces->SwatchColour(0);
                 Click(o.forces->RulerButton(1));
                 return true;
             case 5:
@@ -409,7 +436,9 @@ TEST_F(Placement, TwoNewForcesFoundedWithTheirColoursStartTheGame) {
     EXPECT_TRUE(forceButton);
     EXPECT_FALSE(colourBefore) << "a row without force has no colour to change";
     EXPECT_FALSE(usedColourOffered);
-    EXPECT_EQ(rulerShown, first.GetFullName());
+    EXPECT_EQ(rulerFaceShown, first.Get(PF::face)) << "the row shows the ruler's portrait";
+    EXPECT_EQ(swatchBefore, -1) << "no force, no colour";
+    EXPECT_EQ(swatchAfter, 42);
     EXPECT_EQ(citiesShown, " 1");
     EXPECT_EQ(newForcesShown, "  2");
     ASSERT_GE(lists.seen.size(), 4u);
@@ -532,6 +561,7 @@ TEST_F(Placement, TheDissolveButtonGivesTheForceItsColourBackAndEmptiesItsCity) 
     const ParamGuard params{{510, 2500}};
     CPerson& a = MakeOfficer(1000, 180);
     a.Set(PF::status, kStatusWaiting);
+    a.Set(PF::face, 1203);
     const std::vector<CCity*> free = FreeCities(1);
     const int32_t id = GetNewForceId(Db(), 0);
     ASSERT_TRUE(SetUpNewForce(Db(), 0, a, *free[0]));
@@ -539,16 +569,20 @@ TEST_F(Placement, TheDissolveButtonGivesTheForceItsColourBackAndEmptiesItsCity) 
     RefreshCityStores(Db());
     ASSERT_EQ(free[0]->Get(CityField::troops), 2500);
     CNewForceManageDlg* shown = nullptr;
-    std::string rulerAfter;
-    bool rulerButtonAfter = false, dissolveAfter = true;
+    int32_t faceBefore = -1, faceAfter = 0;
+    std::string captionAfter;
+    bool rulerButtonAfter = false, dissolveAfter = true, dissolved = false;
     FrameScript frames([&] {
         auto* d = dynamic_cast<CNewForceManageDlg*>(GetDisplayManager()->ModalView());
         if (!d) return;
         if (!shown) {
             shown = d;
+            faceBefore = d->RulerFace(0);
             Click(d->DissolveButton(0));
-        } else if (rulerAfter.empty() && !IsNewForceInUse(Db(), 0)) {
-            rulerAfter = d->RulerText(0);
+        } else if (!dissolved && !IsNewForceInUse(Db(), 0)) {
+            dissolved = true;
+            faceAfter = d->RulerFace(0);
+            captionAfter = d->RulerButton(0).Caption();
             rulerButtonAfter = d->RulerButton(0).IsEnabled();
             dissolveAfter = d->DissolveButton(0).IsEnabled();
             Click(*d->StandardButton(CStartupBaseDialog::kFirst));
@@ -558,7 +592,9 @@ TEST_F(Placement, TheDissolveButtonGivesTheForceItsColourBackAndEmptiesItsCity) 
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(IsNewForceInUse(Db(), 0));
     EXPECT_EQ(ForceById(id)->Get(ForceField::colour), id);
-    EXPECT_EQ(rulerAfter, platform::Utf8ToSjis("－"));
+    EXPECT_EQ(faceBefore, a.Get(PF::face));
+    EXPECT_EQ(faceAfter, -1) << "no ruler, no portrait";
+    EXPECT_EQ(captionAfter, platform::Utf8ToSjis("－"));
     EXPECT_TRUE(rulerButtonAfter) << "a waiting officer and a free city again";
     EXPECT_FALSE(dissolveAfter);
     EXPECT_EQ(free[0]->Get(CityField::troops), 0);
@@ -674,6 +710,145 @@ TEST_F(Placement, ANewRulerSendsTheOldOneBackAndBackingOutOfTheColoursKeepsTheCo
     EXPECT_EQ(old.Get(PF::status), kStatusWaiting);
     EXPECT_TRUE(old.IsNone(PF::location));
     EXPECT_TRUE(old.IsNone(PF::district));
+}
+
+TEST_F(Placement, EachRowShowsItsRulersPortraitAndANewRulersFaceReplacesIt) {
+    constexpr int32_t kFirstFace = 1201, kNextFace = 1212, kNoPicture = 1250;
+    // The portraits 1200-1236, as the other new-officer screens' cases draw them.
+    std::array<int32_t, 37> bank{};
+    for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = 1200 + static_cast<int32_t>(i);
+    UseFaces(bank);
+    CPerson& first = MakeOfficer(1000, 180);
+    CPerson& next = MakeOfficer(1001, 180);
+    CPerson& faceless = MakeOfficer(1002, 180);
+    first.Set(PF::face, kFirstFace);
+    next.Set(PF::face, kNextFace);
+    faceless.Set(PF::face, kNoPicture);
+    for (CPerson* p : {&first, &next, &faceless}) p->Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(2);
+    ASSERT_EQ(free.size(), 2u);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, first, *free[0]));
+    ASSERT_TRUE(SetUpNewForce(Db(), 1, faceless, *free[1]));
+    const int32_t id = GetNewForceId(Db(), 0);
+    // The ruler list of force 0: its present ruler, then the waiting officer.
+    lists.script = {{false, {1}}, {false, {CityRow(*free[0], id)}}};
+
+    // Whether the row's portrait holds the face's small picture (the unknown face for a face
+    // without one), and the ruler button shows it.
+    const auto showsFace = [](CNewForceManageDlg& d, int row, int32_t face) {
+        const CVexorSurface* shown = d.RulerPortrait(row);
+        const CVexorSurface* button = d.RulerButton(row).GetStateSurface(0);
+        if (!shown || !button) return false;
+        const VxPoint size = CNewForceManageDlg::kPortraitSize;
+        CVexorSurface expected;
+        if (!expected.Create(size.x, size.y, &zngl::SystemAllocator())) return false;
+        if (DrawFaceInto(&expected, {0, 0, size.x, size.y}, face, 1, true) == 0) return false;
+        for (int32_t y = 0; y < size.y; ++y)
+            for (int32_t x = 0; x < size.x; ++x)
+                if (*shown->PixelAt(x, y) != *expected.PixelAt(x, y)) return false;
+        // The button blends the portrait over its middle (the face's alpha just below opaque).
+        const VxPoint at{(CNewForceManageDlg::kRulerSize.x - size.x) / 2, (CNewForceManageDlg::kRulerSize.y - size.y) / 2};
+        const uint32_t a = *button->PixelAt(at.x + size.x / 2, at.y + size.y / 2);
+        const uint32_t b = *expected.PixelAt(size.x / 2, size.y / 2);
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 4) return false;
+        return true;
+    };
+    struct Shown {
+        int32_t face = -2;
+        int drawn = -1;
+        bool pixels = false;
+    };
+    std::array<Shown, kNewForceCount> before{};
+    Shown after{};
+    bool accepted = false;
+    RunWithForces(
+        [&](const Open& o, int step) {
+            if (!o.forces) return false;
+            switch (step) {
+                case 0:
+                    for (int n = 0; n < kNewForceCount; ++n)
+                        before[static_cast<std::size_t>(n)] = {o.forces->RulerFace(n), o.forces->RulerFaceDrawn(n),
+                                                               showsFace(*o.forces, n, o.forces->RulerFace(n))};
+                    Click(o.forces->RulerButton(0));
+                    return true;
+                case 1:
+                    after = {o.forces->RulerFace(0), o.forces->RulerFaceDrawn(0), showsFace(*o.forces, 0, kNextFace)};
+                    accepted = true;
+                    Click(*o.forces->StandardButton(CStartupBaseDialog::kFirst));
+                    return true;
+                default: return false;
+            }
+        },
+        [&] {
+            ManageNewForces(Db());
+            return 0;
+        });
+    EXPECT_TRUE(accepted);
+    struct Case {
+        int row;
+        int32_t face;
+        int drawn;  // 1 the picture, 2 the unknown face, 0 nothing
+        bool pixels;
+    };
+    for (const Case& c : {Case{0, kFirstFace, 1, true}, Case{1, kNoPicture, 2, true}, Case{2, -1, 0, false},
+                          Case{3, -1, 0, false}}) {
+        SCOPED_TRACE(c.row);
+        const Shown& s = before[static_cast<std::size_t>(c.row)];
+        EXPECT_EQ(s.face, c.face);
+        EXPECT_EQ(s.drawn, c.drawn);
+        EXPECT_EQ(s.pixels, c.pixels);
+    }
+    EXPECT_EQ(ForceById(id)->Get(ForceField::ruler), next.GetId());
+    EXPECT_EQ(after.face, kNextFace);
+    EXPECT_EQ(after.drawn, 1);
+    EXPECT_TRUE(after.pixels) << "the new ruler's face replaces the old one's";
+}
+
+TEST_F(Placement, TheColourChoiceShowsEachColourAsASwatchAndATakenOneGrey) {
+    CPerson& a = MakeOfficer(1000, 180);
+    a.Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(1);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, a, *free[0]));
+    SetNewForceColour(Db(), 0, 44);
+    // The pixel in the middle of a colour button in its normal and its disabled look.
+    struct Middle {
+        uint32_t normal = 0, disabled = 0;
+        bool enabled = false;
+    };
+    std::array<Middle, 10> seen{};
+    bool shown = false;
+    int wait = 0;
+    FrameScript frames([&] {
+        auto* d = dynamic_cast<CNewForceColorDlg*>(GetDisplayManager()->ModalView());
+        if (!d || ++wait < 3 || shown) return;
+        shown = true;
+        for (int i = 0; i < 10; ++i) {
+            CVexorStrButton& b = d->ColourButton(i);
+            const CVexorSurface* normal = b.GetStateSurface(0);
+            const CVexorSurface* disabled = b.GetStateSurface(4);
+            if (!normal || !disabled) continue;
+            const VxPoint m{normal->width / 2, normal->height / 2};
+            seen[static_cast<std::size_t>(i)] = {*normal->PixelAt(m.x, m.y) | 0xFF000000u,
+                                                 *disabled->PixelAt(m.x, m.y) | 0xFF000000u, b.IsEnabled()};
+        }
+        Click(d->BackButton());
+    });
+    ChooseNewForceColour(Db(), 0);
+    ASSERT_TRUE(shown);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        const Middle& m = seen[static_cast<std::size_t>(i)];
+        const uint32_t colour = GetForceColour(kFirstNewForceColour + i, kShadeMain) | 0xFF000000u;
+        EXPECT_EQ(m.normal, colour) << "the colour fills the button's middle";
+        EXPECT_EQ(m.enabled, i != 4);
+        // Disabled, the swatch is grey: red, green and blue alike (the hatching's rim colour
+        // or the colour's grey).
+        const uint32_t r = (m.disabled >> 16) & 0xFF, g = (m.disabled >> 8) & 0xFF, b = m.disabled & 0xFF;
+        const bool grey = (r == g && g == b) || m.disabled == 0xFF2A2018u;
+        EXPECT_TRUE(grey) << std::hex << m.disabled;
+    }
+    EXPECT_EQ(GetNewForce(Db(), 0)->Get(ForceField::colour), 44);
 }
 
 TEST_F(Placement, ARightClickBacksOutOfTheColourChoice) {

@@ -13,6 +13,7 @@
 #include "editor/screens/officers/NewOfficerPlacement.h"
 #include "frame/Game.h"
 #include "frame/text/SjisTexts.h"
+#include "graphics/Surface.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "rules/core/SharedQueries.h"
@@ -24,6 +25,7 @@
 #include "ui/MessageService.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/Windows.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace PF = PersonField;
 
@@ -100,6 +102,39 @@ int32_t FindFreeDistrict(CGameData& db, int32_t preferred) {
 }
 
 std::string MessageText(int32_t id) { return GetMessageText(MessageRequest(id)); }
+
+constexpr uint32_t kSwatchRim = 0xFF2A2018u;
+constexpr uint32_t kSwatchEmpty = 0xFF4A4036u;
+
+// A colour's brightness as a dim grey.
+uint32_t GreyOf(uint32_t argb) {
+    const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    const uint32_t y = (r * 299 + g * 587 + b * 114) / 1000 / 2 + 48;
+    return 0xFF000000u | (y << 16) | (y << 8) | y;
+}
+
+// Paints a colour swatch into every state of a button: a dark rim around the colour (-1: an
+// empty plate). Inset keeps the button's own plate around it; greyed shows the disabled states
+// in grey.
+void PaintSwatch(CVexorStrButton& b, int32_t colour, bool greyed, int32_t inset = 0) {
+    const uint32_t argb = colour >= 0 ? (GetForceColour(colour, kShadeMain) | 0xFF000000u) : kSwatchEmpty;
+    for (int n = 0; n < kButtonStates; ++n) {
+        CVexorSurface* s = b.BaseSurface(n);
+        if (!s) continue;
+        const VxRect r{inset, inset, s->width - 2 * inset, s->height - 2 * inset};
+        s->FillRect({r.x, r.y, r.w, r.h}, kSwatchRim, 0);
+        s->FillRect({r.x + 2, r.y + 2, r.w - 4, r.h - 4}, argb, 0);
+        if (greyed && n >= 4) {
+            // Only the swatch goes grey and hatched: the plate around it keeps its look.
+            const uint32_t g = GreyOf(argb);
+            for (int32_t y = r.y + 2; y < r.y + r.h - 2; ++y)
+                for (int32_t x = r.x + 2; x < r.x + r.w - 2; ++x)
+                    if (uint32_t* px = s->PixelAt(x, y)) *px = (x + y) % 8 < 2 ? kSwatchRim : g;
+        }
+        MarkSurfaceWritten(*s);
+    }
+    b.Redraw();
+}
 
 }  // namespace
 
@@ -409,6 +444,14 @@ CNewForceManageDlg::CNewForceManageDlg(CGameData& db, bool changed) : db_(db), c
 
 CNewForceManageDlg::~CNewForceManageDlg() {
     if (IsOpen()) Close();
+    for (Row& row : rows_) FreePortrait(row);
+}
+
+void CNewForceManageDlg::FreePortrait(Row& row) {
+    DeleteSurface(row.portrait);
+    row.portrait = nullptr;
+    row.faceShown = -1;
+    row.faceDrawn = 0;
 }
 
 void CNewForceManageDlg::Open() {
@@ -419,37 +462,47 @@ void CNewForceManageDlg::Open() {
     Create();
     CreateStandardButtons();
     if (CStartupBaseView* client = Client()) {
-        // Four rows, centred in the part of the design frame the display shows.
+        // Four rows, centred in the part of the design frame the display shows: the ruler's
+        // portrait button, then the cities and the colour with their buttons, then dissolve.
         const VxRect f = GetDesignFrame();
         const VxPoint d = DisplaySize();
         const int32_t ax = std::max(f.x, 0), ay = std::max(f.y, 0);
         const int32_t aw = std::min(f.x + f.w, d.x) - ax, ah = std::min(f.y + f.h, d.y) - ay;
         const VxRect c = client->GetAbsoluteRect();
-        constexpr int32_t kRowWidth = 860, kRowHeight = 72, kRowStep = 88;
+        constexpr int32_t kRowWidth = 734, kRowStep = kRulerSize.y + 4;
         const int32_t left = ax + std::max(0, (aw - kRowWidth) / 2) - c.x;
         const int32_t top = ay + std::max(84, (ah - kNewForceCount * kRowStep) / 2) - c.y;
         const int32_t priority = record_.priority + 2;
         for (int n = 0; n < kNewForceCount; ++n) {
             Row& row = rows_[static_cast<std::size_t>(n)];
             const int32_t y = top + n * kRowStep;
+            const int32_t mid = y + kRulerSize.y / 2;  // the other controls stand on the row's middle
+            const int32_t x = left + kRulerSize.x + 16;
             const int32_t id = record_.clientId + 0x20 + n * 8;
-            row.ruler.Create(client, id, priority + 1, {left, y, 200, kRowHeight}, DialogAllocator());
+            row.ruler.Create(client, id, priority + 1, {left, y, kRulerSize.x, kRulerSize.y}, DialogAllocator());
             row.ruler.SetSkin(kRowSkin, 2);
-            row.cityCount.Create(DialogAllocator(), {left + 216, y + 20, 190, 32}, id + 1, priority,
-                                 {8, 80, 0, 96, 80, 2, 0}, client);
+            FreePortrait(row);
+            row.portrait = NewSurface(DialogAllocator());
+            if (row.portrait && !row.portrait->Create(kPortraitSize.x, kPortraitSize.y, DialogAllocator())) {
+                DeleteSurface(row.portrait);
+                row.portrait = nullptr;
+            }
+            row.cityCount.Create(DialogAllocator(), {x, mid - 16, 190, 32}, id + 1, priority, {8, 80, 0, 96, 80, 2, 0},
+                                 client);
             row.cityCount.SetCaption(SJ("都市"));
-            row.cities.Create(client, id + 2, priority + 1, {left + 410, y + 16, 80, 40}, DialogAllocator());
+            row.cities.Create(client, id + 2, priority + 1, {x + 194, mid - 20, 80, 40}, DialogAllocator());
             row.cities.SetSkin(kRowSkin, 2);
             row.cities.SetText(SJ("変更"));
-            row.colourLabel.Create(DialogAllocator(), {left + 506, y + 20, 96, 32}, id + 3, priority,
+            row.colourLabel.Create(DialogAllocator(), {x + 290, mid - 16, 96, 32}, id + 3, priority,
                                    {8, 80, 0, 96, 0, 0, 0}, client);
             row.colourLabel.SetCaption(SJ("勢力色"));
-            row.tile.Create(client, id + 6, priority + 1, {left + 604, y + 20, 52, 32}, DialogAllocator());
+            row.tile.Create(client, id + 6, priority + 1, {x + 390, mid - 14, 52, 28}, DialogAllocator());
             row.tile.SetInputEnabled(false);
-            row.colour.Create(client, id + 4, priority + 1, {left + 660, y + 16, 80, 40}, DialogAllocator());
+            row.swatch = -2;
+            row.colour.Create(client, id + 4, priority + 1, {x + 444, mid - 20, 80, 40}, DialogAllocator());
             row.colour.SetSkin(kRowSkin, 2);
             row.colour.SetText(SJ("変更"));
-            row.dissolve.Create(client, id + 5, priority + 1, {left + 760, y + 16, 100, 40}, DialogAllocator());
+            row.dissolve.Create(client, id + 5, priority + 1, {x + 544, mid - 20, 100, 40}, DialogAllocator());
             row.dissolve.SetSkin(kRowSkin, 2);
             row.dissolve.SetText(SJ("解散"));
         }
@@ -468,10 +521,13 @@ bool CNewForceManageDlg::DetachSprites() {
     if (built_) {
         CStartupBaseView* client = Client();
         for (Row& row : rows_) {
-            for (CVexorStrNarButton* b : {&row.ruler, &row.cities, &row.colour, &row.dissolve}) {
+            row.ruler.SetMarker(nullptr, {}, kButtonStates);
+            const std::array<CVexorStrButton*, 4> buttons{&row.ruler, &row.cities, &row.colour, &row.dissolve};
+            for (CVexorStrButton* b : buttons) {
                 if (client) client->RemoveChild(b);
                 b->Release();
             }
+            FreePortrait(row);
             if (client) client->RemoveChild(&row.tile);
             row.tile.Release();
             for (CParamView2* v : {&row.cityCount, &row.colourLabel}) {
@@ -497,7 +553,7 @@ void CNewForceManageDlg::RefreshRows() {
         if (const CCity* city = CityById(db_, c); city && city->IsValid() && city->GetForceId() < 0) freeCity = true;
     bool waiting = false;
     for (CPerson* p : PlaceableOfficers(db_)) waiting = waiting || WaitingUnplaced(db_, *p);
-    auto set = [](CVexorStrNarButton& b, bool on, int32_t message) {
+    auto set = [](auto& b, bool on, int32_t message) {
         b.SetEnabled(on);
         b.SetDisabledNarration(on ? "" : MessageText(message).c_str());
     };
@@ -508,17 +564,16 @@ void CNewForceManageDlg::RefreshRows() {
         const int32_t forceId = force ? force->Get(ForceField::id) : -1;
         const int32_t cities = inUse ? CountForceCities(db_, forceId) : 0;
         const CPerson* ruler = inUse ? OfficerById(db_, force->Get(ForceField::ruler)) : nullptr;
-        row.rulerText = ruler ? ruler->GetFullName() : std::string(SJ("－"));
-        row.ruler.SetText(row.rulerText.c_str());
+        ShowRuler(row, ruler);
         char buf[16];
         std::snprintf(buf, sizeof buf, "%2d", cities);
         row.cityText = buf;
         row.cityCount.SetValueText(row.cityText.c_str());
-        // The colour as a tile of its main shade.
         const int32_t colour = inUse ? force->Get(ForceField::colour) : -1;
-        const uint32_t argb = (colour >= 0 ? GetForceColour(colour, kShadeMain) : 0) | 0xFF000000u;
-        row.tile.SetTextColours({argb, argb, argb, argb, argb, argb});
-        row.tile.SetText(inUse ? SJ("■■") : "");
+        if (colour != row.swatch) {
+            PaintSwatch(row.tile, colour, false);
+            row.swatch = colour;
+        }
         if (!force) {
             set(row.ruler, false, kNoFreeCityMessage);
         } else if (inUse) {
@@ -537,11 +592,30 @@ void CNewForceManageDlg::RefreshRows() {
     }
 }
 
+void CNewForceManageDlg::ShowRuler(Row& row, const CPerson* ruler) {
+    const int32_t face = ruler ? ruler->Get(PF::face) : -1;
+    if (ruler && face == row.faceShown && row.faceDrawn) return;  // already shows him
+    row.faceShown = ruler ? face : -1;
+    row.faceDrawn = 0;
+    if (ruler && row.portrait) {
+        row.portrait->Clear();
+        // A face without picture shows the unknown face.
+        row.faceDrawn = DrawFaceInto(row.portrait, {0, 0, kPortraitSize.x, kPortraitSize.y}, face, 1, true);
+        MarkSurfaceWritten(*row.portrait);
+    }
+    // A row without ruler shows a dash in place of the portrait.
+    row.ruler.SetText(ruler ? "" : SJ("－"));
+    const VxRect at{(kRulerSize.x - kPortraitSize.x) / 2, (kRulerSize.y - kPortraitSize.y) / 2, kPortraitSize.x,
+                    kPortraitSize.y};
+    row.ruler.SetMarker(row.faceDrawn ? row.portrait : nullptr, {0, 0, kPortraitSize.x, kPortraitSize.y}, kButtonStates,
+                        &at);
+}
+
 void CNewForceManageDlg::OnEvent(const ViewNotification& n) {
     if (n.Is(ViewNotify::Click) && built_) {
         for (int i = 0; i < kNewForceCount; ++i) {
             Row& row = rows_[static_cast<std::size_t>(i)];
-            const std::array<CVexorStrNarButton*, 3> results{&row.ruler, &row.cities, &row.colour};
+            const std::array<CVexorButton*, 3> results{&row.ruler, &row.cities, &row.colour};
             for (int k = 0; k < 3; ++k)
                 if (results[static_cast<std::size_t>(k)]->Id() == n.id && results[static_cast<std::size_t>(k)]->IsEnabled()) {
                     result_ = k * 4 + i;
@@ -601,10 +675,8 @@ void CNewForceColorDlg::Open() {
             b.Create(client, record_.clientId + 0x30 + i, priority + 1,
                      {left + (i % 5) * 96, top + 48 + (i / 5) * 80, 88, 72}, DialogAllocator());
             b.SetSkin(kRowSkin, 2);
-            const uint32_t argb = GetForceColour(colour, kShadeMain) | 0xFF000000u;
             // A colour some force has shows grey.
-            b.SetTextColours({argb, argb, argb, argb, 0xFF606060u, 0xFF606060u});
-            b.SetText(SJ("■■"));
+            PaintSwatch(b, colour, true, 12);
         }
         back_.Create(client, record_.clientId + 0x40, priority + 1, {left + kWidth - 120, top + 48 + 2 * 80 + 8, 120, 48},
                      DialogAllocator());

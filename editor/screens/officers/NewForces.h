@@ -1,7 +1,8 @@
 // New forces founded in the placement step before a game: up to four, each led by one of the
 // user's officers from a city without force, with further cities and a colour of its own. The
 // scenario's last four force slots (ids 36 to 39) serve as the new forces. CNewForceManageDlg
-// shows one row per new force; CNewForceColorDlg offers the ten colours of new forces.
+// shows one row per new force (the ruler's portrait as its button, the cities, the colour);
+// CNewForceColorDlg offers the ten colours of new forces.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@ class CCity;
 class CForce;
 class CGameData;
 class CPerson;
+class CVexorSurface;
 
 inline constexpr int kNewForceCount = 4;
 inline constexpr int32_t kFirstNewForceId = 36;
@@ -81,20 +83,38 @@ public:
     bool Changed() const { return changed_; }
 
     void RefreshRows();
-    CVexorStrNarButton& RulerButton(int n) { return rows_[static_cast<std::size_t>(n)].ruler; }
+    // The ruler's portrait (the 90 x 128 face, drawn smaller) as the row's ruler button.
+    static constexpr VxPoint kPortraitSize{66, 94};
+    static constexpr VxPoint kRulerSize{74, 102};
+    CVexorMarkerNarButton& RulerButton(int n) { return rows_[static_cast<std::size_t>(n)].ruler; }
     CVexorStrNarButton& CitiesButton(int n) { return rows_[static_cast<std::size_t>(n)].cities; }
     CVexorStrNarButton& ColourButton(int n) { return rows_[static_cast<std::size_t>(n)].colour; }
     CVexorStrNarButton& DissolveButton(int n) { return rows_[static_cast<std::size_t>(n)].dissolve; }
     const std::string& CityCountText(int n) const { return rows_[static_cast<std::size_t>(n)].cityText; }
-    const std::string& RulerText(int n) const { return rows_[static_cast<std::size_t>(n)].rulerText; }
+    // The face number the row's portrait shows (-1: the row has no ruler) and how it came out:
+    // 1 the face's picture, 2 the unknown face, 0 nothing.
+    int32_t RulerFace(int n) const { return rows_[static_cast<std::size_t>(n)].faceShown; }
+    int RulerFaceDrawn(int n) const { return rows_[static_cast<std::size_t>(n)].faceDrawn; }
+    const CVexorSurface* RulerPortrait(int n) const { return rows_[static_cast<std::size_t>(n)].portrait; }
+    // The colour the row's swatch shows (-1: none).
+    int32_t SwatchColour(int n) const { return rows_[static_cast<std::size_t>(n)].swatch; }
 
 private:
     struct Row {
-        CVexorStrNarButton ruler, cities, colour, dissolve;
+        CVexorMarkerNarButton ruler;
+        CVexorStrNarButton cities, colour, dissolve;
         CParamView2 cityCount, colourLabel;
-        CVexorStrButton tile;  // the colour, shown only
-        std::string rulerText, cityText;
+        CVexorStrButton tile;               // the colour, shown only
+        CVexorSurface* portrait = nullptr;  // the ruler's face the ruler button shows
+        int32_t faceShown = -1;
+        int faceDrawn = 0;
+        int32_t swatch = -2;  // the colour painted into the tile (-2: not yet)
+        std::string cityText;
     };
+    // Draws the ruler's face into the row's portrait (again only when he changed).
+    void ShowRuler(Row& row, const CPerson* ruler);
+    static void FreePortrait(Row& row);
+
     CGameData& db_;
     std::array<Row, kNewForceCount> rows_;
     bool built_ = false;

@@ -2,9 +2,10 @@
 // officer filled by the automatic setting, basic page), "new-officer-personal" (its personal
 // page) and "new-officer-placement" (the placement dialog before a game with two officers
 // taking part, one placed), "new-force-manage" (the new forces' management with one force
-// founded on two cities in a colour of its own) and "new-force-colour" (the colour choice with
-// that colour taken). The regions: the names, the values and buttons of the page shown, the
-// tabs; the placement's counts and buttons; the forces' rows; the colour buttons.
+// founded on two cities in a colour of its own, a second one whose ruler's face has no picture)
+// and "new-force-colour" (the colour choice with both colours taken). The regions: the names, the values and buttons of the page shown, the
+// tabs; the placement's counts and buttons; the forces' rows (a portrait, an unknown face, the
+// empty ones); the colour buttons.
 #include <algorithm>
 #include <memory>
 
@@ -23,8 +24,12 @@
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/widgets/Windows.h"
+#include "ui/widgets/pictures/FaceCache.h"
 
 namespace {
+
+// A face number the sample banks keep no picture for.
+constexpr int32_t kFaceWithoutPicture = 1999;
 
 DialogCreateRecord FullRecord(zngl::IMemoryAllocator* allocator) {
     DialogCreateRecord r;
@@ -148,8 +153,10 @@ private:
     std::unique_ptr<CNewBushouManageDlg> dialog_;
 };
 
-// The new forces' management ("manage") or the colour choice over it: officer 1000 leads new
-// force 0 from two cities taken out of their forces, in colour 43.
+// The new forces' management ("manage") or the colour choice on its own: officer 1000 leads new
+// force 0 from two cities taken out of their forces, in colour 43, under the face of the
+// scenario officer he was named after; officer 1001 leads new force 1 from a third city in
+// colour 46 under a face without picture (the unknown face); officer 1002 waits for a force.
 class NewForcePage final : public SampleDataPageStage {
 public:
     NewForcePage(zngl::IMemoryAllocator* a, bool colours) : SampleDataPageStage(a), colours_(colours) {}
@@ -169,26 +176,32 @@ public:
         CGameData& db = StartSampleWorld(width, height);
         MarkScenarioChosen(db);
         const int32_t year = db.GetCurrentYear();
-        for (int32_t id = 1000; id < 1002; ++id)
+        for (int32_t id = 1000; id < 1003; ++id)
             NamedNewOfficer(db, id, 30 + id - 1000, year - 30, year + 40).Set(PersonField::status, kStatusWaiting);
+        CPerson& ruler = *db.GetPersonElement().GetPerson(1000);
+        CPerson& second = *db.GetPersonElement().GetPerson(1001);
+        ruler.Set(PersonField::face, db.GetPersonElement().GetPerson(30)->Get(PersonField::face));
+        second.Set(PersonField::face, kFaceWithoutPicture);
         std::vector<CCity*> cities;
-        for (uint32_t c = 0; c < 40 && cities.size() < 3; ++c)
+        for (uint32_t c = 0; c < 40 && cities.size() < 4; ++c)
             if (CCity* city = db.GetCityElement().GetCity(c); city && city->IsValid()) {
                 city->Set(CityField::district, -1);
                 cities.push_back(city);
             }
         db.RelinkGameData();
-        if (cities.size() < 3 || GetNewForceId(db, 0) < 0) return false;
-        CPerson& ruler = *db.GetPersonElement().GetPerson(1000);
-        if (!SetUpNewForce(db, 0, ruler, *cities[0])) return false;
+        if (cities.size() < 4 || GetNewForceId(db, 1) < 0 || FacePictureExists(kFaceWithoutPicture, 1)) return false;
+        if (!SetUpNewForce(db, 0, ruler, *cities[0]) || !SetUpNewForce(db, 1, second, *cities[2])) return false;
         SetNewForceCities(db, 0, {cities[1]});
         SetNewForceColour(db, 0, 43);
+        SetNewForceColour(db, 1, 46);
         RefreshCityStores(db);
-        dialog_ = std::make_unique<CNewForceManageDlg>(db, false);
-        dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
-        dialog_->SetUp(FullRecord(allocator_));
-        dialog_->Open();
-        if (colours_) {
+        // The management closes while the colour choice is open, as in the game.
+        if (!colours_) {
+            dialog_ = std::make_unique<CNewForceManageDlg>(db, false);
+            dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
+            dialog_->SetUp(FullRecord(allocator_));
+            dialog_->Open();
+        } else {
             colourDialog_ = std::make_unique<CNewForceColorDlg>(db);
             DialogCreateRecord r = FullRecord(allocator_);
             r.priority = 32;
@@ -197,9 +210,12 @@ public:
             colourDialog_->Open();
         }
         for (int i = 0; i < 10; ++i) StepFrame();
-        if (colours_) return !colourDialog_->ColourButton(3).IsEnabled() && colourDialog_->ColourButton(0).IsEnabled();
+        if (colours_)
+            return !colourDialog_->ColourButton(3).IsEnabled() && !colourDialog_->ColourButton(6).IsEnabled() &&
+                   colourDialog_->ColourButton(0).IsEnabled();
         return dialog_->CityCountText(0) == " 2" && dialog_->ColourButton(0).IsEnabled() &&
-               !dialog_->ColourButton(1).IsEnabled();
+               dialog_->RulerFaceDrawn(0) == 1 && dialog_->RulerFaceDrawn(1) == 2 && dialog_->RulerFace(2) < 0 &&
+               !dialog_->ColourButton(2).IsEnabled();
     }
 
     std::vector<GalleryRegion> Regions() const override {
@@ -209,7 +225,9 @@ public:
                                           colourDialog_->ColourButton(9).GetAbsoluteRect()))},
                     {"back", clip(colourDialog_->BackButton().GetAbsoluteRect())}};
         return {{"founded row", clip(Span(dialog_->RulerButton(0).GetAbsoluteRect(), dialog_->DissolveButton(0).GetAbsoluteRect()))},
-                {"empty rows", clip(Span(dialog_->RulerButton(1).GetAbsoluteRect(), dialog_->DissolveButton(3).GetAbsoluteRect()))}};
+                {"unknown face row",
+                 clip(Span(dialog_->RulerButton(1).GetAbsoluteRect(), dialog_->DissolveButton(1).GetAbsoluteRect()))},
+                {"empty rows", clip(Span(dialog_->RulerButton(2).GetAbsoluteRect(), dialog_->DissolveButton(3).GetAbsoluteRect()))}};
     }
 
 private:
