@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/GameProgress.h"
@@ -34,6 +36,7 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/rules/RequestText.h"
 #include "ui/inputs/NumericInput.h"
+#include "ui/markers/MarkerViews.h"
 
 namespace {
 
@@ -600,6 +603,61 @@ TEST_F(CityEditorTest, TheCityMarksFollowTheWorkingRecordAndTheLiveCitysCutOff) 
         EXPECT_EQ(e.MarkShown(3), k.cutOff != 0);
     }
     City(c).SetCutOff(0);
+}
+
+// What a marker view shows: whether it is up, its text and its frame's character.
+struct MarkLook {
+    bool shown;
+    std::string text;
+    char glyph;
+};
+MarkLook LookOf(const CMarkerView& m) {
+    const marker::Glyph* g = m.Label().CurrentGlyph();
+    return {m.IsShown(), m.Label().Text(), g ? g->character : '\0'};
+}
+
+TEST_F(CityEditorTest, TheTechnologyMarksShowTheFirstNineEntriesAndFollowTheChosenTechnologies) {
+    std::vector<int32_t> techs;
+    for (uint32_t t = 0; t < 37 && techs.size() < 3; ++t)
+        if (const CCityTech* tech = db->GetCityTechElement().GetCityTech(t); tech && tech->IsValid())
+            techs.push_back(static_cast<int32_t>(t));
+    ASSERT_EQ(techs.size(), 3u);
+    auto nameOf = [&](int32_t id) {
+        return std::string(db->GetCityTechElement().GetCityTech(static_cast<uint32_t>(id))->GetName());
+    };
+    const int32_t c = ids[0];
+    // A held entry, an empty one, a held one; the tenth entry is past the marks.
+    const std::array<int32_t, 12> entries{techs[0], -1, techs[1], -1, -1, -1, -1, -1, -1, techs[2], -1, -1};
+    for (int32_t i = 0; i < 12; ++i) City(c).Set(CF::cityTechs, entries[static_cast<size_t>(i)], i);
+    CCityEdit& e = Open(c);
+    for (int32_t slot = 0; slot < kCityEditTechnologySlots; ++slot) {
+        ASSERT_NE(e.TechnologyMark(slot), nullptr) << slot;
+        EXPECT_FALSE(e.TechnologyMark(slot)->IsShown()) << "only on the technology page";
+    }
+    ShowPage(2);
+    auto expectMarks = [&](const std::array<int32_t, 9>& shown) {
+        for (int32_t slot = 0; slot < kCityEditTechnologySlots; ++slot) {
+            SCOPED_TRACE(slot);
+            const int32_t id = shown[static_cast<size_t>(slot)];
+            const MarkLook look = LookOf(*e.TechnologyMark(slot));
+            EXPECT_TRUE(look.shown);
+            EXPECT_EQ(look.text, id >= 0 ? nameOf(id) : std::string(SJ("－")));
+            EXPECT_EQ(look.glyph, id >= 0 ? '&' : '*') << "a held entry's marker is on, an empty one's off";
+        }
+    };
+    expectMarks({techs[0], -1, techs[1], -1, -1, -1, -1, -1, -1});
+
+    // Choosing the technologies changes the marks with the working copy.
+    TechnologyList list;
+    IListWindowView* previous = RegisterListWindow(kCityEditTechListKind, &list);
+    list.chooseTechs = {techs[1], techs[2]};
+    ClickView(*e.ChangeButton(3));
+    Step(kSlideFrames);
+    RegisterListWindow(kCityEditTechListKind, previous);
+    ASSERT_EQ(list.runs, 1);
+    ASSERT_EQ(list.chosenIds, (std::vector<int32_t>{techs[1], techs[2]}));
+    expectMarks({techs[1], techs[2], -1, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(City(c).Get(CF::cityTechs, 0), techs[0]) << "the live city keeps its entries until the apply";
 }
 
 TEST_F(CityEditorTest, TheForceColourMarkTakesTheHoldingForcesColourRounded) {
