@@ -616,6 +616,51 @@ MarkLook LookOf(const CMarkerView& m) {
     return {m.IsShown(), m.Label().Text(), g ? g->character : '\0'};
 }
 
+TEST_F(CityEditorTest, TheCityMarkViewsShowTheCitysTypeAndWhichOfItsFlagsApply) {
+    ASSERT_GE(ids.size(), 3u);
+    struct Case {
+        int32_t type, seat, cutOff;
+    };
+    const Case cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 1, 1}, {0, 0, 0}};
+    int fronts = 0, quiet = 0;
+    for (size_t n = 0; n < ids.size() && n < std::size(cases); ++n) {
+        const int32_t c = ids[n];
+        const Case& k = cases[n];
+        SCOPED_TRACE(c);
+        const CCityType* type = db->GetCityTypeElement().GetCityType(static_cast<uint32_t>(k.type));
+        ASSERT_NE(type, nullptr);
+        const int32_t typeBefore = City(c).Get(CF::cityType);
+        City(c).Set(CF::cityType, k.type);
+        City(c).Set(CF::isProvinceSeat, k.seat);
+        City(c).SetCutOff(k.cutOff);
+        // "前線": a neighbour the holding force may attack.
+        int32_t front = 0, effective = 0;
+        CityFindHostileNeighbour(*db, City(c), &front, &effective);
+        (front == 1 ? fronts : quiet)++;
+        CCityEdit& e = Open(c);
+        const bool applies[4] = {true, k.seat != 0, front == 1, k.cutOff != 0};
+        const std::string texts[4] = {std::string(type->GetName()), SJ("州都"), SJ("前線"), SJ("分断")};
+        // The city marks stand on every page.
+        for (int32_t page : {0, 2}) {
+            ShowPage(page);
+            for (int32_t i = 0; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_NE(e.Mark(i), nullptr);
+                const MarkLook look = LookOf(*e.Mark(i));
+                EXPECT_EQ(look.shown, applies[i]);
+                if (applies[i]) {
+                    EXPECT_EQ(look.text, texts[i]);
+                }
+            }
+        }
+        Close();
+        City(c).Set(CF::cityType, typeBefore);
+        City(c).SetCutOff(0);
+    }
+    EXPECT_GT(fronts, 0) << "the world has a front city among the first";
+    EXPECT_GT(quiet, 0) << "and one without a hostile neighbour";
+}
+
 TEST_F(CityEditorTest, TheTechnologyMarksShowTheFirstNineEntriesAndFollowTheChosenTechnologies) {
     std::vector<int32_t> techs;
     for (uint32_t t = 0; t < 37 && techs.size() < 3; ++t)
