@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/GameProgress.h"
@@ -34,6 +36,7 @@
 #include "tests/editor/EditorFixture.h"
 #include "tests/rules/RequestText.h"
 #include "ui/inputs/NumericInput.h"
+#include "ui/markers/MarkerViews.h"
 
 namespace {
 
@@ -600,6 +603,106 @@ TEST_F(CityEditorTest, TheCityMarksFollowTheWorkingRecordAndTheLiveCitysCutOff) 
         EXPECT_EQ(e.MarkShown(3), k.cutOff != 0);
     }
     City(c).SetCutOff(0);
+}
+
+// What a marker view shows: whether it is up, its text and its frame's character.
+struct MarkLook {
+    bool shown;
+    std::string text;
+    char glyph;
+};
+MarkLook LookOf(const CMarkerView& m) {
+    const marker::Glyph* g = m.Label().CurrentGlyph();
+    return {m.IsShown(), m.Label().Text(), g ? g->character : '\0'};
+}
+
+TEST_F(CityEditorTest, TheCityMarkViewsShowTheCitysTypeAndWhichOfItsFlagsApply) {
+    ASSERT_GE(ids.size(), 3u);
+    struct Case {
+        int32_t type, seat, cutOff;
+    };
+    const Case cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 1, 1}, {0, 0, 0}};
+    int fronts = 0, quiet = 0;
+    for (size_t n = 0; n < ids.size() && n < std::size(cases); ++n) {
+        const int32_t c = ids[n];
+        const Case& k = cases[n];
+        SCOPED_TRACE(c);
+        const CCityType* type = db->GetCityTypeElement().GetCityType(static_cast<uint32_t>(k.type));
+        ASSERT_NE(type, nullptr);
+        const int32_t typeBefore = City(c).Get(CF::cityType);
+        City(c).Set(CF::cityType, k.type);
+        City(c).Set(CF::isProvinceSeat, k.seat);
+        City(c).SetCutOff(k.cutOff);
+        // "前線": a neighbour the holding force may attack.
+        int32_t front = 0, effective = 0;
+        CityFindHostileNeighbour(*db, City(c), &front, &effective);
+        (front == 1 ? fronts : quiet)++;
+        CCityEdit& e = Open(c);
+        const bool applies[4] = {true, k.seat != 0, front == 1, k.cutOff != 0};
+        const std::string texts[4] = {std::string(type->GetName()), SJ("州都"), SJ("前線"), SJ("分断")};
+        // The city marks stand on every page.
+        for (int32_t page : {0, 2}) {
+            ShowPage(page);
+            for (int32_t i = 0; i < 4; ++i) {
+                SCOPED_TRACE(i);
+                ASSERT_NE(e.Mark(i), nullptr);
+                const MarkLook look = LookOf(*e.Mark(i));
+                EXPECT_EQ(look.shown, applies[i]);
+                if (applies[i]) {
+                    EXPECT_EQ(look.text, texts[i]);
+                }
+            }
+        }
+        Close();
+        City(c).Set(CF::cityType, typeBefore);
+        City(c).SetCutOff(0);
+    }
+    EXPECT_GT(fronts, 0) << "the world has a front city among the first";
+    EXPECT_GT(quiet, 0) << "and one without a hostile neighbour";
+}
+
+TEST_F(CityEditorTest, TheTechnologyMarksShowTheFirstNineEntriesAndFollowTheChosenTechnologies) {
+    std::vector<int32_t> techs;
+    for (uint32_t t = 0; t < 37 && techs.size() < 3; ++t)
+        if (const CCityTech* tech = db->GetCityTechElement().GetCityTech(t); tech && tech->IsValid())
+            techs.push_back(static_cast<int32_t>(t));
+    ASSERT_EQ(techs.size(), 3u);
+    auto nameOf = [&](int32_t id) {
+        return std::string(db->GetCityTechElement().GetCityTech(static_cast<uint32_t>(id))->GetName());
+    };
+    const int32_t c = ids[0];
+    // A held entry, an empty one, a held one; the tenth entry is past the marks.
+    const std::array<int32_t, 12> entries{techs[0], -1, techs[1], -1, -1, -1, -1, -1, -1, techs[2], -1, -1};
+    for (int32_t i = 0; i < 12; ++i) City(c).Set(CF::cityTechs, entries[static_cast<size_t>(i)], i);
+    CCityEdit& e = Open(c);
+    for (int32_t slot = 0; slot < kCityEditTechnologySlots; ++slot) {
+        ASSERT_NE(e.TechnologyMark(slot), nullptr) << slot;
+        EXPECT_FALSE(e.TechnologyMark(slot)->IsShown()) << "only on the technology page";
+    }
+    ShowPage(2);
+    auto expectMarks = [&](const std::array<int32_t, 9>& shown) {
+        for (int32_t slot = 0; slot < kCityEditTechnologySlots; ++slot) {
+            SCOPED_TRACE(slot);
+            const int32_t id = shown[static_cast<size_t>(slot)];
+            const MarkLook look = LookOf(*e.TechnologyMark(slot));
+            EXPECT_TRUE(look.shown);
+            EXPECT_EQ(look.text, id >= 0 ? nameOf(id) : std::string(SJ("－")));
+            EXPECT_EQ(look.glyph, id >= 0 ? '&' : '*') << "a held entry's marker is on, an empty one's off";
+        }
+    };
+    expectMarks({techs[0], -1, techs[1], -1, -1, -1, -1, -1, -1});
+
+    // Choosing the technologies changes the marks with the working copy.
+    TechnologyList list;
+    IListWindowView* previous = RegisterListWindow(kCityEditTechListKind, &list);
+    list.chooseTechs = {techs[1], techs[2]};
+    ClickView(*e.ChangeButton(3));
+    Step(kSlideFrames);
+    RegisterListWindow(kCityEditTechListKind, previous);
+    ASSERT_EQ(list.runs, 1);
+    ASSERT_EQ(list.chosenIds, (std::vector<int32_t>{techs[1], techs[2]}));
+    expectMarks({techs[1], techs[2], -1, -1, -1, -1, -1, -1, -1});
+    EXPECT_EQ(City(c).Get(CF::cityTechs, 0), techs[0]) << "the live city keeps its entries until the apply";
 }
 
 TEST_F(CityEditorTest, TheForceColourMarkTakesTheHoldingForcesColourRounded) {

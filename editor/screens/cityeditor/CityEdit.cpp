@@ -42,10 +42,9 @@ constexpr L kCount{10, 40, 2, 70, 70, 1, 0};
 constexpr L kHeading{10, 560, 0, 0, 0, 0, kPanelAltBar};
 constexpr L kValue{10, 60, 2, 90, 120, 1, 0};
 constexpr L kStock{8, 56, 2, 80, 112, 1, 0};
-constexpr L kTechnologyName{10, 200, 0, 0, 0, 0, 0};
 
-// Header, the basic page, the equipment page, the technology page.
-constexpr std::array<DetailsPanelPlace, 37> kPlaces{{
+// Header, the basic page, the equipment page, the technology page's heading.
+constexpr std::array<DetailsPanelPlace, 28> kPlaces{{
     {{191, 9, 140, 36}, kName, 0, kAll},
     {{331, 9, 170, 36}, kShort, 3, kAll},
     // basic page: force, corps, region; serving, free, captive; the heading; troops,
@@ -77,20 +76,10 @@ constexpr std::array<DetailsPanelPlace, 37> kPlaces{{
     {{591, 285, 200, 36}, kStock, 67, kEquipment},
     {{191, 321, 200, 36}, kStock, 68, kEquipment},
     {{391, 321, 200, 36}, kStock, 69, kEquipment},
-    // technology page: the heading and nine names
+    // technology page: the heading over the technology marks
     {{191, 64, 640, 36}, kHeading, -1, kTechnology},
-    {{191, 104, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{411, 104, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{631, 104, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{191, 144, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{411, 144, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{631, 144, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{191, 184, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{411, 184, 220, 36}, kTechnologyName, -1, kTechnology},
-    {{631, 184, 220, 36}, kTechnologyName, -1, kTechnology},
 }};
 constexpr int32_t kCityHeading = 8, kArmsHeading = 18, kArmamentHeading = 21, kTechnologyHeading = 27;
-constexpr int32_t kFirstTechnologyPanel = 28;
 constexpr size_t kNameBytes = 4, kSecondNameBytes = 6;
 constexpr int32_t kNameColumn = 0;
 // The change buttons: the basic page's, the equipment page's two.
@@ -107,6 +96,15 @@ constexpr std::array<VxRect, 4> kMarkRects{VxRect{511, 14, 88, 28}, VxRect{601, 
                                            VxRect{701, 14, 48, 28}};
 constexpr std::array<char, 4> kMarkKinds{34, 36, 35, 37};
 constexpr int32_t kMarkId = 0x1810;
+// The technology marks, three to a row under the heading: a listed technology's name on the
+// marker of a held entry, the placeholder on the marker of an empty one.
+constexpr VxRect TechnologyMarkRect(int32_t k) { return {191 + 190 * (k % 3), 110 + 36 * (k / 3), 180, 28}; }
+constexpr int32_t kTechnologyMarkId = 0x1820;
+constexpr char kListedTechnology = 38, kEmptyTechnology = 42;
+constexpr const char* kEmptyTechnologyText = SJ("－");
+// The title plate over the list and its label.
+constexpr VxRect kTitlePlateRect{0, 10, 162, 32};
+constexpr VxRect kTitleLabelRect{42, 16, 80, 20};
 constexpr int32_t kTypeColumn = 10;
 // The governor's portrait on the basic and equipment pages.
 constexpr VxRect kPortraitRect{551, 44, 96, 122};
@@ -265,6 +263,12 @@ void CCityEdit::BuildControls() {
         if (m->Create(kMarkRects[i], a, IdBase() + kMarkId + static_cast<int32_t>(i), pri + 2, kMarkKinds[i], parent))
             marks_[i] = std::move(m);
     }
+    for (size_t k = 0; k < techMarks_.size(); ++k) {
+        auto m = std::make_unique<CMarkerView>();
+        const int32_t slot = static_cast<int32_t>(k);
+        if (m->Create(TechnologyMarkRect(slot), a, IdBase() + kTechnologyMarkId + slot, pri + 3, kEmptyTechnology, parent))
+            techMarks_[k] = std::move(m);
+    }
     const VxPoint o = ClientOrigin();
     if (portrait_.CreateSurface(a, {o.x + kPortraitRect.x, o.y + kPortraitRect.y}, pri + 1,
                                 {kPortraitRect.w, kPortraitRect.h}, parent, true))
@@ -274,6 +278,10 @@ void CCityEdit::BuildControls() {
     MakeImageSprite(officerMark_, a,
                     {o.x + kOfficerMarkRect.x, o.y + kOfficerMarkRect.y, kOfficerMarkRect.w, kOfficerMarkRect.h},
                     pri + 3, parent, kColourSet, kOfficerMarkImage);
+    MakeTitlePlate(titlePlate_, a, {o.x + kTitlePlateRect.x, o.y + kTitlePlateRect.y}, pri + 3,
+                   {kTitlePlateRect.w, kTitlePlateRect.h}, parent);
+    MakeTitleLabel(title_, a, {o.x + kTitleLabelRect.x, o.y + kTitleLabelRect.y, kTitleLabelRect.w, kTitleLabelRect.h},
+                   pri + 4, parent, SJ("都市"));
     MakeTabs(kDetailsTabsAt, kDetailsTabSize, kDetailsTabPitch, kPageCaptions);
     for (int32_t i = 0; i < kCityEditPages; ++i)
         if (CVexorStrButton* t = Tab(i)) StyleTab(*t, kPageCaptions[i]);
@@ -312,18 +320,21 @@ void CCityEdit::ShowValues() {
                           .c_str());
     }
     for (int32_t slot = 0; slot < kCityEditTechnologySlots; ++slot) {
-        CParamView2* p = panels_.At(kFirstTechnologyPanel + slot);
-        if (!p) continue;
+        CMarkerView* m = techMarks_[static_cast<size_t>(slot)].get();
+        if (!m) continue;
         const int32_t id = city_.Get(CF::cityTechs, slot);
         const CCityTech* t =
             city_.IsNone(CF::cityTechs, slot) ? nullptr : db_.GetCityTechElement().GetCityTech(static_cast<uint32_t>(id));
-        p->SetCaption(t && t->IsValid() ? std::string(t->GetName()).c_str() : SJ("－"));
+        const bool listed = t && t->IsValid();
+        m->SetMarkGlyph(listed ? kListedTechnology : kEmptyTechnology);
+        m->SetText(listed ? std::string(t->GetName()).c_str() : kEmptyTechnologyText);
     }
     if (minimap_) minimap_->SetHighlightCity(live_);
     const ColumnDescriptor* type = GetCityColumn(kTypeColumn);
-    int32_t front = -1, effective = -1;
+    // "前線" when the holding force may attack a neighbour (the rule answers 1).
+    int32_t front = 0, effective = 0;
     CityFindHostileNeighbour(db_, city_, &front, &effective);
-    markShown_ = {true, city_.Get(CF::isProvinceSeat) != 0, front >= 0, live_->IsCutOff() != 0};
+    markShown_ = {true, city_.Get(CF::isProvinceSeat) != 0, front > 0, live_->IsCutOff() != 0};
     const char* texts[] = {type && type->text ? type->text(&city_) : "", SJ("州都"), SJ("前線"), SJ("分断")};
     for (size_t i = 0; i < marks_.size(); ++i)
         if (marks_[i] && markShown_[i]) marks_[i]->SetText(texts[i]);
@@ -461,6 +472,8 @@ void CCityEdit::HidePageWidgets() {
     }
     for (auto& b : changeButtons_)
         if (b) b->SetVisible(false);
+    for (auto& m : techMarks_)
+        if (m) m->SetVisible(false);
     if (minimap_) minimap_->Show(false);
     if (portrait_.OwnSurface()) portrait_.SetVisible(false);
 }
@@ -475,6 +488,16 @@ void CCityEdit::DrawPageInto(int32_t page, int32_t x) {
             p->DrawItemFrames(target, static_cast<int>(BlitOp::Blend), x - kPageArea.x, -kPageArea.y);
     }
     if (minimap_ && page != 2) minimap_->DrawOnto(target, x - kPageArea.x, -kPageArea.y);
+    if (page == 2)
+        for (size_t k = 0; k < techMarks_.size(); ++k) {
+            const CMarkerView* m = techMarks_[k].get();
+            if (!m) continue;
+            const VxRect r = TechnologyMarkRect(static_cast<int32_t>(k));
+            for (CVexorSurface* s : {m->FrameSurface(), m->LabelSurface()})
+                if (s)
+                    target->Blit(s, {r.x + x - kPageArea.x, r.y - kPageArea.y, s->width, s->height},
+                                 {0, 0, s->width, s->height}, 255, kNeutralColour, ScaleMode::OneToOne, BlitOp::Blend);
+        }
     MarkSurfaceWritten(*target);
 }
 
@@ -490,9 +513,13 @@ void CCityEdit::SetPageVisibility() {
     if (minimap_) minimap_->Show(shown && live_ && currentPage_ != 2);
     for (size_t i = 0; i < marks_.size(); ++i)
         if (marks_[i]) marks_[i]->SetVisible(shown && live_ && markShown_[i]);
+    for (auto& m : techMarks_)
+        if (m) m->SetVisible(shown && live_ && currentPage_ == 2);
     if (portrait_.OwnSurface()) portrait_.SetVisible(shown && live_ && hasPortrait_ && currentPage_ != 2);
     if (colour_.OwnSurface()) colour_.SetVisible(shown && live_);
     if (officerMark_.OwnSurface()) officerMark_.SetVisible(shown && live_ && playerOfficerHere_);
+    for (CImageSprite* sprite : {&titlePlate_, static_cast<CImageSprite*>(&title_)})
+        if (sprite->OwnSurface()) sprite->SetVisible(shown);
     if (Sliding()) HidePageWidgets();
     ShowSideBar(0, shown && currentPage_ != 0);
     ShowSideBar(1, shown && currentPage_ != kCityEditPages - 1);
@@ -505,12 +532,12 @@ void CCityEdit::SetVisible(bool on) {
 }
 
 void CCityEdit::AttachSprites() {
-    AttachOwnSprites(portrait_, colour_, officerMark_);
+    AttachOwnSprites(portrait_, colour_, officerMark_, titlePlate_, title_);
     CEditorFrame::AttachSprites();
 }
 
 bool CCityEdit::DetachSprites() {
-    DetachOwnSprites(portrait_, colour_, officerMark_);
+    DetachOwnSprites(portrait_, colour_, officerMark_, titlePlate_, title_);
     return CEditorFrame::DetachSprites();
 }
 
@@ -519,9 +546,12 @@ void CCityEdit::ReleaseWidgets() {
     for (auto& b : changeButtons_) ReleaseOwnedView(b);
     ReleaseChildView(minimap_);
     for (auto& m : marks_) ReleaseOwnedView(m);
+    for (auto& m : techMarks_) ReleaseOwnedView(m);
     portrait_.ReleaseSurface();
     colour_.ReleaseSurface();
     officerMark_.ReleaseSurface();
+    titlePlate_.ReleaseSurface();
+    title_.ReleaseSurface();
     panels_.Release();
     CEditorFrame::ReleaseWidgets();
 }

@@ -94,13 +94,21 @@ public:
         return i >= 0 && i < 4 ? changeButtons_[static_cast<size_t>(i)].get() : nullptr;
     }
     // Panels: the two header panels, then the basic page's, the equipment page's and the
-    // technology page's.
+    // technology page's heading.
     int32_t PanelCount() const { return panels_.Count(); }
     CParamView2* Panel(int32_t i) const { return panels_.At(i); }
     // The panel bound to a list column on a page (null: none).
     CParamView2* ColumnPanel(int32_t column, int32_t page) const;
     // Mark 0 the city type, 1 "州都", 2 "前線", 3 "分断": whether it shows.
     bool MarkShown(int32_t i) const { return i >= 0 && i < 4 && markShown_[static_cast<size_t>(i)]; }
+    CMarkerView* Mark(int32_t i) const { return i >= 0 && i < 4 ? marks_[static_cast<size_t>(i)].get() : nullptr; }
+    // The technology page's marks of the first nine technology entries (null: none made).
+    CMarkerView* TechnologyMark(int32_t slot) const {
+        return slot >= 0 && slot < kCityEditTechnologySlots ? techMarks_[static_cast<size_t>(slot)].get() : nullptr;
+    }
+    // The plate over the list and its label "都市".
+    const CImageSprite& TitlePlate() const { return titlePlate_; }
+    const CFontSprite& TitleLabel() const { return title_; }
     bool HasPortrait() const { return hasPortrait_; }
     // The force-colour mark's multiplier (the holding force's colour).
     uint32_t ForceTint() const { return tint_; }
@@ -136,6 +144,10 @@ private:
     // The city's type, "州都", "前線" and "分断", and the governor's portrait.
     std::array<std::unique_ptr<CMarkerView>, 4> marks_;
     std::array<bool, 4> markShown_{};
+    // The first nine technology entries: the technology's name, or the placeholder.
+    std::array<std::unique_ptr<CMarkerView>, kCityEditTechnologySlots> techMarks_;
+    CImageSprite titlePlate_;
+    CFontSprite title_;
     CImageSprite portrait_;
     bool hasPortrait_ = false;
     CImageSprite colour_;

@@ -4,8 +4,8 @@
 //   "city-editor-technology" the same on its technology page;
 //   "city-editor-dialog"     the city value dialog ("都市") open over the editor;
 //   "district-editor"        the district editor on the first district.
-// The regions named for the check: the editor's list, header and value panels, the change
-// buttons and tabs; the dialog's title, rows and buttons.
+// The regions named for the check: the editor's list, title plate, header and value panels,
+// city marks, technology marks, change buttons and tabs; the dialog's title, rows and buttons.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "editor/screens/cityeditor/EditValueDialogs.h"
 #include "graphics/display/DisplayManager.h"
 #include "tools/gallery/editor/EditorPageStage.h"
+#include "ui/markers/MarkerViews.h"
 
 namespace {
 
@@ -65,6 +66,13 @@ public:
         for (int32_t b = 0; b < 4; ++b)
             if (const CVexorStrButton* c = editor_->ChangeButton(b); c && c->IsShown())
                 out.push_back({"change " + std::to_string(b), Clip(c->GetAbsoluteRect())});
+        for (int32_t i = 0; i < 4; ++i)
+            if (const CMarkerView* m = editor_->Mark(i); m && m->IsShown())
+                out.push_back({"city mark " + std::to_string(i), Clip(m->GetAbsoluteRect())});
+        for (int32_t k = 0; k < kCityEditTechnologySlots; ++k)
+            if (const CMarkerView* m = editor_->TechnologyMark(k); m && m->IsShown())
+                out.push_back({"technology mark " + std::to_string(k), Clip(m->GetAbsoluteRect())});
+        if (editor_->TitlePlate().IsVisible()) out.push_back({"title", Clip(editor_->TitlePlate().Rect())});
         AddTabs(out, *editor_, kCityEditPages);
         return out;
     }
