@@ -18,13 +18,10 @@
 namespace {
 
 constexpr int32_t kOfficerNameKey = 1;
-CEditPersonElement* g_runningTable = nullptr;
 void (*g_previousListEntry)() = nullptr;
 bool g_listInstalled = false;
 
 }  // namespace
-
-CEditPersonElement* RunningOfficerEditData() { return g_runningTable; }
 
 std::vector<ListItem> OfficerEditListItems(CGameData& db) {
     std::vector<ListItem> items;
@@ -63,9 +60,7 @@ int32_t RunOfficerEditList(CGameData& db) {
     std::vector<ListItem> items = OfficerEditListItems(db);
 
     CEditPersonElement* const previousTable = GetCurrentEditPersons();
-    CEditPersonElement* const previousRunning = g_runningTable;
     SetCurrentEditPersons(&table);
-    g_runningTable = &table;
     ListContextHolder& holder = GetListContextHolder();
     holder.PushCode(kOfficerEditListCode);
     ListSelectionArgs a;
@@ -78,7 +73,6 @@ int32_t RunOfficerEditList(CGameData& db) {
     a.priority = kOfficerEditListPriority;
     const int32_t r = RunListSelection(a);
     holder.RemoveCode(kOfficerEditListCode);
-    g_runningTable = previousRunning;
     SetCurrentEditPersons(previousTable);
 
     if (ctx.changed) WriteEditData(table);

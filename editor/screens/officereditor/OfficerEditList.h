@@ -10,7 +10,6 @@
 #include "rules/sorting/ColumnDescriptor.h"
 
 class CGameData;
-class CEditPersonElement;
 
 inline constexpr int32_t kOfficerEditListCode = 157;
 inline constexpr int32_t kOfficerEditListPriority = 0x58000;
@@ -23,8 +22,6 @@ std::vector<ListItem> OfficerEditListItems(CGameData& db);
 int32_t RunOfficerEditList(CGameData& db);
 // The edit menu's entry: scenario 0 loaded afresh, then the list on the program's game.
 void RunOfficerEditMenu();
-// The edit data of the list that runs now (null outside it).
-CEditPersonElement* RunningOfficerEditData();
 
 // The officer list's editor (list kind 78) and the title's edit-menu entry.
 void InstallOfficerEditor();
