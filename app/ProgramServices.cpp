@@ -54,6 +54,8 @@
 #include "graphics/surface/Blit.h"
 #include "graphics/display/DisplayFrameHooks.h"
 #include "graphics/display/DisplayManager.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageStore.h"
 #include "graphics/display/ScreenBackground.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/resources/EffectAnimeResources.h"
@@ -95,6 +97,7 @@
 #include "strategy/screen/MainScreenHandlers.h"
 #include "strategy/screen/SecretPlanPanel.h"  // the city map at start-up
 #include "strategy/screen/MiddleMapWidget.h"
+#include "ui/MessageService.h"
 #include "ui/MiddleMap.h"
 #include "strategy/screen/plans/HisakuAnime.h"
 // ---- the map and city ambience ----
@@ -629,6 +632,16 @@ void OnDisplayModeChanged(int32_t width, int32_t height, int32_t) {
     if (!RefreshScreenBackground()) GetErrLog().Write("the screen background could not be rebuilt\n");
 }
 
+// A display mode the display cannot show: the player is told, and the mode he has stays.
+void OnDisplayModeRejected(int32_t width, int32_t height, int32_t fullScreen) {
+    GetErrLog().Writef("display mode %dx%d (%s) does not fit the display\n", width, height,
+                       fullScreen != 0 ? "full screen" : "window");
+    MessageRequest request(kDisplayModeRejectedMessage);
+    request.SetNumber(0, width);
+    request.SetNumber(1, height);
+    if (const char* text = GetMessageText(request)) ShowNoticeWindow(text);
+}
+
 // Every scenario load resets the database; the foreign tribes' invasion
 // chances are read from the resources with it.
 void (*g_resetDatabase)() = nullptr;
@@ -772,6 +785,7 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     SetStartupStep(StartupStep::Display, StartDisplay, nullptr);
     SetStartupStep(StartupStep::Widgets, StartMessageWindow, nullptr);
     SetDisplayModeChangedHook(OnDisplayModeChanged);
+    SetDisplayModeRejectedHandler(OnDisplayModeRejected);
     InstallResourceStartupSteps();
     InstallDatabaseFlowHooks();
     g_resetDatabase = GetGameFlowHooks().resetGameData;
@@ -894,6 +908,7 @@ void StopProgramServices() {
     RemoveInformationWindow();
     RemoveListMessageColumns();
     SetDisplayModeChangedHook(nullptr);
+    SetDisplayModeRejectedHandler(nullptr);
     HideScreenBackground();
     ReleaseStartupResources();
     ReleaseProgramCursors();

@@ -42,7 +42,9 @@ void SetScreenSettings(const ScreenSettings& s);
 // When it does not fit, the not-fit handler shows its message and nothing
 // changes. Returns true when the new mode is in force.
 bool ChangeDisplayMode(int32_t width, int32_t height, int32_t fullScreen);
-// The message of a mode that does not fit (installed by the screens; default: a log line).
+// The message of a mode that does not fit (the program shows message
+// kDisplayModeRejectedMessage, the size as numbers 0 and 1; default: a log line).
+inline constexpr int32_t kDisplayModeRejectedMessage = 5081;
 void SetDisplayModeRejectedHandler(void (*fn)(int32_t width, int32_t height, int32_t fullScreen));
 // Called after a successful change (the display rebuilds its back buffer).
 void SetDisplayModeChangedHook(void (*fn)(int32_t width, int32_t height, int32_t fullScreen));

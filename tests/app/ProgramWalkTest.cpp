@@ -131,6 +131,7 @@
 #include "ui/widgets/pictures/FaceCache.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "ui/widgets/pictures/EventPicture.h"
+#include "ui/MessageService.h"
 #include "ui/widgets/Windows.h"
 // ---- the talent screens ----
 #include "strategy/talent/TalentCommon.h"
@@ -4969,3 +4970,37 @@ TEST_F(ProgramEventWalk, TheSkipViewEndsTheSceneAndTheEventsEffectFollows) {
     EXPECT_EQ(LogSinceStart().find("is missing"), std::string::npos) << LogSinceStart();
 }
 // ---- end of the event scenes ----
+// ---- a display mode the display cannot show ----
+TEST_F(ProgramWalk, ADisplayModeTheDisplayCannotShowIsSaidAndTheModeStays) {
+    CVexorDisplayManager* d = GetDisplayManager();
+    const VxPoint kept{d->Width(), d->Height()};
+    // A window larger than any display the program may use: a notice, closed by its button.
+    bool noticeShown = false;
+    Then([&] {
+        auto* notice = dynamic_cast<CNoticeWindow*>(GetDisplayManager()->ModalView());
+        if (!notice || !notice->CloseButton().IsShown()) return false;
+        noticeShown = true;
+        ClickView(&notice->CloseButton());
+        return true;
+    });
+    EXPECT_FALSE(ChangeDisplayMode(2400, 1500, 0));
+    EXPECT_TRUE(noticeShown) << "the player is told on the screen";
+    EXPECT_TRUE(script.empty());
+    EXPECT_EQ(d->ModalView(), nullptr);
+    EXPECT_EQ(d->Width(), kept.x);
+    EXPECT_EQ(d->Height(), kept.y);
+    // What he is told: the size he chose.
+    CRecordingMessageService said;
+    IMessageService* shown = SetMessageService(&said);
+    EXPECT_FALSE(ChangeDisplayMode(1000, 576, 1)) << "narrower than any mode, full screen too";
+    SetMessageService(shown);
+    ASSERT_EQ(said.entries.size(), 1u);
+    EXPECT_EQ(said.entries[0].kind, CRecordingMessageService::Kind::Notice);
+    EXPECT_NE(said.entries[0].text.find("1000"), std::string::npos) << said.entries[0].text;
+    EXPECT_NE(said.entries[0].text.find("576"), std::string::npos) << said.entries[0].text;
+    EXPECT_EQ(d->Width(), kept.x);
+    std::ifstream in(g_program->Log());
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("display mode 1000x576 (full screen) does not fit the display"), std::string::npos);
+}
+// ---- end of a display mode the display cannot show ----
