@@ -843,11 +843,17 @@ TEST_F(Placement, ThePlacementShowsTheNewRulersAndFollowsFoundingAndDissolving) 
     // Shown, then in the management force 0 is dissolved and force 2 founded by the officer
     // who was waiting; back in the placement the plates follow.
     Plates before{}, after{};
+    // The start map paints the new forces' cities in their colours as well.
+    SetNewForceColour(Db(), 1, 47);
+    bool mapShown = false;
+    uint32_t newForceCity = 0;
     const int32_t r = RunWithForces([&](const Open& o, int step) {
         switch (step) {
             case 0:
                 if (!o.placement) return false;
                 before = plates(*o.placement);
+                mapShown = o.placement->MapShown();
+                if (mapShown) newForceCity = o.placement->Map().CityMultiplier(free[1]->GetId());
                 Click(o.placement->Button(1));
                 return true;
             case 1:
@@ -874,6 +880,9 @@ TEST_F(Placement, ThePlacementShowsTheNewRulersAndFollowsFoundingAndDissolving) 
         }
     });
     EXPECT_EQ(r, 1);
+    EXPECT_TRUE(mapShown);
+    EXPECT_EQ(newForceCity, StartMapCityMultiplier(47));
+    EXPECT_NE(newForceCity, StartMapCityMultiplier(-1)) << "a new force's city is not shown as one without force";
     ASSERT_NE(NewForceRuler(Db(), 2), nullptr);
     EXPECT_EQ(NewForceRuler(Db(), 2)->GetId(), next.GetId());
     const std::string dash = platform::Utf8ToSjis("－");
