@@ -6,6 +6,7 @@
 #include "details/MinimapView.h"
 #include "rules/core/SharedQueries.h"
 #include "engine/System.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
@@ -28,9 +29,14 @@ const std::array<StartMapCity, kStartMapCities> kStartMapCityTable{{
     {{21, 239, 92, 72}, {68, 260}},
 }};
 
+uint32_t StartMapColour(int32_t colourIndex) {
+    if (colourIndex >= 0 && colourIndex < static_cast<int32_t>(kMapForceColours.size())) return MapForceColour(colourIndex);
+    return GetForceColour(colourIndex, kShadeMain);
+}
+
 uint32_t StartMapCityMultiplier(int32_t colourIndex) {
-    if (colourIndex < 0 || colourIndex >= static_cast<int32_t>(kMapForceColours.size())) return 0x00404040u;
-    const uint32_t c = MapForceColour(colourIndex);
+    const uint32_t c = StartMapColour(colourIndex);
+    if (c == 0) return 0x00404040u;
     return 0x20000000u | ((((c >> 16) & 0xFF) / 4) << 16) | ((((c >> 8) & 0xFF) / 4) << 8) | ((c & 0xFF) / 4);
 }
 
@@ -157,7 +163,7 @@ void CStartupMap::SetCityColours(std::span<const int32_t, kStartMapCities> colou
         VxRect r;
         CVexorSurface* shape = FindWidgetImage(kCityShapeFirst + i, &r);
         VxRect marker;
-        CVexorSurface* mark = MapForceColour(c) != 0 ? FindWidgetImage(kCityMarkerImage, &marker) : nullptr;
+        CVexorSurface* mark = StartMapColour(c) != 0 ? FindWidgetImage(kCityMarkerImage, &marker) : nullptr;
         const StartMapCity& city = kStartMapCityTable[static_cast<size_t>(i)];
         CVexorSurface* done[6] = {};
         for (int s = 0; s < 6; ++s) {

@@ -28,8 +28,12 @@ struct StartMapCity {
 };
 extern const std::array<StartMapCity, kStartMapCities> kStartMapCityTable;
 
-// The colour multiplier of a city painted with a force colour index: for an index outside 0-15
-// (-1 none) the unowned grey 64, 64, 64 with a top byte of 0; otherwise the map colour's
+// The map colour of a force colour index: the start map's own colour for 0-15, the main colour
+// of the force colour table for the further indices (the new forces' colours among them); 0
+// for -1 and any index outside the table.
+uint32_t StartMapColour(int32_t colourIndex);
+// The colour multiplier of a city painted with a force colour index: for an index without map
+// colour (-1 none) the unowned grey 64, 64, 64 with a top byte of 0; otherwise the map colour's
 // channels divided by 4 with a top byte of 0x20.
 uint32_t StartMapCityMultiplier(int32_t colourIndex);
 

@@ -155,6 +155,33 @@ protected:
         return -1;
     }
     CForce* ForceById(int32_t id) { return Db().GetForceElement().GetForce(static_cast<uint32_t>(id)); }
+
+    // Whether a ruler's portrait holds the face's small picture (the unknown face for a face
+    // without one), and its plate button shows it.
+    static bool ShowsFace(const CVexorSurface* shown, const CVexorButton& plate, int32_t face) {
+        const CVexorSurface* button = plate.GetStateSurface(0);
+        if (!shown || !button) return false;
+        const VxPoint size = CRulerPortrait::kFaceSize;
+        CVexorSurface expected;
+        if (!expected.Create(size.x, size.y, &zngl::SystemAllocator())) return false;
+        if (DrawFaceInto(&expected, {0, 0, size.x, size.y}, face, 1, true) == 0) return false;
+        for (int32_t y = 0; y < size.y; ++y)
+            for (int32_t x = 0; x < size.x; ++x)
+                if (*shown->PixelAt(x, y) != *expected.PixelAt(x, y)) return false;
+        // The button blends the portrait over its middle (the face's alpha just below opaque).
+        const VxPoint at{(CRulerPortrait::kPlateSize.x - size.x) / 2, (CRulerPortrait::kPlateSize.y - size.y) / 2};
+        const uint32_t a = *button->PixelAt(at.x + size.x / 2, at.y + size.y / 2);
+        const uint32_t b = *expected.PixelAt(size.x / 2, size.y / 2);
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 4) return false;
+        return true;
+    }
+    // The portraits 1200-1236, as the other new-officer screens' cases draw them.
+    void UsePortraitFaces() {
+        std::array<int32_t, 37> bank{};
+        for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = 1200 + static_cast<int32_t>(i);
+        UseFaces(bank);
+    }
 };
 
 // Balance values the founding reads, set for a test and put back after it.
@@ -714,10 +741,7 @@ TEST_F(Placement, ANewRulerSendsTheOldOneBackAndBackingOutOfTheColoursKeepsTheCo
 
 TEST_F(Placement, EachRowShowsItsRulersPortraitAndANewRulersFaceReplacesIt) {
     constexpr int32_t kFirstFace = 1201, kNextFace = 1212, kNoPicture = 1250;
-    // The portraits 1200-1236, as the other new-officer screens' cases draw them.
-    std::array<int32_t, 37> bank{};
-    for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = 1200 + static_cast<int32_t>(i);
-    UseFaces(bank);
+    UsePortraitFaces();
     CPerson& first = MakeOfficer(1000, 180);
     CPerson& next = MakeOfficer(1001, 180);
     CPerson& faceless = MakeOfficer(1002, 180);
@@ -733,26 +757,8 @@ TEST_F(Placement, EachRowShowsItsRulersPortraitAndANewRulersFaceReplacesIt) {
     // The ruler list of force 0: its present ruler, then the waiting officer.
     lists.script = {{false, {1}}, {false, {CityRow(*free[0], id)}}};
 
-    // Whether the row's portrait holds the face's small picture (the unknown face for a face
-    // without one), and the ruler button shows it.
     const auto showsFace = [](CNewForceManageDlg& d, int row, int32_t face) {
-        const CVexorSurface* shown = d.RulerPortrait(row);
-        const CVexorSurface* button = d.RulerButton(row).GetStateSurface(0);
-        if (!shown || !button) return false;
-        const VxPoint size = CNewForceManageDlg::kPortraitSize;
-        CVexorSurface expected;
-        if (!expected.Create(size.x, size.y, &zngl::SystemAllocator())) return false;
-        if (DrawFaceInto(&expected, {0, 0, size.x, size.y}, face, 1, true) == 0) return false;
-        for (int32_t y = 0; y < size.y; ++y)
-            for (int32_t x = 0; x < size.x; ++x)
-                if (*shown->PixelAt(x, y) != *expected.PixelAt(x, y)) return false;
-        // The button blends the portrait over its middle (the face's alpha just below opaque).
-        const VxPoint at{(CNewForceManageDlg::kRulerSize.x - size.x) / 2, (CNewForceManageDlg::kRulerSize.y - size.y) / 2};
-        const uint32_t a = *button->PixelAt(at.x + size.x / 2, at.y + size.y / 2);
-        const uint32_t b = *expected.PixelAt(size.x / 2, size.y / 2);
-        for (int shift : {0, 8, 16})
-            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 4) return false;
-        return true;
+        return ShowsFace(d.RulerPortrait(row), d.RulerButton(row), face);
     };
     struct Shown {
         int32_t face = -2;
@@ -803,6 +809,104 @@ TEST_F(Placement, EachRowShowsItsRulersPortraitAndANewRulersFaceReplacesIt) {
     EXPECT_EQ(after.face, kNextFace);
     EXPECT_EQ(after.drawn, 1);
     EXPECT_TRUE(after.pixels) << "the new ruler's face replaces the old one's";
+}
+
+TEST_F(Placement, ThePlacementShowsTheNewRulersAndFollowsFoundingAndDissolving) {
+    constexpr int32_t kFirstFace = 1201, kNextFace = 1212, kNoPicture = 1250;
+    UsePortraitFaces();
+    CPerson& first = MakeOfficer(1000, 180);
+    CPerson& next = MakeOfficer(1001, 180);
+    CPerson& faceless = MakeOfficer(1002, 180);
+    first.Set(PF::face, kFirstFace);
+    next.Set(PF::face, kNextFace);
+    faceless.Set(PF::face, kNoPicture);
+    for (CPerson* p : {&first, &next, &faceless}) p->Set(PF::status, kStatusWaiting);
+    const std::vector<CCity*> free = FreeCities(2);
+    ASSERT_EQ(free.size(), 2u);
+    ASSERT_TRUE(SetUpNewForce(Db(), 0, first, *free[0]));
+    ASSERT_TRUE(SetUpNewForce(Db(), 1, faceless, *free[1]));
+    struct Shown {
+        int32_t face = -2;
+        int drawn = -1;
+        bool pixels = false;
+        std::string caption;
+    };
+    using Plates = std::array<Shown, CNewBushouManageDlg::kRulers>;
+    const auto plates = [](CNewBushouManageDlg& d) {
+        Plates out{};
+        for (int n = 0; n < CNewBushouManageDlg::kRulers; ++n)
+            out[static_cast<std::size_t>(n)] = {d.RulerFace(n), d.RulerFaceDrawn(n),
+                                                ShowsFace(d.RulerPortrait(n), d.RulerPlate(n), d.RulerFace(n)),
+                                                d.RulerPlate(n).Caption()};
+        return out;
+    };
+    // Shown, then in the management force 0 is dissolved and force 2 founded by the officer
+    // who was waiting; back in the placement the plates follow.
+    Plates before{}, after{};
+    // The start map paints the new forces' cities in their colours as well.
+    SetNewForceColour(Db(), 1, 47);
+    bool mapShown = false;
+    uint32_t newForceCity = 0;
+    const int32_t r = RunWithForces([&](const Open& o, int step) {
+        switch (step) {
+            case 0:
+                if (!o.placement) return false;
+                before = plates(*o.placement);
+                mapShown = o.placement->MapShown();
+                if (mapShown) newForceCity = o.placement->Map().CityMultiplier(free[1]->GetId());
+                Click(o.placement->Button(1));
+                return true;
+            case 1:
+                if (!o.forces) return false;
+                Click(o.forces->DissolveButton(0));
+                return true;
+            case 2:
+                if (!o.forces || IsNewForceInUse(Db(), 0)) return false;
+                // The waiting officers in id order (the dissolved force's ruler again among them),
+                // then the cities without force.
+                lists.script = {{false, {1}}, {false, {CityRow(*free[0])}}};
+                Click(o.forces->RulerButton(2));
+                return true;
+            case 3:
+                if (!o.forces || !IsNewForceInUse(Db(), 2)) return false;
+                Click(*o.forces->StandardButton(CStartupBaseDialog::kFirst));
+                return true;
+            case 4:
+                if (!o.placement) return false;
+                after = plates(*o.placement);
+                Click(*o.placement->StandardButton(CStartupBaseDialog::kFirst));
+                return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(r, 1);
+    EXPECT_TRUE(mapShown);
+    EXPECT_EQ(newForceCity, StartMapCityMultiplier(47));
+    EXPECT_NE(newForceCity, StartMapCityMultiplier(-1)) << "a new force's city is not shown as one without force";
+    ASSERT_NE(NewForceRuler(Db(), 2), nullptr);
+    EXPECT_EQ(NewForceRuler(Db(), 2)->GetId(), next.GetId());
+    const std::string dash = platform::Utf8ToSjis("－");
+    struct Case {
+        const char* when;
+        const Plates* shown;
+        int plate;
+        int32_t face;
+        int drawn;  // 1 the picture, 2 the unknown face, 0 nothing
+    };
+    const Case cases[] = {
+        {"first shown", &before, 0, kFirstFace, 1}, {"first shown", &before, 1, kNoPicture, 2},
+        {"first shown", &before, 2, -1, 0},         {"first shown", &before, 3, -1, 0},
+        {"after the change", &after, 0, -1, 0},     {"after the change", &after, 1, kNoPicture, 2},
+        {"after the change", &after, 2, kNextFace, 1}, {"after the change", &after, 3, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.when) + " " + std::to_string(c.plate));
+        const Shown& s = (*c.shown)[static_cast<std::size_t>(c.plate)];
+        EXPECT_EQ(s.face, c.face);
+        EXPECT_EQ(s.drawn, c.drawn);
+        EXPECT_EQ(s.pixels, c.drawn != 0) << "the plate shows the ruler's face, or the unknown face";
+        EXPECT_EQ(s.caption, c.drawn != 0 ? "" : dash) << "a force without ruler shows a dash";
+    }
 }
 
 TEST_F(Placement, TheColourChoiceShowsEachColourAsASwatchAndATakenOneGrey) {

@@ -163,6 +163,12 @@ bool IsNewForceInUse(CGameData& db, int n) {
     return f && f->IsValid();
 }
 
+const CPerson* NewForceRuler(CGameData& db, int n) {
+    const CForce* f = GetNewForce(db, n);
+    if (!f || !f->IsValid() || f->IsNone(ForceField::ruler)) return nullptr;
+    return OfficerById(db, f->Get(ForceField::ruler));
+}
+
 int32_t CountNewForcesInUse(CGameData& db) {
     int32_t count = 0;
     for (int n = 0; n < kNewForceCount; ++n) count += IsNewForceInUse(db, n);
@@ -444,14 +450,6 @@ CNewForceManageDlg::CNewForceManageDlg(CGameData& db, bool changed) : db_(db), c
 
 CNewForceManageDlg::~CNewForceManageDlg() {
     if (IsOpen()) Close();
-    for (Row& row : rows_) FreePortrait(row);
-}
-
-void CNewForceManageDlg::FreePortrait(Row& row) {
-    DeleteSurface(row.portrait);
-    row.portrait = nullptr;
-    row.faceShown = -1;
-    row.faceDrawn = 0;
 }
 
 void CNewForceManageDlg::Open() {
@@ -481,12 +479,7 @@ void CNewForceManageDlg::Open() {
             const int32_t id = record_.clientId + 0x20 + n * 8;
             row.ruler.Create(client, id, priority + 1, {left, y, kRulerSize.x, kRulerSize.y}, DialogAllocator());
             row.ruler.SetSkin(kRowSkin, 2);
-            FreePortrait(row);
-            row.portrait = NewSurface(DialogAllocator());
-            if (row.portrait && !row.portrait->Create(kPortraitSize.x, kPortraitSize.y, DialogAllocator())) {
-                DeleteSurface(row.portrait);
-                row.portrait = nullptr;
-            }
+            row.portrait.Make(DialogAllocator());
             row.cityCount.Create(DialogAllocator(), {x, mid - 16, 190, 32}, id + 1, priority, {8, 80, 0, 96, 80, 2, 0},
                                  client);
             row.cityCount.SetCaption(SJ("都市"));
@@ -521,13 +514,12 @@ bool CNewForceManageDlg::DetachSprites() {
     if (built_) {
         CStartupBaseView* client = Client();
         for (Row& row : rows_) {
-            row.ruler.SetMarker(nullptr, {}, kButtonStates);
+            row.portrait.Detach(row.ruler);
             const std::array<CVexorStrButton*, 4> buttons{&row.ruler, &row.cities, &row.colour, &row.dissolve};
             for (CVexorStrButton* b : buttons) {
                 if (client) client->RemoveChild(b);
                 b->Release();
             }
-            FreePortrait(row);
             if (client) client->RemoveChild(&row.tile);
             row.tile.Release();
             for (CParamView2* v : {&row.cityCount, &row.colourLabel}) {
@@ -563,8 +555,7 @@ void CNewForceManageDlg::RefreshRows() {
         const bool inUse = force && force->IsValid();
         const int32_t forceId = force ? force->Get(ForceField::id) : -1;
         const int32_t cities = inUse ? CountForceCities(db_, forceId) : 0;
-        const CPerson* ruler = inUse ? OfficerById(db_, force->Get(ForceField::ruler)) : nullptr;
-        ShowRuler(row, ruler);
+        row.portrait.Show(row.ruler, NewForceRuler(db_, n));
         char buf[16];
         std::snprintf(buf, sizeof buf, "%2d", cities);
         row.cityText = buf;
@@ -590,25 +581,6 @@ void CNewForceManageDlg::RefreshRows() {
         set(row.colour, inUse, kNewForceNotInUseMessage);
         set(row.dissolve, inUse, kNewForceNotInUseMessage);
     }
-}
-
-void CNewForceManageDlg::ShowRuler(Row& row, const CPerson* ruler) {
-    const int32_t face = ruler ? ruler->Get(PF::face) : -1;
-    if (ruler && face == row.faceShown && row.faceDrawn) return;  // already shows him
-    row.faceShown = ruler ? face : -1;
-    row.faceDrawn = 0;
-    if (ruler && row.portrait) {
-        row.portrait->Clear();
-        // A face without picture shows the unknown face.
-        row.faceDrawn = DrawFaceInto(row.portrait, {0, 0, kPortraitSize.x, kPortraitSize.y}, face, 1, true);
-        MarkSurfaceWritten(*row.portrait);
-    }
-    // A row without ruler shows a dash in place of the portrait.
-    row.ruler.SetText(ruler ? "" : SJ("－"));
-    const VxRect at{(kRulerSize.x - kPortraitSize.x) / 2, (kRulerSize.y - kPortraitSize.y) / 2, kPortraitSize.x,
-                    kPortraitSize.y};
-    row.ruler.SetMarker(row.faceDrawn ? row.portrait : nullptr, {0, 0, kPortraitSize.x, kPortraitSize.y}, kButtonStates,
-                        &at);
 }
 
 void CNewForceManageDlg::OnEvent(const ViewNotification& n) {

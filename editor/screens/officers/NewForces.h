@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/screens/officers/RulerPortrait.h"
 #include "startup/screens/StartupBaseDialog.h"
 #include "ui/inputs/ValuePanel.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -18,7 +19,6 @@ class CCity;
 class CForce;
 class CGameData;
 class CPerson;
-class CVexorSurface;
 
 inline constexpr int kNewForceCount = 4;
 inline constexpr int32_t kFirstNewForceId = 36;
@@ -36,6 +36,8 @@ inline constexpr int32_t kNewForceOfficersMovedMessage = 5219;
 int32_t GetNewForceId(CGameData& db, int n);
 CForce* GetNewForce(CGameData& db, int n);
 bool IsNewForceInUse(CGameData& db, int n);
+// The ruler of new force n while it is in use (null otherwise).
+const CPerson* NewForceRuler(CGameData& db, int n);
 int32_t CountNewForcesInUse(CGameData& db);
 // A colour is in use when some force in use has it (-1 counts as in use).
 bool IsForceColourInUse(CGameData& db, int32_t colour);
@@ -84,8 +86,8 @@ public:
 
     void RefreshRows();
     // The ruler's portrait (the 90 x 128 face, drawn smaller) as the row's ruler button.
-    static constexpr VxPoint kPortraitSize{66, 94};
-    static constexpr VxPoint kRulerSize{74, 102};
+    static constexpr VxPoint kPortraitSize = CRulerPortrait::kFaceSize;
+    static constexpr VxPoint kRulerSize = CRulerPortrait::kPlateSize;
     CVexorMarkerNarButton& RulerButton(int n) { return rows_[static_cast<std::size_t>(n)].ruler; }
     CVexorStrNarButton& CitiesButton(int n) { return rows_[static_cast<std::size_t>(n)].cities; }
     CVexorStrNarButton& ColourButton(int n) { return rows_[static_cast<std::size_t>(n)].colour; }
@@ -93,9 +95,9 @@ public:
     const std::string& CityCountText(int n) const { return rows_[static_cast<std::size_t>(n)].cityText; }
     // The face number the row's portrait shows (-1: the row has no ruler) and how it came out:
     // 1 the face's picture, 2 the unknown face, 0 nothing.
-    int32_t RulerFace(int n) const { return rows_[static_cast<std::size_t>(n)].faceShown; }
-    int RulerFaceDrawn(int n) const { return rows_[static_cast<std::size_t>(n)].faceDrawn; }
-    const CVexorSurface* RulerPortrait(int n) const { return rows_[static_cast<std::size_t>(n)].portrait; }
+    int32_t RulerFace(int n) const { return rows_[static_cast<std::size_t>(n)].portrait.Face(); }
+    int RulerFaceDrawn(int n) const { return rows_[static_cast<std::size_t>(n)].portrait.Drawn(); }
+    const CVexorSurface* RulerPortrait(int n) const { return rows_[static_cast<std::size_t>(n)].portrait.Surface(); }
     // The colour the row's swatch shows (-1: none).
     int32_t SwatchColour(int n) const { return rows_[static_cast<std::size_t>(n)].swatch; }
 
@@ -104,17 +106,11 @@ private:
         CVexorMarkerNarButton ruler;
         CVexorStrNarButton cities, colour, dissolve;
         CParamView2 cityCount, colourLabel;
-        CVexorStrButton tile;               // the colour, shown only
-        CVexorSurface* portrait = nullptr;  // the ruler's face the ruler button shows
-        int32_t faceShown = -1;
-        int faceDrawn = 0;
+        CVexorStrButton tile;     // the colour, shown only
+        CRulerPortrait portrait;  // the ruler's face the ruler button shows
         int32_t swatch = -2;  // the colour painted into the tile (-2: not yet)
         std::string cityText;
     };
-    // Draws the ruler's face into the row's portrait (again only when he changed).
-    void ShowRuler(Row& row, const CPerson* ruler);
-    static void FreePortrait(Row& row);
-
     CGameData& db_;
     std::array<Row, kNewForceCount> rows_;
     bool built_ = false;

@@ -43,6 +43,8 @@ constexpr int32_t kPlacementBottom = 70;
 constexpr int32_t kPlacementMapLeft = 24;
 constexpr int32_t kPlacementGap = 24;
 constexpr int32_t kPlacementButtonStep = 150;
+constexpr int32_t kPlacementRowsWidth = 440;  // the count rows, the indented ones included
+constexpr int32_t kPlacementRulerGap = 6;
 
 CPerson* UserOfficer(CGameData& db, int32_t id) { return db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
 
@@ -334,6 +336,21 @@ void CNewBushouManageDlg::Open() {
                                                       record_.clientId + 0x21 + i, priority, {8, 220, 0, 240, 140, 2, 0},
                                                       client);
         for (int i = 0; i < 6; ++i) rows_[static_cast<std::size_t>(i)].SetCaption(captions[i]);
+        // The new rulers' portraits, two by two beside the counts, level at the foot with the
+        // count of new forces.
+        const VxPoint plate = CRulerPortrait::kPlateSize;
+        const int32_t rulersLeft = x0 + kPlacementRowsWidth + kPlacementGap;
+        const int32_t rulersTop = top + 48 + 5 * 40 + 32 - (2 * plate.y + kPlacementRulerGap);
+        for (int n = 0; n < kRulers; ++n) {
+            CVexorMarkerButton& r = rulers_[static_cast<std::size_t>(n)];
+            r.Create(client, record_.clientId + 0x30 + n, priority + 1,
+                     {rulersLeft + (n % 2) * (plate.x + kPlacementRulerGap),
+                      rulersTop + (n / 2) * (plate.y + kPlacementRulerGap), plate.x, plate.y},
+                     DialogAllocator());
+            r.SetSkin(kPlacementSkin, 2);
+            r.SetInputEnabled(false);
+            portraits_[static_cast<std::size_t>(n)].Make(DialogAllocator());
+        }
         const char* labels[] = {SJ("新武将を\n登場させる"), SJ("新勢力を\n作成する"), SJ("新武将を\n配置する"),
                                 SJ("新武将の\n配置を取消す"), SJ("最初から\nやり直す")};
         // Side by side, 150 pixels apart where the display has the room.
@@ -368,6 +385,12 @@ bool CNewBushouManageDlg::DetachSprites() {
         for (CVexorStrNarButton& b : buttons_) {
             if (client) client->RemoveChild(&b);
             b.Release();
+        }
+        for (int n = 0; n < kRulers; ++n) {
+            CVexorMarkerButton& r = rulers_[static_cast<std::size_t>(n)];
+            portraits_[static_cast<std::size_t>(n)].Detach(r);
+            if (client) client->RemoveChild(&r);
+            r.Release();
         }
         if (mapBuilt_) {
             map_.DetachSprites();
@@ -404,6 +427,8 @@ void CNewBushouManageDlg::RefreshCounts() {
     for (int i = 0; i < 6; ++i) rows_[static_cast<std::size_t>(i)].SetValueText(texts_[static_cast<std::size_t>(i)].c_str());
     date_ = ScenarioInfoLine(ReadScenarioHeaderInfo(db_.ScenarioHeader().data()));
     dateRow_.SetValueText(date_.c_str());
+    for (int n = 0; n < kRulers; ++n)
+        portraits_[static_cast<std::size_t>(n)].Show(rulers_[static_cast<std::size_t>(n)], NewForceRuler(db_, n));
     // The buttons' states with the reason of each disabled one.
     bool anyUnplaced = false, anyPlaceable = false, anyPlaced = false;
     for (CPerson* p : PlaceableOfficers(db_)) {

@@ -1,8 +1,8 @@
 // The placement of the user's officers before a new game: which of them take part, where
 // they stand when the game begins, and which of them come only later (the younger ones). The
 // step works on the live data of the freshly loaded scenario; cancelling it withdraws every
-// user officer again. CNewBushouManageDlg shows the counts and the five buttons; each button
-// runs its action and the dialog is shown again.
+// user officer again. CNewBushouManageDlg shows the counts, the new forces' rulers and the five
+// buttons; each button runs its action and the dialog is shown again.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/screens/officers/RulerPortrait.h"
 #include "graphics/resources/ImageSet.h"
 #include "startup/screens/StartMap.h"
 #include "startup/screens/StartupBaseDialog.h"
@@ -85,6 +86,7 @@ private:
 class CNewBushouManageDlg : public CStartupBaseDialog {
 public:
     static constexpr int kButtons = 5;
+    static constexpr int kRulers = 4;  // one portrait per new force
     static constexpr uint32_t kFadeMs = 250;
 
     explicit CNewBushouManageDlg(CGameData& db);
@@ -104,11 +106,19 @@ public:
     void RefreshCounts();
     CVexorStrNarButton& Button(int i) { return buttons_[static_cast<std::size_t>(i)]; }
     const std::string& CountText(int row) const { return texts_[static_cast<std::size_t>(row)]; }
+    CParamView2& CountRow(int row) { return rows_[static_cast<std::size_t>(row)]; }
     const std::string& DateLine() const { return date_; }
     bool Fading() const { return clicked_ >= 0; }
     // The start map with every city in its force's colour (built when its picture loads).
     CStartupMap& Map() { return map_; }
     bool MapShown() const { return mapBuilt_; }
+    // The portraits of the new forces' rulers, one plate per new force in force order: the
+    // face number shown (-1: the force has no ruler, the plate a dash) and how it came out (1
+    // the face's picture, 2 the unknown face, 0 nothing).
+    CVexorMarkerButton& RulerPlate(int n) { return rulers_[static_cast<std::size_t>(n)]; }
+    int32_t RulerFace(int n) const { return portraits_[static_cast<std::size_t>(n)].Face(); }
+    int RulerFaceDrawn(int n) const { return portraits_[static_cast<std::size_t>(n)].Drawn(); }
+    const CVexorSurface* RulerPortrait(int n) const { return portraits_[static_cast<std::size_t>(n)].Surface(); }
 
 private:
     CGameData& db_;
@@ -119,6 +129,8 @@ private:
     bool mapBuilt_ = false;
     std::string date_;
     std::array<CVexorStrNarButton, kButtons> buttons_;
+    std::array<CVexorMarkerButton, kRulers> rulers_;
+    std::array<CRulerPortrait, kRulers> portraits_;
     bool built_ = false;
     int32_t clicked_ = -1;
     bool cancelled_ = false;

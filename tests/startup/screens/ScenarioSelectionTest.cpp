@@ -7,6 +7,7 @@
 
 #include "startup/screens/ScenarioSelection.h"
 #include "startup/screens/StartupTexts.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "tests/DirtyAllocator.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 #include "tools/world/ContainerWriter.h"
@@ -240,7 +241,7 @@ TEST_F(ScenarioTest, PointingAtACardShowsItsDateTitleAndStartMap) {
     ScenarioHeaderShape second = Header(2, 200, 4, 0, "Second");
     second.startMap.fill(-1);
     second.startMap[3] = 0;
-    second.startMap[4] = 16;  // outside 0-15: unowned
+    second.startMap[4] = kForceColourCount;  // outside the colour table: unowned
     Write(second);
     CStartupScenarioView view;
     ASSERT_TRUE(view.Init(nullptr, 0x100, 10, &root, {0, 0, kW, kH}, 0));

@@ -22,6 +22,7 @@
 #include "startup/screens/MiddleMapSelect.h"
 #include "startup/screens/SovereignView.h"
 #include "startup/screens/StartMap.h"
+#include "strategy/commands/ForceColourTints.h"
 #include "tests/DirtyAllocator.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
 
@@ -35,7 +36,11 @@ TEST(StartMapColours, TheMultiplierOfEachIndex) {
     EXPECT_EQ(StartMapCityMultiplier(0), 0x20000000u | (0x28u / 4) << 16 | (0x28u / 4) << 8 | 0xE8u / 4);
     // 0xFF89C731.
     EXPECT_EQ(StartMapCityMultiplier(15), 0x20000000u | (0x89u / 4) << 16 | (0xC7u / 4) << 8 | 0x31u / 4);
-    EXPECT_EQ(StartMapCityMultiplier(16), 0x00404040u) << "an index from data outside the table: unowned";
+    // Beyond the map's own sixteen, the force colour table's main colour: colour 42, one of the
+    // new forces', is 0xFF76CC1F there.
+    EXPECT_EQ(GetForceColour(42, kShadeMain), 0xFF76CC1Fu);
+    EXPECT_EQ(StartMapCityMultiplier(42), 0x20000000u | (0x76u / 4) << 16 | (0xCCu / 4) << 8 | 0x1Fu / 4);
+    EXPECT_EQ(StartMapCityMultiplier(kForceColourCount), 0x00404040u) << "an index from data outside the table: unowned";
     EXPECT_EQ(StartMapCityMultiplier(-100), 0x00404040u);
 }
 
@@ -115,11 +120,13 @@ TEST_F(StartMapTest, ColoursAreClearedAndRepainted) {
     colours.fill(-1);
     colours[0] = 0;
     colours[1] = 15;
-    colours[2] = 16;
+    colours[2] = kForceColourCount;  // outside the colour table
+    colours[3] = 42;
     map.SetCityColours(colours);
     EXPECT_EQ(map.CityMultiplier(0), StartMapCityMultiplier(0));
     EXPECT_EQ(map.CityMultiplier(1), StartMapCityMultiplier(15));
     EXPECT_EQ(map.CityMultiplier(2), 0x00404040u);
+    EXPECT_EQ(map.CityMultiplier(3), StartMapCityMultiplier(42));
     const CVexorSurface* s0 = map.CityButton(0).GetStateSurface(0);
     const CVexorSurface* s1 = map.CityButton(1).GetStateSurface(0);
     ASSERT_NE(s0, nullptr);

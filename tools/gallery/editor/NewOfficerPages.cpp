@@ -1,10 +1,12 @@
 // The gallery pages of the new-officer screens: "new-officer-edit" (the edit dialog on a new
 // officer filled by the automatic setting, basic page), "new-officer-personal" (its personal
-// page) and "new-officer-placement" (the placement dialog before a game with two officers
-// taking part, one placed), "new-force-manage" (the new forces' management with one force
+// page) and "new-officer-placement" (the placement dialog before a game with three officers
+// taking part, one placed, and two new forces, one of them under a face without picture),
+// "new-force-manage" (the new forces' management with one force
 // founded on two cities in a colour of its own, a second one whose ruler's face has no picture)
 // and "new-force-colour" (the colour choice with both colours taken). The regions: the names, the values and buttons of the page shown, the
-// tabs; the placement's counts and buttons; the forces' rows (a portrait, an unknown face, the
+// tabs; the placement's buttons, start map and new rulers (a portrait, an unknown face, the
+// empty plates); the forces' rows (a portrait, an unknown face, the
 // empty ones); the colour buttons.
 #include <algorithm>
 #include <memory>
@@ -133,12 +135,33 @@ public:
             p.Set(PersonField::status, id == 1000 ? kStatusFree : id == 1001 ? kStatusWaiting : kStatusComing);
             if (id == 1000) p.SetLocation(1);
         }
+        // Two new forces on two cities taken out of their forces: one under the face of the
+        // scenario officer its ruler is named after, one under a face without picture.
+        std::vector<CCity*> cities;
+        for (uint32_t c = 0; c < 40 && cities.size() < 2; ++c)
+            if (CCity* city = db.GetCityElement().GetCity(c); city && city->IsValid() && city->GetId() != 1) {
+                city->Set(CityField::district, -1);
+                cities.push_back(city);
+            }
+        db.RelinkGameData();
+        if (cities.size() < 2 || GetNewForceId(db, 1) < 0 || FacePictureExists(kFaceWithoutPicture, 1)) return false;
+        for (int n = 0; n < 2; ++n) {
+            CPerson& ruler = NamedNewOfficer(db, 1003 + n, 30 + n, year - 30, year + 40);
+            ruler.Set(PersonField::status, kStatusWaiting);
+            ruler.Set(PersonField::face, n == 0 ? db.GetPersonElement().GetPerson(30)->Get(PersonField::face)
+                                               : kFaceWithoutPicture);
+            if (!SetUpNewForce(db, n, ruler, *cities[static_cast<std::size_t>(n)])) return false;
+        }
+        SetNewForceColour(db, 0, 43);
+        SetNewForceColour(db, 1, 46);
+        RefreshCityStores(db);
         dialog_ = std::make_unique<CNewBushouManageDlg>(db);
         dialog_->SetButtonFlags(dialog_->ButtonFlags() | kStartupFirstButton | kStartupSecondButton);
         dialog_->SetUp(FullRecord(allocator_));
         dialog_->Open();
         for (int i = 0; i < 10; ++i) StepFrame();
-        return dialog_->CountText(0) == "  3" && dialog_->MapShown();
+        return dialog_->CountText(0) == "  5" && dialog_->CountText(5) == "  2" && dialog_->MapShown() &&
+               dialog_->RulerFaceDrawn(0) == 1 && dialog_->RulerFaceDrawn(1) == 2 && dialog_->RulerFace(2) < 0;
     }
 
     std::vector<GalleryRegion> Regions() const override {
@@ -146,6 +169,11 @@ public:
         std::vector<GalleryRegion> regions{
             {"buttons", clip(Span(dialog_->Button(0).GetAbsoluteRect(), dialog_->Button(4).GetAbsoluteRect()))}};
         if (dialog_->MapShown()) regions.push_back({"start map", clip(dialog_->Map().GetAbsoluteRect())});
+        regions.push_back({"counts", clip(Span(dialog_->CountRow(0).GetAbsoluteRect(), dialog_->CountRow(5).GetAbsoluteRect()))});
+        regions.push_back({"new ruler", clip(dialog_->RulerPlate(0).GetAbsoluteRect())});
+        regions.push_back({"unknown face ruler", clip(dialog_->RulerPlate(1).GetAbsoluteRect())});
+        regions.push_back({"empty rulers", clip(Span(dialog_->RulerPlate(2).GetAbsoluteRect(),
+                                                     dialog_->RulerPlate(3).GetAbsoluteRect()))});
         return regions;
     }
 
