@@ -152,6 +152,12 @@ void CityFindHostileNeighbour(CGameData& db, const CCity& city, int32_t* front, 
     put(0, 0);
 }
 
+bool CityHasHostileNeighbour(CGameData& db, const CCity& city) {
+    int32_t front = 0;
+    CityFindHostileNeighbour(db, city, &front, nullptr);
+    return front == 1;
+}
+
 int32_t CityListAttackableNeighbours(CGameData& db, const CCity& city, std::span<int32_t, 6> out, int32_t exclude) {
     const CForce* own = HoldingForce(db, city);
     if (!own) return 0;

@@ -36,6 +36,8 @@ bool CityBordersForce(CGameData& db, const CCity& city, int32_t force);
 // front: a neighbour the holding force may attack; effectiveFront: also a
 // neighbour whose treaty ends within P 489 months, or an ownerless one.
 void CityFindHostileNeighbour(CGameData& db, const CCity& city, int32_t* front, int32_t* effectiveFront);
+// A front city: the holding force may attack one of its neighbours (front 1).
+bool CityHasHostileNeighbour(CGameData& db, const CCity& city);
 int32_t CityListAttackableNeighbours(CGameData& db, const CCity& city, std::span<int32_t, 6> out, int32_t exclude);
 int32_t CityFindStrongestHostileNeighbour(CGameData& db, const CCity& city, int32_t* outCity, int32_t exclude);
 // The neighbours of the target (other than this city) that may join an

@@ -64,6 +64,7 @@
 #include "tests/app/ScriptedPerson.h"
 #include "tools/campaign/Invariants.h"
 #include "ui/ListSelection.h"
+#include "ui/SpectatorMode.h"
 #include "ui/widgets/ModalWait.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +101,7 @@ struct SoakOutcome {
     int32_t failedAtEvent = -1;   // the event at which the first failure was seen
     char failure[512] = {};       // the first failure, in words
     char endedIn[128] = {};       // without a round trip: the modal view the run ended in
+    int32_t spectatorSince = -1;  // in spectator mode at the end: the event it was first seen at; else -1
 };
 
 // Battle screens alive now. A battle shown on its screen runs its own frames (its driver
@@ -162,6 +164,7 @@ public:
             total.battles += part.battles;
             total.roundTrip = part.roundTrip;
             std::snprintf(total.endedIn, sizeof total.endedIn, "%s", part.endedIn);
+            total.spectatorSince = part.spectatorSince;
             if (part.failure[0] != 0) {
                 total.failedAtEvent = part.failedAtEvent;
                 std::snprintf(total.failure, sizeof total.failure, "%s", part.failure);
@@ -264,6 +267,7 @@ private:
         const bool turnWaits = GetWaitingPlayerScreen() != nullptr;
         CheckModalState(modal, turnWaits);
         if (turnWaits) ++outcome_.turnWaits;
+        if (firstSpectator_ < 0 && IsSpectatorMode()) firstSpectator_ = events_;
         outcome_.months = std::max(outcome_.months, GetGameData().GetProgress(ProgressField::monthCounter));
         // A game seed back at the title before its budget is spent plays a new game again.
         if (!fromTitle_ && !scripted_ && events_ < budget_ && dynamic_cast<CStartupTitleDialog*>(modal)) {
@@ -328,6 +332,8 @@ private:
             CVexorDisplayManager* d = GetDisplayManager();
             const CView* modal = d ? d->ModalView() : nullptr;
             std::snprintf(outcome_.endedIn, sizeof outcome_.endedIn, "%s", modal ? typeid(*modal).name() : "no modal view");
+            // Demo play hands every force to the computer: no player's turn comes again.
+            if (IsSpectatorMode()) outcome_.spectatorSince = firstSpectator_;
             SetQuitAfterFrames(1);
             return;
         }
@@ -342,12 +348,14 @@ private:
         SetQuitAfterFrames(1);
     }
 
-    // A game seed leaves the quit and return-to-menu buttons of the system window and of the
-    // battle's menu alone (a click anywhere may still find them): its budget is for the game.
+    // A game seed leaves the quit, return-to-menu and demo-play buttons of the system window
+    // and the quit and return-to-menu buttons of the battle's menu alone (a click anywhere
+    // may still find them): its budget is for the game, and after demo play no player's turn,
+    // so no closing check, comes again.
     bool Avoided(const CView* b) const {
         if (fromTitle_) return false;
         if (auto* kinou = Person::FindShown<CTacKinouWin>())
-            for (const KinouButton k : {KinouButton::Quit, KinouButton::StartMenu})
+            for (const KinouButton k : {KinouButton::Quit, KinouButton::StartMenu, KinouButton::DemoPlay})
                 if (b == kinou->Button(static_cast<int32_t>(k))) return true;
         if (auto* menu = Person::FindShown<battle::screen::CBtlKinouWin>())
             for (const int32_t k : {battle::screen::CBtlKinouWin::kQuit, battle::screen::CBtlKinouWin::kStartMenu})
@@ -462,6 +470,7 @@ private:
     fs::path root_;
     SoakOutcome outcome_;
     int32_t events_ = 0, frames_ = 0, wait_ = 60, nextCheck_ = 0, leftOpen_ = 0, settle_ = 0;
+    int32_t firstSpectator_ = -1;  // the event at which spectator mode was first seen
     bool scripted_ = false;
     CView* scriptedModal_ = nullptr;
     Person person_;
@@ -475,7 +484,12 @@ void ExpectSoakPasses(uint32_t seed, int32_t events, bool fromTitle, bool restar
     std::printf("soak seed %u: %d events over %d frames, %d months, %d invariant checks, deepest wait %d, round trip %d, "
                 "%d new games again, %d programs started again, %d battles on the battle screen\n",
                 seed, o.events, o.frames, o.months, o.checks, o.deepestWait, o.roundTrip, o.newGames, o.restarts, o.battles);
-    if (o.endedIn[0] != 0) std::printf("  ended without the closing check in %s\n", o.endedIn);
+    if (o.endedIn[0] != 0)
+        std::printf("  ended without the closing check in %s%s\n", o.endedIn,
+                    fromTitle ? " (a seed from the title: it need not reach a game)" : "");
+    if (o.spectatorSince >= 0)
+        std::printf("  in spectator mode (demo play), first seen at event %d: no player's turn comes in it\n",
+                    o.spectatorSince);
     EXPECT_EQ(o.failure[0], '\0') << o.failure << " (at event " << o.failedAtEvent << ")";
     EXPECT_NE(o.roundTrip, -1) << "the game saved at the end loaded back to another state";
     if (!fromTitle) {

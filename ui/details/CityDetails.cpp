@@ -409,11 +409,7 @@ bool CDetailsInfoCity::MarkerCondition(int marker) const {
     switch (marker) {
         case 0: return true;
         case 1: return city_->Get(CityField::isProvinceSeat) != 0;
-        case 2: {
-            int32_t front = -1, effective = -1;
-            CityFindHostileNeighbour(db_, *city_, &front, &effective);
-            return front >= 0;
-        }
+        case 2: return CityHasHostileNeighbour(db_, *city_);
         case 3: return city_->IsCutOff() != 0;
         default: return false;
     }

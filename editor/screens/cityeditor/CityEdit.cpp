@@ -331,10 +331,8 @@ void CCityEdit::ShowValues() {
     }
     if (minimap_) minimap_->SetHighlightCity(live_);
     const ColumnDescriptor* type = GetCityColumn(kTypeColumn);
-    // "前線" when the holding force may attack a neighbour (the rule answers 1).
-    int32_t front = 0, effective = 0;
-    CityFindHostileNeighbour(db_, city_, &front, &effective);
-    markShown_ = {true, city_.Get(CF::isProvinceSeat) != 0, front > 0, live_->IsCutOff() != 0};
+    markShown_ = {true, city_.Get(CF::isProvinceSeat) != 0, CityHasHostileNeighbour(db_, city_),
+                  live_->IsCutOff() != 0};
     const char* texts[] = {type && type->text ? type->text(&city_) : "", SJ("州都"), SJ("前線"), SJ("分断")};
     for (size_t i = 0; i < marks_.size(); ++i)
         if (marks_[i] && markShown_[i]) marks_[i]->SetText(texts[i]);

@@ -353,9 +353,7 @@ std::array<bool, 4> MapCityIcons(CGameData& db, int32_t city) {
     const CCity* c = FindCity(db, city);
     if (!c) return icons;
     icons[0] = c->Get(CityField::isProvinceSeat) != 0;
-    int32_t front = 0, effective = 0;
-    CityFindHostileNeighbour(db, *c, &front, &effective);
-    icons[1] = front != 0;
+    icons[1] = CityHasHostileNeighbour(db, *c);
     icons[2] = c->IsCutOff() != 0;
     const CPerson* officer = FindPerson(db, GetPlayerRulerId(db));
     icons[3] = officer && officer->GetCityId() == city;

@@ -139,6 +139,29 @@ TEST_F(CityPanelTest, TheMarkersAndIconsFollowTheCitysState) {
     EXPECT_FALSE(p.Sprite(CDetailsInfoCity::kPortrait).IsVisible());
 }
 
+// "前線" stands only on a city whose holding force may attack a neighbour; a city with
+// only friends or treaty partners around it, or one nobody holds, shows none.
+TEST_F(CityPanelTest, TheFrontMarkerStandsOnlyWhereTheHoldingForceMayAttackANeighbour) {
+    int fronts = 0, quiet = 0;
+    for (int32_t c = 0; c < 40 && (fronts < 2 || quiet < 2); ++c) {
+        CCity* city = City(c);
+        if (!city || !city->IsValid()) continue;
+        SCOPED_TRACE(c);
+        int32_t front = 0;
+        CityFindHostileNeighbour(*db, *city, &front, nullptr);
+        (front == 1 ? fronts : quiet)++;
+        if (panel) panel->DestroyPanel();
+        CDetailsInfoCity& p = Open(c);
+        ASSERT_NE(p.Marker(2), nullptr);
+        EXPECT_EQ(p.Marker(2)->IsShown(), front == 1);
+        if (front == 1) {
+            EXPECT_EQ(p.Marker(2)->Label().Text(), std::string(SJ("前線")));
+        }
+    }
+    EXPECT_GE(fronts, 1) << "the world has a front city";
+    EXPECT_GE(quiet, 1) << "and one without a hostile neighbour";
+}
+
 TEST_F(CityPanelTest, ListModeReadsListAndHasNoOfficersButton) {
     CDetailsInfoCity& p = Open(0, 1, 2);
     ASSERT_NE(p.CommandButton(1), nullptr);
