@@ -321,7 +321,9 @@ private:
     // the input goes on (at most as long again) until his turn waits.
     void Finish(bool turnWaits) {
         if (!turnWaits) {
-            if (events_ < 2 * budget_ && GetGameData().GetProgress(ProgressField::monthCounter) > 0) {
+            // A game under way (its player's turn came, or its months went on), the first month's included.
+            const bool inGame = outcome_.turnWaits > 0 || GetGameData().GetProgress(ProgressField::monthCounter) > 0;
+            if (events_ < 2 * budget_ && inGame) {
                 if (--wait_ > 0) return;
                 wait_ = 1 + Draw(3, 1);
                 CVexorDisplayManager* d = GetDisplayManager();
