@@ -954,7 +954,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
     AddSystemWindowPictures(sets);
     // ---- end of the system-function and version windows ----
     // The battle screen's sets.
-    AddBattleImageSets(sets, painter);
+    AddBattleImageSets(sets, painter, lettering);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
     AddCityViewPictures(sets, painter);
     // ---- the map and city ambience ----
