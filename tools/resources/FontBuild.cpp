@@ -4,9 +4,6 @@
 // katakana, and the game's own private glyphs 0xF0B1-0xF0B3, 0xF0E8 and 0xF0E9.
 //
 //   vexor-fontbuild --font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf --out F_FONTJ.bin
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +12,7 @@
 
 #include "tools/resources/PrivateGlyphs.h"
 #include "tools/resources/ResourceWriters.h"
+#include "tools/resources/TrueTypeLettering.h"
 
 namespace {
 
@@ -39,26 +37,21 @@ std::vector<uint32_t> CandidateCodes() {
     return codes;
 }
 
-bool RenderGlyph(FT_Face face, uint32_t unicode, const SizeSpec& s, uint32_t width, int baseline,
+bool RenderGlyph(restools::TrueTypeFace& face, uint32_t unicode, const SizeSpec& s, uint32_t width, int baseline,
                  std::vector<uint8_t>& out) {
-    const FT_UInt index = FT_Get_Char_Index(face, unicode);
-    if (index == 0 && unicode != ' ') return false;
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) return false;
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
-    const FT_Bitmap& bm = face->glyph->bitmap;
+    restools::GlyphCoverage glyph;
+    if (!face.RenderGlyph(unicode, glyph)) return false;
     out.assign(std::size_t{width} * s.cellHeight, 0);
     // Centre the advance in the cell; place the bitmap by its bearings.
-    const int advance = static_cast<int>(face->glyph->advance.x >> 6);
-    const int penX = (static_cast<int>(width) - advance) / 2;
-    const int left = penX + face->glyph->bitmap_left;
-    const int top = baseline - face->glyph->bitmap_top;
-    for (unsigned y = 0; y < bm.rows; ++y)
-        for (unsigned x = 0; x < bm.width; ++x) {
+    const int penX = (static_cast<int>(width) - glyph.advance) / 2;
+    const int left = penX + glyph.left;
+    const int top = baseline - glyph.top;
+    for (unsigned y = 0; y < glyph.rows; ++y)
+        for (unsigned x = 0; x < glyph.width; ++x) {
             const int dx = left + static_cast<int>(x), dy = top + static_cast<int>(y);
             if (dx < 0 || dy < 0 || dx >= static_cast<int>(width) || dy >= s.cellHeight) continue;
-            const uint8_t v = bm.buffer[y * bm.pitch + x];
             uint8_t& d = out[std::size_t{static_cast<unsigned>(dy)} * width + static_cast<unsigned>(dx)];
-            d = std::max(d, v);
+            d = std::max(d, glyph.At(x, y));
         }
     return true;
 }
@@ -75,9 +68,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: vexor-fontbuild --font FILE.ttf --out F_FONTJ.bin\n");
         return 2;
     }
-    FT_Library lib;
-    FT_Face face;
-    if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, fontPath.c_str(), 0, &face) != 0) {
+    restools::TrueTypeFace face(fontPath);
+    if (!face.IsOpen()) {
         std::fprintf(stderr, "vexor-fontbuild: cannot open font %s\n", fontPath.c_str());
         return 1;
     }
@@ -94,8 +86,8 @@ int main(int argc, char** argv) {
         // Pixel size one below the cell height leaves a pixel between lines; the baseline
         // sits where the font's ascent puts it.
         const int pixels = s.cellHeight - 1;
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));
-        const double ascent = static_cast<double>(face->ascender) / (face->ascender - face->descender);
+        face.SetPixelSize(static_cast<uint32_t>(pixels));
+        const double ascent = face.AscentShare();
         const int baseline = static_cast<int>(std::lround(ascent * pixels));
         std::vector<uint8_t> cov;
         for (uint32_t code : codes) {
@@ -118,8 +110,6 @@ int main(int argc, char** argv) {
         std::printf("vexor-fontbuild: size %ux%u: %zu glyphs\n", s.cellWidth, s.cellHeight, size.glyphs.size());
         sizes.push_back(std::move(size));
     }
-    FT_Done_Face(face);
-    FT_Done_FreeType(lib);
     const restools::Bytes bytes = restools::BuildBitmapFont(sizes);
     if (!restools::WriteFileAtomic(outPath, bytes)) {
         std::fprintf(stderr, "vexor-fontbuild: cannot write %s\n", outPath.c_str());

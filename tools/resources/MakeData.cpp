@@ -3,10 +3,14 @@
 // compiled from the UTF-8 sources. The font is made by vexor-fontbuild.
 //
 //   vexor-mkdata --out build/sample-data --messages data-src/messages [--font FILE]
-//                [--resource ID=FILE ...] [--resource-dir DIR ...] [--battlefields yes|no]
+//                [--lettering-font FILE.ttf] [--resource ID=FILE ...] [--resource-dir DIR ...]
+//                [--battlefields yes|no]
 //
 // --font names the sample bitmap font: the widget pictures then carry their words
 // (はい, いいえ, 閉じる) drawn with it; without it they carry a mark.
+// --lettering-font names the TrueType font the bitmap font is rasterised from: the large
+// lettering (the title's logo) is drawn from it anti-aliased at its own size. Without it,
+// or when it cannot be opened, that lettering is the bitmap font's word scaled up (logged).
 // --resource adds a resource made by another tool (for example the city distance
 // table written by vexor-mkworld) under its global resource id; --resource-dir adds
 // every <id>.bin of a folder (the battle data vexor-mkworld writes). An id given
@@ -25,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +47,7 @@
 #include "tools/resources/SampleMap.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/SampleMovieStills.h"
+#include "tools/resources/TrueTypeLettering.h"
 #include "tools/resources/battle/DuelSceneArt.h"
 #include "tools/resources/battle/BattleStepArt.h"
 #include "tools/resources/battle/BattlefieldPictures.h"
@@ -94,7 +100,7 @@ int main(int argc, char** argv) {
             std::printf("%u %u %u %s\n", s.imageId, s.setA, s.setB, s.alike ? "alike" : "differ");
         return 0;
     }
-    std::string outDir, messageDir, fontFile;
+    std::string outDir, messageDir, fontFile, letteringFile;
     std::vector<std::pair<int32_t, std::string>> extraResources;
     bool badArgument = false;
     bool battlefieldPictures = true;
@@ -102,6 +108,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--out") == 0) outDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--messages") == 0) messageDir = argv[i + 1];
         else if (std::strcmp(argv[i], "--font") == 0) fontFile = argv[i + 1];
+        else if (std::strcmp(argv[i], "--lettering-font") == 0) letteringFile = argv[i + 1];
         else if (std::strcmp(argv[i], "--battlefields") == 0) {
             if (std::strcmp(argv[i + 1], "yes") == 0) battlefieldPictures = true;
             else if (std::strcmp(argv[i + 1], "no") == 0) battlefieldPictures = false;
@@ -135,8 +142,8 @@ int main(int argc, char** argv) {
     }
     if (outDir.empty() || messageDir.empty() || badArgument) {
         std::fprintf(stderr,
-                     "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--font FILE] [--resource ID=FILE ...] "
-                     "[--resource-dir DIR ...] [--battlefields yes|no]\n");
+                     "usage: vexor-mkdata --out DIR --messages SOURCE-DIR [--font FILE] [--lettering-font FILE.ttf] "
+                     "[--resource ID=FILE ...] [--resource-dir DIR ...] [--battlefields yes|no]\n");
         return 2;
     }
     int failures = 0;
@@ -197,7 +204,19 @@ int main(int argc, char** argv) {
         }
     }
     if (failures) return 1;
-    std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter);
+    restools::LetteringPainter lettering;
+    std::unique_ptr<restools::TrueTypeFace> letteringFace;
+    if (letteringFile.empty()) {
+        std::fprintf(stderr, "vexor-mkdata: no --lettering-font: the large lettering is the bitmap font's, scaled up\n");
+    } else {
+        letteringFace = std::make_unique<restools::TrueTypeFace>(letteringFile);
+        if (!letteringFace->IsOpen())
+            std::fprintf(stderr, "vexor-mkdata: %s: cannot open the font: the large lettering is the bitmap font's, scaled up\n",
+                         letteringFile.c_str());
+        else
+            lettering = [face = letteringFace.get()](const char* sjis, uint32_t pixels) { return face->RenderWord(sjis, pixels); };
+    }
+    std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources(painter, lettering);
     // Each generator writes resources of its own: an id two of them write is refused, so
     // that no picture depends on the order they are added in.
     const auto addAll = [&](std::map<int32_t, restools::Bytes>&& more, const char* what) {

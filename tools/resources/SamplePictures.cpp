@@ -765,7 +765,7 @@ void CarrySharedPictures(std::vector<SampleImageSet>& sets) {
 
 }  // namespace
 
-std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
+std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, const LetteringPainter& lettering) {
     std::vector<SampleImageSet> sets;
     auto make = [&](uint32_t setId, uint32_t firstId) -> SampleImageSet& {
         sets.push_back({setId, firstId, {}});
@@ -940,7 +940,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     // The strategic main screen: sets 0, 1, 179, 180 and 181.
     AddMainScreenPictures(sets, painter);
     // The start-up screens' sets (set 0's start map pictures join the main screen's set 0).
-    AddStartupImageSets(sets, painter);
+    AddStartupImageSets(sets, painter, lettering);
     AddCollaboPagePictures(sets, painter);
     // The event scene's map markers, city areas and map animations.
     AddEventScenePictures(sets);
@@ -954,7 +954,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter) {
     AddSystemWindowPictures(sets);
     // ---- end of the system-function and version windows ----
     // The battle screen's sets.
-    AddBattleImageSets(sets, painter);
+    AddBattleImageSets(sets, painter, lettering);
     // The city view's plates, markers, strips and research pages (over set 97's carried pictures).
     AddCityViewPictures(sets, painter);
     // ---- the map and city ambience ----
@@ -1055,10 +1055,10 @@ void AddFlagResources(std::map<int32_t, Bytes>& resources) {
 
 }  // namespace
 
-std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter) {
+std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter, const LetteringPainter& lettering) {
     std::map<int32_t, Bytes> resources;
     std::vector<ImageSetDirRecord> directory;
-    for (const SampleImageSet& set : MakeSampleImageSets(painter)) {
+    for (const SampleImageSet& set : MakeSampleImageSets(painter, lettering)) {
         // ---- the secret-plan panel's pieces ----
         // The plain pieces of the secret-plan button as picture resources 110-113: set 0's
         // pictures of the same ids, carried alike.

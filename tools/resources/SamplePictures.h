@@ -41,9 +41,13 @@ int32_t SampleImageSetResource(uint32_t setId);
 // Draws a Shift-JIS word centred on a picture in a colour (bytes B, G, R, A); the tool
 // that has the sample font gives one. Without it the widget pictures carry a mark.
 using WordPainter = std::function<void(Image& picture, const char* sjisText, uint32_t colour)>;
+// Draws a Shift-JIS word from an outline font at a pixel size (the em): white, its alpha the
+// coverage, cropped to the ink; an empty picture when it cannot. The tool that has the
+// font gives one; without it large lettering is the word painter's drawing scaled up.
+using LetteringPainter = std::function<Image(const char* sjisText, uint32_t pixels)>;
 
 // Every image set of the sample data.
-std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter = {});
+std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter = {}, const LetteringPainter& lettering = {});
 // An image id that two of the sample's sets carry (set a's id below set b's), and whether
 // the two pictures are the same (size and every pixel).
 struct SharedImageId {
@@ -58,7 +62,7 @@ std::vector<SharedImageId> FindSharedImageIds(std::span<const SampleImageSet> se
 // The secret-plan button's plain pieces, written both as set 0's images and as picture
 // resources of the same ids.
 inline constexpr uint32_t kSamplePlanPieceFirst = 110, kSamplePlanPieceLast = 113;
-std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {});
+std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {}, const LetteringPainter& lettering = {});
 // The big picture resources, built apart because they take a while: the dialogs'
 // backgrounds 300, 301 (1920 x 968) and 302 (1920 x 1440), the ten event pictures
 // (800 x 480, each showing its kind) and the 71 rule illustrations (532 x 400, each
@@ -100,7 +104,12 @@ inline constexpr int32_t kSampleBalloonSeparator = 19905;
 
 // The start-up screens' image sets (tools/resources/SampleStartupPictures.cpp): added to the
 // sets made so far, widening sets 83, 84, 85 and 88 and adding 0, 90, 95, 197, 198, 199 and 250.
-void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter);
+// The title's logo (set 197, image 3622, 652 x 384): a gold-ringed disc of radius
+// kSampleLogoDiscRadius centred at (kSampleLogoCentreX, kSampleLogoCentreY), the game's name
+// drawn inside it.
+inline constexpr int32_t kSampleLogoCentreX = 326, kSampleLogoCentreY = 180, kSampleLogoDiscRadius = 150;
+void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter,
+                         const LetteringPainter& lettering = {});
 // ---- the collaboration and promotion pages ----
 // The pages' pictures (SampleStartupPictures.cpp): sets 200, 220 and 221 (the pages and their
 // characters), 223 (two menu entry skins), the mobile-service pictures' set and the book's

@@ -153,6 +153,60 @@ void StBigText(Image& img, int32_t cx, int32_t cy, uint32_t scale, const char* s
             }
 }
 
+// A word of the outline font at its own size, as a title: the largest size at which the
+// word, edged and shadowed, fits `maxW` x `maxH`, its ink centred on (cx, cy); filled from
+// `top` to `bottom` down the letters, edged 2.5 pixels round in `edge` and shadowed 3 pixels
+// down and right in it. False, and nothing drawn, when the lettering gives no word.
+bool StTitleText(Image& img, int32_t cx, int32_t cy, uint32_t maxW, uint32_t maxH, const char* sjis, uint32_t top,
+                 uint32_t bottom, uint32_t edge, const LetteringPainter& lettering) {
+    if (!lettering) return false;
+    constexpr double kEdge = 2.5;
+    constexpr int32_t kPad = 4, kShadow = 3;
+    Image word;
+    for (uint32_t px = maxH * 2; px >= 8; --px) {
+        word = lettering(sjis, px);
+        if (word.width == 0) return false;
+        if (word.width + 2 * kPad + kShadow <= maxW && word.height + 2 * kPad + kShadow <= maxH) break;
+    }
+    const int32_t w = static_cast<int32_t>(word.width), h = static_cast<int32_t>(word.height);
+    const auto cover = [&](int32_t x, int32_t y) -> double {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0.0;
+        return (word.At(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) >> 24) / 255.0;
+    };
+    // The edge: the coverage widened by a round brush, its rim anti-aliased.
+    std::vector<double> ring(std::size_t(w + 2 * kPad) * static_cast<std::size_t>(h + 2 * kPad), 0.0);
+    const auto ringAt = [&](int32_t x, int32_t y) -> double {
+        if (x < 0 || y < 0 || x >= w + 2 * kPad || y >= h + 2 * kPad) return 0.0;
+        return ring[static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 2 * kPad) + static_cast<std::size_t>(x)];
+    };
+    for (int32_t y = 0; y < h + 2 * kPad; ++y)
+        for (int32_t x = 0; x < w + 2 * kPad; ++x) {
+            double o = 0;
+            for (int32_t dy = -kPad; dy <= kPad; ++dy)
+                for (int32_t dx = -kPad; dx <= kPad; ++dx) {
+                    const double brush = std::clamp(kEdge + 0.5 - std::hypot(dx, dy), 0.0, 1.0);
+                    if (brush > 0) o = std::max(o, brush * cover(x - kPad + dx, y - kPad + dy));
+                }
+            ring[static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 2 * kPad) + static_cast<std::size_t>(x)] = o;
+        }
+    const int32_t ox = cx - w / 2 - kPad, oy = cy - h / 2 - kPad;
+    for (int32_t y = 0; y < h + 2 * kPad + kShadow; ++y)
+        for (int32_t x = 0; x < w + 2 * kPad + kShadow; ++x) {
+            const int32_t tx = ox + x, ty = oy + y;
+            if (tx < 0 || ty < 0 || tx >= static_cast<int32_t>(img.width) || ty >= static_cast<int32_t>(img.height)) continue;
+            uint32_t& d = img.At(static_cast<uint32_t>(tx), static_cast<uint32_t>(ty));
+            const double shadow = ringAt(x - kShadow, y - kShadow), rim = ringAt(x, y), fill = cover(x - kPad, y - kPad);
+            if (shadow > 0) Over(d, Alpha(edge, static_cast<uint32_t>(std::lround(shadow * 170))));
+            if (rim > 0) Over(d, Alpha(edge, static_cast<uint32_t>(std::lround(rim * 255))));
+            if (fill > 0) {
+                const uint32_t row = static_cast<uint32_t>(std::clamp(y - kPad, 0, h - 1));
+                Over(d, Alpha(Mix(top, bottom, row, static_cast<uint32_t>(std::max(1, h - 1))),
+                              static_cast<uint32_t>(std::lround(fill * 255))));
+            }
+        }
+    return true;
+}
+
 // A gold-edged plate with a shaded fill.
 Image StPlate(uint32_t w, uint32_t h, uint32_t top, uint32_t bottom) {
     Image img = StVertical(w, h, top, bottom);
@@ -426,7 +480,7 @@ Image StCaption(int32_t index, const WordPainter& painter) {
 }
 }  // namespace
 
-void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
+void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter, const LetteringPainter& lettering) {
     // Set 83: the sockets under the standard buttons.
     {
         SampleImageSet& s = StSet(sets, 83, 820);
@@ -567,15 +621,22 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         }
         StAddRun(s, 3616, {mark});
         Image logo(652, 384, 0);
-        StDisc(logo, 326, 180, 150, Alpha(kStInk, 120));
-        StRing(logo, 326, 180, 150, 4, Alpha(kStGold, 230));
-        StRing(logo, 326, 180, 140, 1, Alpha(kStGoldLight, 160));
+        constexpr double cx = kSampleLogoCentreX, cy = kSampleLogoCentreY, r = kSampleLogoDiscRadius;
+        StDisc(logo, cx, cy, r, Alpha(kStInk, 120));
+        StRing(logo, cx, cy, r, 4, Alpha(kStGold, 230));
+        StRing(logo, cx, cy, r - 10, 1, Alpha(kStGoldLight, 160));
         for (int k = 0; k < 8; ++k) {
             const double a = k * 3.14159265 / 4;
-            StDisc(logo, 326 + 150 * std::cos(a), 180 + 150 * std::sin(a), 6, kStGold);
+            StDisc(logo, cx + r * std::cos(a), cy + r * std::sin(a), 6, kStGold);
         }
-        StBigText(logo, 326, 170, 5, "VexorQZ", kStParchment, kStGoldDark, 8, painter);
-        StFill(logo, 176, 236, 300, 3, kStGold);
+        // The name sits a little above the centre, in a box (248 x 72 around (326, 170))
+        // whose corners stay some 8 pixels inside the inner ring; without the outline font
+        // it is the sample font's word scaled up.
+        if (!StTitleText(logo, kSampleLogoCentreX, kSampleLogoCentreY - 10, 248, 72, "VexorQZ", kStParchment, kStGoldLight,
+                         kStGoldDark, lettering))
+            StBigText(logo, kSampleLogoCentreX, kSampleLogoCentreY - 10, 5, "VexorQZ", kStParchment, kStGoldDark, 8, painter);
+        // The rule under the name, inside the inner ring.
+        StFill(logo, kSampleLogoCentreX - 110, 236, 220, 3, kStGold);
         StAddRun(s, 3622, {logo});
         Image line(740, 40, 0);
         StText(line, 0, 0, 740, 40,

@@ -175,6 +175,52 @@ const restools::Image& PictureOf(const std::vector<restools::SampleImageSet>& se
     return none;
 }
 
+// A stand-in outline font: every word is a block twice as wide as high, half the em high,
+// its rim half covered.
+restools::Image BlockWord(const char*, uint32_t px) {
+    restools::Image word(px, px / 2, 0xFFFFFFFFu);
+    for (uint32_t y = 0; y < word.height; ++y)
+        for (uint32_t x = 0; x < word.width; ++x)
+            if (x == 0 || y == 0 || x + 1 == word.width || y + 1 == word.height) word.At(x, y) = 0x80FFFFFFu;
+    return word;
+}
+
+uint32_t Brightness(uint32_t p) { return ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3; }
+
+// With an outline font the titles' words are its lettering, at the largest size that fits
+// 8 pixels in from the picture's edges, centred: the sample font's glyphs give way to it.
+TEST(BattleStepPictures, TitlesTakeTheOutlineFontsLetteringAtItsOwnSize) {
+    std::vector<restools::SampleImageSet> lettered, both;
+    restools::AddBattleImageSets(lettered, {}, &BlockWord);
+    restools::AddBattleImageSets(both, &PaintBytes, &BlockWord);
+    const struct {
+        uint32_t set, id, width, left, right;
+    } titles[] = {
+        // 520 x 200 and 560 x 200: the block is 368 x 184 at (76, 8) and (96, 8).
+        {129, restools::kDefeatTitle, 520, 76, 443},
+        {133, restools::kOpeningTitle, 560, 96, 463},
+    };
+    for (const auto& t : titles) {
+        SCOPED_TRACE(t.id);
+        const restools::Image& title = PictureOf(lettered, t.set, t.id);
+        ASSERT_EQ(title.width, t.width);
+        ASSERT_EQ(title.height, 200u);
+        // Across the middle row: clear, the dark outline, the block's half-covered rim, its
+        // light fill to its right rim, the outline, clear.
+        EXPECT_EQ(title.At(t.left - 12, 100) >> 24, 0u);
+        EXPECT_EQ(title.At(t.left - 3, 100) >> 24, 255u);
+        EXPECT_GT(Brightness(title.At(t.left + 1, 100)), Brightness(title.At(t.left, 100)) + 20) << "the rim is half covered";
+        EXPECT_GT(Brightness(title.At(t.left, 100)), Brightness(title.At(t.left - 3, 100)));
+        for (uint32_t x = t.left + 1; x < t.right; x += 16) EXPECT_GT(Brightness(title.At(x, 100)), 120u) << x;
+        EXPECT_EQ(title.At(t.right + 3, 100) >> 24, 255u);
+        EXPECT_EQ(title.At(t.right + 12, 100) >> 24, 0u);
+        // The block's top and bottom rims sit 8 pixels in.
+        EXPECT_GT(Brightness(title.At(t.width / 2, 10)), 120u);
+        EXPECT_LT(Brightness(title.At(t.width / 2, 6)), Brightness(title.At(t.width / 2, 10)));
+        EXPECT_EQ(PictureOf(both, t.set, t.id).pixels, title.pixels) << "the sample font's glyphs showed through";
+    }
+}
+
 // The end reasons' seven pictures and reason 4's own one carry their words on a plate: with
 // a font every picture differs; each has its gold rules and a plate under the word.
 TEST(BattleStepPictures, TheEndReasonsPicturesCarryTheirWords) {

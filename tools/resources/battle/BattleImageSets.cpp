@@ -423,7 +423,7 @@ Image BannerPanel(bool second) {
 }  // namespace
 // ---- end of battle effects ----
 
-void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
+void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter, const LetteringPainter& lettering) {
     {
         // ---- battle cards ----
         SetBuilder b(157, kCardTacticPictures, 2974);
@@ -491,7 +491,7 @@ void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& pa
     }
     // ---- end of battle effects ----
     // ---- battle steps ----
-    AddBattleStepImageSets(sets, painter);
+    AddBattleStepImageSets(sets, painter, lettering);
     // ---- end of battle steps ----
     // ---- battle windows ----
     AddBattleWindowPictures(sets, painter);

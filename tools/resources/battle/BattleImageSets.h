@@ -47,7 +47,9 @@ inline constexpr int32_t kBattleShadowCount = 5;
 uint32_t BattleGroupColour(int32_t group);
 
 // Sets 157, 196, 195 and 139 (the painter writes the pause sprite's word when given).
-void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter);
+// The battle steps' titles are drawn with `lettering` when given (AddBattleStepImageSets).
+void AddBattleImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter,
+                        const LetteringPainter& lettering = {});
 // Resource 4: the five shadows (56 x 24, 80 x 32, 104 x 40, 128 x 48 and 40 x 20).
 Bytes BuildBattleShadows();
 // The battle's cursor shapes 1-5 (32 x 32 each): attack a unit, break a gate, storm a camp

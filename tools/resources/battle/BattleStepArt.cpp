@@ -87,9 +87,46 @@ struct Mask {
     float& Ref(uint32_t x, uint32_t y) { return v[std::size_t{y} * w + x]; }
 };
 
-// The sample font's glyphs of a word, scaled up to fit w x h (8 pixels in from each edge)
-// with smoothed edges; an empty mask without the font.
-Mask WordMask(const WordPainter& painter, const char* sjis, uint32_t w, uint32_t h) {
+// The two ways of drawing a word: the outline font's lettering at its own size, or the
+// sample font's glyphs scaled up.
+struct WordDrawers {
+    const WordPainter& painter;
+    const LetteringPainter& lettering;
+};
+
+// A word of the outline font at the largest size whose ink fits w x h (8 pixels in from each
+// edge), centred, anti-aliased; an empty mask when the lettering gives none.
+Mask LetteringMask(const LetteringPainter& lettering, const char* sjis, uint32_t w, uint32_t h) {
+    Mask out(w, h);
+    if (!lettering || w <= 16 || h <= 16) return out;
+    // The largest fitting size, sought by halving (the ink grows with the size).
+    Image word = lettering(sjis, 8);
+    if (word.width == 0) return out;
+    for (uint32_t lo = 8, hi = (h - 16) * 2; lo < hi;) {
+        const uint32_t mid = (lo + hi + 1) / 2;
+        Image larger = lettering(sjis, mid);
+        if (larger.width == 0) return out;
+        if (larger.width <= w - 16 && larger.height <= h - 16) {
+            lo = mid;
+            word = std::move(larger);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    const uint32_t ox = (w - std::min(word.width, w)) / 2, oy = (h - std::min(word.height, h)) / 2;
+    for (uint32_t y = 0; y < word.height && oy + y < h; ++y)
+        for (uint32_t x = 0; x < word.width && ox + x < w; ++x)
+            out.Ref(ox + x, oy + y) = static_cast<float>((word.At(x, y) >> 24) / 255.0);
+    return out;
+}
+
+// The word from the outline font when there is one; else the sample font's glyphs, scaled up
+// to fit w x h (8 pixels in from each edge) with smoothed edges; an empty mask without
+// either.
+Mask WordMask(const WordDrawers& words, const char* sjis, uint32_t w, uint32_t h) {
+    Mask drawn = LetteringMask(words.lettering, sjis, w, h);
+    if (std::any_of(drawn.v.begin(), drawn.v.end(), [](float f) { return f > 0; })) return drawn;
+    const WordPainter& painter = words.painter;
     Mask out(w, h);
     if (!painter) return out;
     const int chars = Chars(sjis);
@@ -167,9 +204,9 @@ Image PaintMask(const Mask& m, uint32_t top, uint32_t bottom, uint32_t outline, 
 }
 
 // A word as a big title of w x h (the ring mark without the font).
-Image TitleWord(const WordPainter& painter, const char* sjis, uint32_t w, uint32_t h, uint32_t top, uint32_t bottom,
+Image TitleWord(const WordDrawers& words, const char* sjis, uint32_t w, uint32_t h, uint32_t top, uint32_t bottom,
                 uint32_t outline = kInk, int32_t edge = 5) {
-    Mask m = WordMask(painter, sjis, w, h);
+    Mask m = WordMask(words, sjis, w, h);
     if (std::none_of(m.v.begin(), m.v.end(), [](float f) { return f > 0; })) m = MarkMask(w, h);
     return PaintMask(m, top, bottom, outline, edge);
 }
@@ -375,22 +412,22 @@ std::vector<Image> FaceFrame() {
 
 // A plate for a line (the end reasons and the resumption): a dark band fading out at both
 // ends with gold rules, the word over its middle.
-Image LinePlate(const WordPainter& painter, const char* sjis, uint32_t w, uint32_t h) {
+Image LinePlate(const WordDrawers& words, const char* sjis, uint32_t w, uint32_t h) {
     Image img(w, h, 0);
     for (uint32_t x = 0; x < w; ++x) {
         const double edge = std::clamp(std::min(x, w - 1 - x) / 70.0, 0.0, 1.0);
         for (uint32_t y = 8; y + 8 < h; ++y) img.At(x, y) = Argb(static_cast<uint32_t>(220 * edge), 24, 18, 14);
         for (uint32_t y : {5u, 6u, h - 7, h - 6}) img.At(x, y) = Argb(static_cast<uint32_t>(255 * edge), 224, 184, 88);
     }
-    Paste(img, TitleWord(painter, sjis, w - 40, h - 16, kLight, kGold, kInk, 3), 20, 8);
+    Paste(img, TitleWord(words, sjis, w - 40, h - 16, kLight, kGold, kInk, 3), 20, 8);
     return img;
 }
 
 // The victory title (560 x 280): the word written with the font, or without it a brush
 // stroke along each stroke rectangle, so every stroke cut from it shows a part of it.
-Image VictoryTitle(const WordPainter& painter) {
+Image VictoryTitle(const WordDrawers& words) {
     constexpr uint32_t kW = 560, kH = 280;
-    Mask m = WordMask(painter, kWordVictory, kW, kH);
+    Mask m = WordMask(words, kWordVictory, kW, kH);
     if (std::none_of(m.v.begin(), m.v.end(), [](float f) { return f > 0; })) {
         Image strokes(kW, kH, 0);
         for (const auto& r : kVictoryStrokeRects) {
@@ -435,12 +472,12 @@ Image RisingLight() {
 }
 
 // The capture's stamp (320 x 200): a red seal with its word.
-Image CaptureStamp(const WordPainter& painter) {
+Image CaptureStamp(const WordDrawers& words) {
     const uint32_t red = Argb(255, 200, 36, 28);
     Image img(320, 200, 0);
     Box(img, 0, 0, 320, 200, 10, red);
     Box(img, 18, 18, 284, 164, 3, red);
-    Paste(img, TitleWord(painter, kWordCapture, 264, 148, red, Shade(red, 200), 0, 0), 28, 26);
+    Paste(img, TitleWord(words, kWordCapture, 264, 148, red, Shade(red, 200), 0, 0), 28, 26);
     return img;
 }
 
@@ -456,7 +493,8 @@ void PutRun(SampleImageSet& set, uint32_t first, std::vector<Image> run) {
 
 }  // namespace
 
-void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter) {
+void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter, const LetteringPainter& lettering) {
+    const WordDrawers words{painter, lettering};
     // The small tactic panels' frames: the player's side, any other side, the face.
     PutRun(MakeSet(sets, 124, kSmallCutInFramePlayer, kSmallCutInFramePlayer + 8), kSmallCutInFramePlayer,
            PanelFrame(BattleGroupColour(0)));
@@ -466,7 +504,7 @@ void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter
     {
         // The victory title and its strokes, each the part of the title inside its rectangle.
         SampleImageSet& s = MakeSet(sets, 128, kVictoryTitle, kVictoryStrokes + kVictoryStrokeCount - 1);
-        Image title = VictoryTitle(painter);
+        Image title = VictoryTitle(words);
         for (int32_t k = 0; k < kVictoryStrokeCount; ++k) {
             const auto& r = kVictoryStrokeRects[static_cast<std::size_t>(k)];
             Put(s, kVictoryStrokes + static_cast<uint32_t>(k),
@@ -475,27 +513,27 @@ void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter
         Put(s, kVictoryTitle, std::move(title));
     }
     Put(MakeSet(sets, 129, kDefeatTitle, kDefeatTitle), kDefeatTitle,
-        TitleWord(painter, kWordDefeat, 520, 200, Argb(255, 220, 226, 236), Argb(255, 96, 112, 140)));
+        TitleWord(words, kWordDefeat, 520, 200, Argb(255, 220, 226, 236), Argb(255, 96, 112, 140)));
     Put(MakeSet(sets, 130, kTacticLight, kTacticLight), kTacticLight, TacticLight());
     {
         SampleImageSet& s = MakeSet(sets, 131, kDeathTitle, kDeathBand);
-        Put(s, kDeathTitle, TitleWord(painter, kWordDeath, 480, 180, Argb(255, 248, 244, 255), Argb(255, 150, 128, 196)));
+        Put(s, kDeathTitle, TitleWord(words, kWordDeath, 480, 180, Argb(255, 248, 244, 255), Argb(255, 150, 128, 196)));
         Put(s, kDeathFalling, FallingBanner());
         Put(s, kDeathRising, RisingLight());
         Put(s, kDeathBand, Band(kBandWidth, kBandHeight, Argb(255, 6, 4, 10), Argb(255, 58, 36, 84)));
     }
-    Put(MakeSet(sets, 132, kCaptureStamp, kCaptureStamp), kCaptureStamp, CaptureStamp(painter));
+    Put(MakeSet(sets, 132, kCaptureStamp, kCaptureStamp), kCaptureStamp, CaptureStamp(words));
     Put(MakeSet(sets, 133, kOpeningTitle, kOpeningTitle), kOpeningTitle,
-        TitleWord(painter, kWordOpening, 560, 200, kLight, kGold));
+        TitleWord(words, kWordOpening, 560, 200, kLight, kGold));
     {
         SampleImageSet& s = MakeSet(sets, 134, kRetreatTitleLeft, kRetreatBand);
         const uint32_t top = Argb(255, 236, 244, 240), bottom = Argb(255, 96, 168, 160);
-        Put(s, kRetreatTitleLeft, TitleWord(painter, kWordRetreatLeft, 200, 200, top, bottom));
-        Put(s, kRetreatTitleRight, TitleWord(painter, kWordRetreatRight, 200, 200, top, bottom));
+        Put(s, kRetreatTitleLeft, TitleWord(words, kWordRetreatLeft, 200, 200, top, bottom));
+        Put(s, kRetreatTitleRight, TitleWord(words, kWordRetreatRight, 200, 200, top, bottom));
         Put(s, kRetreatBand, Band(kBandWidth, kBandHeight, Argb(255, 6, 14, 16), Argb(255, 32, 84, 88)));
     }
     Put(MakeSet(sets, 135, kDrawTitle, kDrawTitle), kDrawTitle,
-        TitleWord(painter, kWordDraw, 520, 200, kLight, Argb(255, 176, 168, 128)));
+        TitleWord(words, kWordDraw, 520, 200, kLight, Argb(255, 176, 168, 128)));
     {
         SampleImageSet& s = MakeSet(sets, 136, kBannerPlatePlayer, kBannerPlateOther);
         Put(s, kBannerPlatePlayer, BannerPlate(BattleGroupColour(0)));
@@ -513,10 +551,10 @@ void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter
             s->pictures.insert(s->pictures.begin(), s->firstImageId - kEndReasonPictures, Image(1, 1, 0));
             s->firstImageId = kEndReasonPictures;
         }
-        for (uint32_t k = 0; k < 7; ++k) Put(*s, kEndReasonPictures + k, LinePlate(painter, kReasonWords[k], 640, 120));
-        Put(*s, kResumptionPicture, LinePlate(painter, kWordResumption, 360, 120));
+        for (uint32_t k = 0; k < 7; ++k) Put(*s, kEndReasonPictures + k, LinePlate(words, kReasonWords[k], 640, 120));
+        Put(*s, kResumptionPicture, LinePlate(words, kWordResumption, 360, 120));
     }
-    if (SampleImageSet* s = FindSet(sets, 196)) Put(*s, kEndReason4Picture, LinePlate(painter, kWordDefenderWithdrew, 640, 120));
+    if (SampleImageSet* s = FindSet(sets, 196)) Put(*s, kEndReason4Picture, LinePlate(words, kWordDefenderWithdrew, 640, 120));
 }
 
 Image BattleStepPicture(int32_t id) {

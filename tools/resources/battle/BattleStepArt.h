@@ -66,7 +66,10 @@ inline constexpr uint32_t kBandWidth = 1280, kBandHeight = 448;
 // The step sets 124-126 and 128-137 appended to `sets`; set 157 widened down to 2700 with
 // the end reasons' pictures and the resumption picture 2921, and set 196's 3862 drawn as
 // reason 4's picture. Called once set 157 and 196 are in `sets` (AddBattleImageSets).
-void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter);
+// The titles' words come from the outline font when `lettering` gives them, else from the
+// sample font scaled up.
+void AddBattleStepImageSets(std::vector<SampleImageSet>& sets, const WordPainter& painter,
+                            const LetteringPainter& lettering = {});
 // The step pictures 420-446 as texture containers (global resource id -> bytes).
 std::map<int32_t, Bytes> MakeBattleStepPictures();
 // One of them as an image (ids 420-446; an empty image for any other id).
