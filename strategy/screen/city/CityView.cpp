@@ -622,17 +622,22 @@ void CTacDomainCity::PlacePlatesClearOfSelectMap() {
     if (!selectMap_.IsCreated() || !selectMap_.IsShown()) return;
     const VxRect map = selectMap_.GetAbsoluteRect();
     const VxPoint display = screen::DisplaySize();
+    // Each plate's home, worked out once a tick (its slot's point and two places on the map).
+    std::vector<VxPoint>& homes = plateHomesWork_;
+    homes.clear();
+    for (int32_t s = 0; s < plates_.Count(); ++s) homes.push_back(PlateHome(s));
     const auto plateRect = [&](int32_t s) {
-        const VxPoint at = PlateHome(s);
+        const VxPoint at = homes[static_cast<std::size_t>(s)];
         return VxRect{at.x, at.y - kPlateLift, kPlateWidth, kPlateHeight};
     };
-    std::vector<int32_t> key{map.x, map.y, map.w, map.h, display.x, display.y};
+    std::vector<int32_t>& key = clearPlacesKeyWork_;
+    key.assign({map.x, map.y, map.w, map.h, display.x, display.y});
     for (int32_t s = 0; s < plates_.Count(); ++s) {
-        const VxPoint at = PlateHome(s);
+        const VxPoint at = homes[static_cast<std::size_t>(s)];
         key.insert(key.end(), {PointOfSlot(s), at.x, at.y});
     }
     if (key != clearPlacesKey_) {
-        clearPlacesKey_ = std::move(key);
+        clearPlacesKey_.swap(key);
         clearPlaces_.clear();
         // Open town: off the map, the top bar, the left column and the bottom panel, and
         // clear of every other plate.
