@@ -236,13 +236,14 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
         shadowSurface_ = CopyPicture(kFlyerShadowImage, heap);
         flyerScaled_ = ScaledCopy(flyerSurface_, SpriteSize(flyerSurface_), heap);
         shadowScaled_ = ScaledCopy(shadowSurface_, SpriteSize(shadowSurface_), heap);
-        // The parts with ink as the pictures hold them; then each is tinted once, every pixel as
-        // its colour multiplier samples it, so that a frame blends the flyers at their alphas
-        // alone (the sprites draw at the neutral colour), the same words as drawn in the tints.
-        flyerInk_ = InkRect(flyerScaled_);
-        shadowInk_ = InkRect(shadowScaled_);
+        // Each is tinted once, every pixel as its colour multiplier samples it, so that a frame
+        // blends the flyers at their alphas alone (the sprites draw at the neutral colour), the
+        // same words as drawn in the tints. The parts with ink are those of the tinted pictures:
+        // a pixel the tint leaves without alpha is drawn as nothing either way.
         if (flyerScaled_) ModulateSurfaceColour(*flyerScaled_, kFlyerColour);
         if (shadowScaled_) ModulateSurfaceColour(*shadowScaled_, kFlyerShadowColour);
+        flyerInk_ = InkRect(flyerScaled_);
+        shadowInk_ = InkRect(shadowScaled_);
         pictureStamps_ = stamps;
     }
     ReleaseImageSet(kFlyerSet);

@@ -513,11 +513,13 @@ TEST_F(CitySkyTest, WidenedFlyerPicturesDrawAsTheStretchedPicturesWhereverTheySt
                     CVexorSprite scaled, flat;
                     ASSERT_TRUE(scaled.Create(&pictures[k], 0, nullptr, kSpriteOpAlphaBlend));
                     scaled.SetRect({x, y, w, h});
-                    // In a tint the flyers' own picture, drawn at the neutral colour.
+                    // In a tint the flyers' own picture, the part their sprites draw, at the
+                    // neutral colour; else the plain widening whole.
                     const bool inTint = look.colour != kNeutralColour;
+                    const VxRect part = inTint ? ink[k] : VxRect{0, 0, w, h};
                     ASSERT_TRUE(flat.Create(inTint ? widened[k] : &plainWidened, 0, nullptr, kSpriteOpAlphaBlend));
-                    flat.SetSourceRect(ink[k]);
-                    flat.SetRect({x + ink[k].x, y + ink[k].y, ink[k].w, ink[k].h});
+                    flat.SetSourceRect(part);
+                    flat.SetRect({x + part.x, y + part.y, part.w, part.h});
                     scaled.SetColour(look.colour);
                     flat.SetColour(kNeutralColour);
                     for (CVexorSprite* sp : {&scaled, &flat}) sp->SetAlpha(look.alpha);
