@@ -291,6 +291,15 @@ CVexorSurface* NewSurface(zngl::IMemoryAllocator* allocator) {
     return s;
 }
 
+void ModulateSurfaceColour(CVexorSurface& surface, uint32_t multiplier) {
+    if (!surface.pixels || multiplier == kNeutralColour) return;
+    for (int32_t y = 0; y < surface.height; ++y) {
+        uint32_t* row = surface.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch);
+        for (int32_t x = 0; x < surface.pitch; ++x) row[x] = kernels::ModulateColour(row[x], multiplier);
+    }
+    MarkSurfaceWritten(surface);
+}
+
 void DeleteSurface(CVexorSurface* surface) {
     if (surface == nullptr) return;
     if (surface->notOwned || surface->ownerAllocator == nullptr) {

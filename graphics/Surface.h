@@ -239,6 +239,10 @@ CVexorSurface* NewSurface(zngl::IMemoryAllocator* allocator);
 // Runs the destructor once and frees the object through its owner allocator. A surface
 // marked notOwned, or not made by NewSurface, only loses its buffer. Null is ignored.
 void DeleteSurface(CVexorSurface* surface);
+// Every pixel of the surface (the columns up to the pitch too) as a sprite with the colour
+// multiplier would sample it: a sprite drawing 1:1 from the result with the neutral colour
+// draws the same pixels as one drawing the original with the colour, at any alpha.
+void ModulateSurfaceColour(CVexorSurface& surface, uint32_t multiplier);
 // count surfaces in one block of the allocator, each constructed; null on failure.
 CVexorSurface* NewSurfaceArray(zngl::IMemoryAllocator* allocator, int32_t count);
 // Destroys the count surfaces of an array made by NewSurfaceArray and frees the block.

@@ -31,6 +31,25 @@ constexpr std::size_t kLargePageAlign = std::size_t{2} << 20;
 
 volatile sig_atomic_t g_closeSignal = 0;
 
+// A rectangle narrower than the image has its rows apart in memory: the processor's own prefetch
+// catches up with each row only after the row's copy has begun, so a copy of rows of a few
+// hundred pixels would wait on memory at the start of every row. Each row's copy first asks for
+// the lines of the row kRowsAhead rows on, in the frame (to be read) and in the image (to be
+// written). Full-width rows follow one another and are left to the processor.
+constexpr int32_t kRowsAhead = 8;
+constexpr std::uintptr_t kLineBytes = 64;
+
+// Always inlined: a function whose only effect is a prefetch is taken for one with none, and
+// the calls to it dropped.
+[[gnu::always_inline]] inline void PrefetchLines(const uint32_t* row, std::size_t count, bool forWriting) {
+    const auto first = reinterpret_cast<std::uintptr_t>(row) & ~(kLineBytes - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(row + count);
+    for (std::uintptr_t line = first; line < end; line += kLineBytes) {
+        if (forWriting) __builtin_prefetch(reinterpret_cast<const void*>(line), 1, 3);
+        else __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
+    }
+}
+
 extern "C" void OnCloseSignal(int) { g_closeSignal = 1; }
 
 }  // namespace
@@ -84,10 +103,16 @@ bool HeadlessWindow::Present(const PixelView& frame, std::span<const Rect> rects
     for (const Rect& r : rects) {
         Rect c = Clip(r, w, h);
         if (c.w == 0) continue;
+        const auto n = static_cast<std::size_t>(c.w);
+        const bool apart = c.w < frame.pitch || c.w < width_;
         for (int32_t y = c.y; keepFrames_ && y < c.y + c.h; ++y) {
             const uint32_t* src = frame.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.pitch) + c.x;
             uint32_t* dst = pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + c.x;
-            std::memcpy(dst, src, static_cast<std::size_t>(c.w) * sizeof(uint32_t));
+            if (apart && y + kRowsAhead < c.y + c.h) {
+                PrefetchLines(src + static_cast<std::size_t>(kRowsAhead) * static_cast<std::size_t>(frame.pitch), n, false);
+                PrefetchLines(dst + static_cast<std::size_t>(kRowsAhead) * static_cast<std::size_t>(width_), n, true);
+            }
+            std::memcpy(dst, src, n * sizeof(uint32_t));
         }
         lastRects_.push_back(c);
     }

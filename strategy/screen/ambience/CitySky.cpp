@@ -182,8 +182,9 @@ CVexorSurface* CopyPicture(int32_t image, zngl::IMemoryAllocator* allocator) {
 }
 
 // The picture widened as a sprite of that size draws it: every pixel the bilinear sample the
-// scaled sprite would take there, so that the sprite draws 1:1 from it, tint and alpha
-// applied as before, with the same pixels and no sampling left to a frame.
+// scaled sprite would take there, so that the sprite draws 1:1 from it, alpha applied as
+// before, with the same pixels and no sampling left to a frame. The flyers' tints are worked
+// into the widened pictures afterwards (the tint of a scaled sprite applies to its samples).
 CVexorSurface* ScaledCopy(CVexorSurface* picture, VxPoint size, zngl::IMemoryAllocator* allocator) {
     if (!picture || size.x <= 0 || size.y <= 0) return nullptr;
     CVexorSurface* s = NewSurface(allocator);
@@ -235,6 +236,12 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
         shadowSurface_ = CopyPicture(kFlyerShadowImage, heap);
         flyerScaled_ = ScaledCopy(flyerSurface_, SpriteSize(flyerSurface_), heap);
         shadowScaled_ = ScaledCopy(shadowSurface_, SpriteSize(shadowSurface_), heap);
+        // Each is tinted once, every pixel as its colour multiplier samples it, so that a frame
+        // blends the flyers at their alphas alone (the sprites draw at the neutral colour), the
+        // same words as drawn in the tints. The parts with ink are those of the tinted pictures:
+        // a pixel the tint leaves without alpha is drawn as nothing either way.
+        if (flyerScaled_) ModulateSurfaceColour(*flyerScaled_, kFlyerColour);
+        if (shadowScaled_) ModulateSurfaceColour(*shadowScaled_, kFlyerShadowColour);
         flyerInk_ = InkRect(flyerScaled_);
         shadowInk_ = InkRect(shadowScaled_);
         pictureStamps_ = stamps;
@@ -249,13 +256,11 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
     for (int32_t i = 0; i < kFlyerCount; ++i) {
         flyers_[static_cast<std::size_t>(i)] = Flyer{};
         shadows_[static_cast<std::size_t>(i)] = Flyer{};
-        for (auto [sprite, surface, colour] :
-             {std::tuple{&sprites_[static_cast<std::size_t>(i)], flyerScaled_, kFlyerColour},
-              std::tuple{&shadowSprites_[static_cast<std::size_t>(i)], shadowScaled_, kFlyerShadowColour}}) {
+        for (auto [sprite, surface] : {std::pair{&sprites_[static_cast<std::size_t>(i)], flyerScaled_},
+                                       std::pair{&shadowSprites_[static_cast<std::size_t>(i)], shadowScaled_}}) {
             sprite->Reset();
             if (!surface) continue;
             sprite->Create(surface, kFlyerPriority, nullptr, kSpriteOpAlphaBlend);
-            sprite->SetColour(colour);
             sprite->SetVisible(false);
             sprite->AddToCurrentScreen();
         }

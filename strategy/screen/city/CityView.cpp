@@ -44,9 +44,10 @@ using namespace cityview;
 
 namespace {
 
-// A stretched shading band: its picture, its width and the resources it was read from.
+// A stretched shading band: its picture, its width, its colour and the resources it was read from.
 struct ShadeKey {
     int32_t picture = 0, width = 0;
+    uint32_t colour = 0;
     uint64_t generation = 0;
     bool operator==(const ShadeKey&) const = default;
 };
@@ -56,9 +57,9 @@ KeptSurfaces<ShadeKey, CVexorSurface, 2>& KeptShades() {
     return kept;
 }
 
-// The band of the picture stretched to width x kShadeHeight: the kept one, or read, stretched
-// and kept; null when the picture cannot be read.
-std::shared_ptr<CVexorSurface> KeptShade(int32_t picture, int32_t width);
+// The band of the picture stretched to width x kShadeHeight and tinted by the colour: the kept
+// one, or read, stretched, tinted and kept; null when the picture cannot be read.
+std::shared_ptr<CVexorSurface> KeptShade(int32_t picture, int32_t width, uint32_t colour);
 
 battle::IBattleResources* g_resources = nullptr;
 ICityFacilityWindows g_defaultWindows;
@@ -84,12 +85,13 @@ constexpr int32_t kShadeMaxWidth = 1920;
 constexpr int32_t kShadePriority = 2038;
 constexpr uint8_t kShadeAlpha = 128;
 
-std::shared_ptr<CVexorSurface> KeptShade(int32_t picture, int32_t width) {
-    const ShadeKey key{picture, width, ResourceArchiveGeneration()};
+std::shared_ptr<CVexorSurface> KeptShade(int32_t picture, int32_t width, uint32_t colour) {
+    const ShadeKey key{picture, width, colour, ResourceArchiveGeneration()};
     if (std::shared_ptr<CVexorSurface> kept = KeptShades().Find(key)) return kept;
     zngl::IMemoryAllocator* a = &zngl::GetDefaultAllocator();
     CVexorSurface* band = nullptr;
     if (!LoadSurfaceFromResource(picture, &band, a, width, kShadeHeight)) return nullptr;
+    ModulateSurfaceColour(*band, colour);
     std::shared_ptr<CVexorSurface> shared(band, [](CVexorSurface* s) { DeleteSurface(s); });
     KeptShades().Keep(key, shared);
     return shared;
@@ -353,13 +355,15 @@ int32_t CTacDomainCity::Setup(int32_t city, int32_t playerTurn, zngl::IMemoryAll
 // The shading: two bands 256 high along the top and bottom edges, as wide as the display
 // (1920 at most), half see-through and lightly tinted, over the map and under the plates.
 // The stretched bands are kept between openings (only read, never drawn into): a later
-// opening at the same width over the same resources shares them.
+// opening at the same width over the same resources shares them. Each band's tint is worked
+// into its kept picture once, every pixel as the colour multiplier samples it, so that a frame
+// blends the band at its alpha alone, the same words as a band drawn in its colour.
 void CTacDomainCity::CreateShades(int32_t displayWidth, int32_t displayHeight) {
     const int32_t w = std::min(displayWidth, kShadeMaxWidth);
     for (std::size_t i = 0; i < shades_.size(); ++i) {
         CVexorSprite& sprite = shades_[i];
         sprite.Reset();
-        shadeSurfaces_[i] = w > 0 ? KeptShade(kShadePictures[i], w) : nullptr;
+        shadeSurfaces_[i] = w > 0 ? KeptShade(kShadePictures[i], w, kShadeColours[i]) : nullptr;
         if (!shadeSurfaces_[i]) {
             GetErrLog().Writef("city view: the shading picture %d could not be read\n", kShadePictures[i]);
             continue;
@@ -367,7 +371,6 @@ void CTacDomainCity::CreateShades(int32_t displayWidth, int32_t displayHeight) {
         sprite.Create(shadeSurfaces_[i].get(), kShadePriority, this, kSpriteOpAlphaBlend);
         sprite.SetPosition(0, i == 0 ? 0 : displayHeight - kShadeHeight);
         sprite.SetAlpha(kShadeAlpha);
-        sprite.SetColour(kShadeColours[i]);
         sprite.SetVisible(IsShown());
         sprite.AddToCurrentScreen();
     }
@@ -619,17 +622,22 @@ void CTacDomainCity::PlacePlatesClearOfSelectMap() {
     if (!selectMap_.IsCreated() || !selectMap_.IsShown()) return;
     const VxRect map = selectMap_.GetAbsoluteRect();
     const VxPoint display = screen::DisplaySize();
+    // Each plate's home, worked out once a tick (its slot's point and two places on the map).
+    std::vector<VxPoint>& homes = plateHomesWork_;
+    homes.clear();
+    for (int32_t s = 0; s < plates_.Count(); ++s) homes.push_back(PlateHome(s));
     const auto plateRect = [&](int32_t s) {
-        const VxPoint at = PlateHome(s);
+        const VxPoint at = homes[static_cast<std::size_t>(s)];
         return VxRect{at.x, at.y - kPlateLift, kPlateWidth, kPlateHeight};
     };
-    std::vector<int32_t> key{map.x, map.y, map.w, map.h, display.x, display.y};
+    std::vector<int32_t>& key = clearPlacesKeyWork_;
+    key.assign({map.x, map.y, map.w, map.h, display.x, display.y});
     for (int32_t s = 0; s < plates_.Count(); ++s) {
-        const VxPoint at = PlateHome(s);
+        const VxPoint at = homes[static_cast<std::size_t>(s)];
         key.insert(key.end(), {PointOfSlot(s), at.x, at.y});
     }
     if (key != clearPlacesKey_) {
-        clearPlacesKey_ = std::move(key);
+        clearPlacesKey_.swap(key);
         clearPlaces_.clear();
         // Open town: off the map, the top bar, the left column and the bottom panel, and
         // clear of every other plate.

@@ -233,6 +233,10 @@ private:
     // plates under the map went (kept while those stay the same).
     std::vector<int32_t> clearPlacesKey_;
     std::vector<std::pair<int32_t, VxPoint>> clearPlaces_;
+    // PlacePlatesClearOfSelectMap's work lists, kept from tick to tick (their buffers stay):
+    // the key it makes and each plate's home.
+    std::vector<int32_t> clearPlacesKeyWork_;
+    std::vector<VxPoint> plateHomesWork_;
     // ---- end of the city selection map ----
     // ---- the map and city ambience ----
     CBirdFlock birds_;

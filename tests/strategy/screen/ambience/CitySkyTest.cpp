@@ -210,8 +210,9 @@ TEST_F(CitySkyTest, FlyersStartMidFlightFadeAndFollowTheirShadows) {
             EXPECT_EQ(sprite->SourceRect().y, r.y - place.y) << i;
         }
         EXPECT_EQ(flyers.FlyerSprite(i).Alpha(), f.fade * 255 / kFlyerFadeMs);
-        EXPECT_EQ(flyers.FlyerSprite(i).Colour(), kFlyerColour);
-        EXPECT_EQ(flyers.ShadowSprite(i).Colour(), kFlyerShadowColour);
+        // The tints are worked into the widened pictures: the sprites draw them as they stand.
+        EXPECT_EQ(flyers.FlyerSprite(i).Colour(), kNeutralColour);
+        EXPECT_EQ(flyers.ShadowSprite(i).Colour(), kNeutralColour);
     }
     flyers.Teardown();
 }
@@ -377,7 +378,7 @@ TEST_F(CitySkyTest, FlyerFramesShowThePicturesScaledAtTheirPlacesAlphasAndTints)
             // The whole picture itself, scaled into the flyer's place.
             CVexorSprite scaled;
             ASSERT_TRUE(scaled.Create(&pictures[kind], 0, nullptr, kSpriteOpAlphaBlend));
-            scaled.SetColour(sp->Colour());
+            scaled.SetColour(kind == 0 ? kFlyerColour : kFlyerShadowColour);
             scaled.SetAlpha(sp->Alpha());
             scaled.SetRect(place);
             ASSERT_TRUE(scaled.NeedsTargetClip()) << "the pictures are drawn widened";
@@ -429,8 +430,10 @@ TEST_F(CitySkyTest, FlyerFramesShowThePicturesScaledAtTheirPlacesAlphasAndTints)
 // is sampled from where it lies in the sprite, not on the target, and a rectangle of the target
 // drawn alone (as the display composes a rectangle a stretched sprite crosses) holds what the
 // whole draw leaves there. So the flyers' pictures, widened once, drawn 1:1 at a place with an
-// alpha and a tint, give the words the stretched pictures give there: checked over a patterned
-// target with the sprite inside, across each edge and corner and almost wholly off it.
+// alpha, give the words the stretched pictures give there; and the flyers' own widened pictures,
+// which hold their tints, drawn 1:1 at the neutral colour, give the words the stretched pictures
+// drawn in those tints give: checked over a patterned target with the sprite inside, across each
+// edge and corner and almost wholly off it.
 TEST_F(CitySkyTest, WidenedFlyerPicturesDrawAsTheStretchedPicturesWhereverTheyStand) {
     zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
     std::array<CVexorSurface, 2> pictures;
@@ -488,6 +491,17 @@ TEST_F(CitySkyTest, WidenedFlyerPicturesDrawAsTheStretchedPicturesWhereverTheySt
         ASSERT_EQ(widened[k]->width, w);
         ASSERT_EQ(widened[k]->height, h);
         const uint32_t tint = k == 0 ? kFlyerColour : kFlyerShadowColour;
+        // The picture widened without a tint, and the flyers' widened picture: that one tinted.
+        CVexorSurface plainWidened, tinted;
+        ASSERT_TRUE(plainWidened.Create(w, h, alloc));
+        plainWidened.CopyScaled({0, 0, w, h}, &pictures[k], {0, 0, pictures[k].width, pictures[k].height});
+        ASSERT_TRUE(tinted.Create(w, h, alloc));
+        tinted.Copy(&plainWidened, {0, 0, w, h}, 0, 0);
+        ModulateSurfaceColour(tinted, tint);
+        int64_t notTinted = 0;
+        for (int32_t py = 0; py < h; ++py)
+            notTinted += !same(widened[k]->PixelAt(0, py), tinted.PixelAt(0, py), w);
+        ASSERT_EQ(notTinted, 0) << "picture " << k << ": rows of the flyers' widened picture that are not the tinted widening";
         const std::array<Look, 4> looks{{{tint, 255}, {tint, 131}, {tint, 1}, {kNeutralColour, 200}}};
         const std::array<int32_t, 9> xs{-w + 1, -w / 2 - 3, -1, 0, 53, kW - w, kW - w / 2 + 7, kW - 2, kW - 1};
         const std::array<int32_t, 8> ys{-h + 1, -h / 2 - 5, -1, 0, 41, kH - h, kH - h / 2 + 3, kH - 1};
@@ -499,13 +513,16 @@ TEST_F(CitySkyTest, WidenedFlyerPicturesDrawAsTheStretchedPicturesWhereverTheySt
                     CVexorSprite scaled, flat;
                     ASSERT_TRUE(scaled.Create(&pictures[k], 0, nullptr, kSpriteOpAlphaBlend));
                     scaled.SetRect({x, y, w, h});
-                    ASSERT_TRUE(flat.Create(widened[k], 0, nullptr, kSpriteOpAlphaBlend));
-                    flat.SetSourceRect(ink[k]);
-                    flat.SetRect({x + ink[k].x, y + ink[k].y, ink[k].w, ink[k].h});
-                    for (CVexorSprite* sp : {&scaled, &flat}) {
-                        sp->SetColour(look.colour);
-                        sp->SetAlpha(look.alpha);
-                    }
+                    // In a tint the flyers' own picture, the part their sprites draw, at the
+                    // neutral colour; else the plain widening whole.
+                    const bool inTint = look.colour != kNeutralColour;
+                    const VxRect part = inTint ? ink[k] : VxRect{0, 0, w, h};
+                    ASSERT_TRUE(flat.Create(inTint ? widened[k] : &plainWidened, 0, nullptr, kSpriteOpAlphaBlend));
+                    flat.SetSourceRect(part);
+                    flat.SetRect({x + part.x, y + part.y, part.w, part.h});
+                    scaled.SetColour(look.colour);
+                    flat.SetColour(kNeutralColour);
+                    for (CVexorSprite* sp : {&scaled, &flat}) sp->SetAlpha(look.alpha);
                     ASSERT_TRUE(scaled.NeedsTargetClip());
                     ASSERT_FALSE(flat.NeedsTargetClip());
                     paint(stretched, {0, 0});

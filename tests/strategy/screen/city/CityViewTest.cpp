@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,15 @@
 #include "tests/strategy/screen/city/CityViewWorld.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/surface/Geometry.h"
+#include "tests/graphics/RandomPixels.h"
 #include "tests/graphics/SurfaceCompare.h"
+#include "graphics/surface/Blit.h"
 
 
 namespace {
+
+// The shading bands' colours, top and bottom.
+constexpr uint32_t kShadeColours[2] = {0x403c3a37u, 0x4003080cu};
 
 class CityViewTest : public CityViewWorld {
 protected:
@@ -200,7 +206,8 @@ TEST_F(CityViewTest, ShadingBandsLieAlongTheTopAndBottomEdgesUnderThePlates) {
         EXPECT_EQ(r.w, kW) << c.edge;
         EXPECT_EQ(r.h, 256) << c.edge;
         EXPECT_EQ(shade.Alpha(), 128) << c.edge;
-        EXPECT_EQ(shade.Colour(), c.colour) << c.edge;
+        // The band's colour is worked into its kept picture: the sprite draws it as it stands.
+        EXPECT_EQ(shade.Colour(), kNeutralColour) << c.edge;
         EXPECT_EQ(shade.Priority(), 2038) << c.edge;
         EXPECT_LT(shade.Priority(), v.Plates().Button(0).Priority()) << c.edge;
         EXPECT_TRUE(shade.IsVisible()) << c.edge;
@@ -218,11 +225,13 @@ TEST_F(CityViewTest, ShadingBandsLieAlongTheTopAndBottomEdgesUnderThePlates) {
 }
 
 // The stretched shading bands are kept for the next opening at the same width (the very same
-// surfaces, the pixels a fresh read gives), and read again once the resources are opened anew.
+// surfaces, the pixels a fresh read gives tinted by the band's colour), and read again once the
+// resources are opened anew.
 TEST_F(CityViewTest, TheShadingBandsAreKeptForTheNextOpeningAndReadAgainOverNewResources) {
     const auto expectFreshPixels = [&](const CVexorSurface* band, int32_t edge) {
         CVexorSurface* fresh = nullptr;
         ASSERT_EQ(LoadSurfaceFromResource(edge == 0 ? 1289 : 1290, &fresh, &zngl::GetDefaultAllocator(), kW, 256), 1);
+        ModulateSurfaceColour(*fresh, kShadeColours[edge]);
         ASSERT_EQ(band->width, fresh->width);
         ASSERT_EQ(band->height, fresh->height);
         int64_t differ = 0;
@@ -257,6 +266,60 @@ TEST_F(CityViewTest, TheShadingBandsAreKeptForTheNextOpeningAndReadAgainOverNewR
             expectFreshPixels(band, edge);
         }
     }
+}
+
+// The shading bands, their colours worked into their kept pictures, compose the words the
+// pictures as read give drawn in the bands' colours at the bands' alpha: over random grounds
+// and the city view's own frame, each band whole and in rectangles of uneven sizes (the
+// display composes the rectangles that change), in both arithmetic variants of the kernels.
+TEST_F(CityViewTest, TheTintedShadingBandsComposeAsTheirPicturesDrawnInTheBandColours) {
+    SetSlotCount(1);
+    SetFacility(0, 1, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
+    const bool wasSse2 = GetSse2Flag() != 0;
+    std::mt19937 rng(1289);
+    const VxRect pieces[] = {{0, 0, kW, 256}, {0, 0, 97, 61}, {351, 17, 600, 230}, {kW - 37, 200, 37, 56}, {5, 255, 1, 1}};
+    int32_t compared = 0;
+    for (int32_t edge : {0, 1}) {
+        const CVexorSprite& shade = v.Shade(edge);
+        ASSERT_NE(shade.Surface(), nullptr) << edge;
+        CVexorSurface* read = nullptr;
+        ASSERT_EQ(LoadSurfaceFromResource(edge == 0 ? 1289 : 1290, &read, alloc, kW, 256), 1);
+        CVexorSprite old;
+        ASSERT_TRUE(old.Create(read, 0, nullptr, kSpriteOpAlphaBlend));
+        old.SetRect(shade.Rect());
+        old.SetAlpha(128);
+        old.SetColour(kShadeColours[edge]);
+        const VxRect r = shade.CoveredRect();
+        CVexorSurface one, two;
+        ASSERT_TRUE(one.Create(kW, kH, alloc));
+        ASSERT_TRUE(two.Create(kW, kH, alloc));
+        for (int ground = 0; ground < 3; ++ground)
+            for (bool sse2 : {true, false}) {
+                SetSse2Flag(sse2);
+                for (const VxRect& p : pieces) {
+                    SCOPED_TRACE(::testing::Message() << "edge " << edge << " ground " << ground << " sse2 " << sse2
+                                                      << " piece " << p.x << "," << p.y);
+                    const VxRect clip{p.x, r.y + p.y, p.w, p.h};
+                    // A random ground, a patterned one, and the view's own frame.
+                    for (int32_t y = 0; y < kH; ++y)
+                        for (int32_t x = 0; x < kW; ++x)
+                            *one.PixelAt(x, y) = ground == 0   ? RandomTestPixel(rng)
+                                                 : ground == 1 ? 0xFF000000u | uint32_t((x * 13 + y * 5) & 255) << 16 |
+                                                                     uint32_t((x ^ y * 3) & 255) << 8 | uint32_t(y & 255)
+                                                               : Pixel(x, y);
+                    two.Copy(&one, {0, 0, kW, kH}, 0, 0);
+                    old.Draw(one, clip, {0, 0});
+                    shade.Draw(two, clip, {0, 0});
+                    ExpectSamePixels(two, one, kW, kH, "the picture as read in the band's colour");
+                    ++compared;
+                }
+            }
+        DeleteSurface(read);
+    }
+    SetSse2Flag(wasSse2);
+    EXPECT_EQ(compared, 2 * 3 * 2 * 5);
 }
 
 TEST_F(CityViewTest, ACityWithNoSlotsShowsNoPlatesAndFindsNothing) {
