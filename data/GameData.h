@@ -117,6 +117,10 @@ public:
     // The progress record once the database has been reset, null before.
     uint8_t* GetProgressRecord() { return progressPtr_; }
     int32_t GetScenarioNumber() const { return ReadField(scenarioHeader_.data(), ScenarioHeaderField::scenarioNumber); }
+    // Whether the loaded scenario places the user's officers regardless of age and death year.
+    bool PlacesOfficersOfEveryAge() const {
+        return ReadField(scenarioHeader_.data(), ScenarioHeaderField::placesEveryAge) != 0;
+    }
     int32_t GetProgress(const FieldSpec& f, int i = 0) const { return ReadField(progress_.data(), f, i); }
     int32_t SetProgress(const FieldSpec& f, int32_t v, int i = 0) { return WriteField(progress_.data(), f, v, i); }
     uint32_t GetResetTime() const { return resetTime_; }

@@ -11,7 +11,12 @@ inline constexpr FieldSpec startYear = Bits(0, 12, 21).Signed().Range(-512, 511)
 inline constexpr FieldSpec startMonthOffset = Bits(0, 22, 26).Signed().Range(-16, 15).Name("startMonthOffset");
 // The title from byte 4; a save header keeps at most 21 bytes of it.
 inline constexpr TextSpec title = Text(4, 22, "title");
-inline constexpr const FieldSpec* kAll[] = {&scenarioNumber, &scenarioKind, &startYear, &startMonthOffset};
+// The placement flags of the user's officers before a game, the byte after the start map's 40
+// colour words: with bit 0 every user officer is placed as grown up and whatever his death
+// year (a scenario that gathers officers of every age).
+inline constexpr FieldSpec placementFlags = Byte(652).Name("placementFlags");
+inline constexpr FieldSpec placesEveryAge = Bits(163, 0, 0).Name("placesEveryAge");
+inline constexpr const FieldSpec* kAll[] = {&scenarioNumber, &scenarioKind, &startYear, &startMonthOffset, &placementFlags};
 }  // namespace ScenarioHeaderField
 
 namespace ProgressField {

@@ -33,6 +33,10 @@ VxPoint MinimapMarkPlace(const VxRect& layout, int city) {
             std::clamp(y, 0, std::max(0, layout.h - kMinimapMarkSize.y))};
 }
 
+uint32_t MapForceColour(int32_t index) {
+    return index >= 0 && index < kMinimapColourCount ? GetForceColour(index, kShadeMain) : 0u;
+}
+
 uint32_t MinimapMarkColour(int32_t index) {
     const uint32_t c = MapForceColour(index);
     if (c == 0) return kMinimapNeutral;

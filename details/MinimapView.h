@@ -21,15 +21,10 @@ inline constexpr VxPoint kMinimapMarkSize{8, 8};
 // The neutral multiplier of a mark (no force).
 inline constexpr uint32_t kMinimapNeutral = 0x40404040u;
 
-// The map colours of the force colour indices 0-15 (alpha, red, green, blue).
-inline constexpr std::array<uint32_t, 16> kMapForceColours{
-    0xFF2828E8u, 0xFF387800u, 0xFFD00028u, 0xFF8C6529u, 0xFF200070u, 0xFF5A5A5Au, 0xFF20DEDFu, 0xFFE9E448u,
-    0xFFF59BB1u, 0xFF90D387u, 0xFF363636u, 0xFFF25E0Cu, 0xFFA285ACu, 0xFF5B1646u, 0xFF8F0017u, 0xFF89C731u};
-// The map colour of an index, 0 outside 0-15.
-inline constexpr uint32_t MapForceColour(int32_t index) {
-    return index >= 0 && index < static_cast<int32_t>(kMapForceColours.size()) ? kMapForceColours[static_cast<size_t>(index)]
-                                                                              : 0u;
-}
+// The map colour of an index: the force colour table's main colour for 0-15, 0 outside them
+// (the minimap knows only the scenarios' own sixteen colours).
+inline constexpr int32_t kMinimapColourCount = 16;
+uint32_t MapForceColour(int32_t index);
 // The mark's multiplier for a colour index: the map colour's channels shifted right by 2 with
 // alpha 0x40; the neutral multiplier for -1 and for any index outside 0-15.
 uint32_t MinimapMarkColour(int32_t index);

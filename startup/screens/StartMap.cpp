@@ -3,7 +3,6 @@
 #include "data/GameData.h"
 #include "data/records/City.h"
 #include "data/records/Force.h"
-#include "details/MinimapView.h"
 #include "rules/core/SharedQueries.h"
 #include "engine/System.h"
 #include "strategy/commands/ForceColourTints.h"
@@ -29,10 +28,7 @@ const std::array<StartMapCity, kStartMapCities> kStartMapCityTable{{
     {{21, 239, 92, 72}, {68, 260}},
 }};
 
-uint32_t StartMapColour(int32_t colourIndex) {
-    if (colourIndex >= 0 && colourIndex < static_cast<int32_t>(kMapForceColours.size())) return MapForceColour(colourIndex);
-    return GetForceColour(colourIndex, kShadeMain);
-}
+uint32_t StartMapColour(int32_t colourIndex) { return GetForceColour(colourIndex, kShadeMain); }
 
 uint32_t StartMapCityMultiplier(int32_t colourIndex) {
     const uint32_t c = StartMapColour(colourIndex);

@@ -28,9 +28,9 @@ struct StartMapCity {
 };
 extern const std::array<StartMapCity, kStartMapCities> kStartMapCityTable;
 
-// The map colour of a force colour index: the start map's own colour for 0-15, the main colour
-// of the force colour table for the further indices (the new forces' colours among them); 0
-// for -1 and any index outside the table.
+// The map colour of a force colour index: the main colour of the force colour table, whose
+// first sixteen rows are the scenarios' own colours and the further rows the new forces' among
+// others; 0 for -1 and any index outside the table.
 uint32_t StartMapColour(int32_t colourIndex);
 // The colour multiplier of a city painted with a force colour index: for an index without map
 // colour (-1 none) the unowned grey 64, 64, 64 with a top byte of 0; otherwise the map colour's

@@ -19,6 +19,7 @@
 #include "frame/system/Log.h"
 #include "frame/system/Paths.h"
 #include "tools/world/ContainerWriter.h"
+#include "tools/world/SampleScenarios.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
 #include "ui/MessageService.h"
@@ -122,6 +123,16 @@ TEST_F(ScenarioFiles, AnOverlayScenarioReplacesOnlyItsSections) {
     // The progress record of scenario 0 stays (scenario 1 carries none).
     EXPECT_TRUE(std::equal(loaded->ProgressBlock().begin(), loaded->ProgressBlock().end(),
                            built->ProgressBlock().begin()));
+}
+
+TEST_F(ScenarioFiles, TheSampleGatheringOfEveryEraPlacesOfficersOfEveryAge) {
+    ASSERT_TRUE(folders.WriteWorld(options));
+    ASSERT_TRUE(WriteSampleScenarios(folders.ProgramFolder(), CWorldBuilder(options)));
+    const std::pair<int32_t, bool> cases[] = {{2, false}, {8, false}, {11, true}};
+    for (auto [n, everyAge] : cases) {
+        ASSERT_EQ(LoadScenarioWithBase(*loaded, n), 1) << n;
+        EXPECT_EQ(loaded->PlacesOfficersOfEveryAge(), everyAge) << n;
+    }
 }
 
 TEST_F(ScenarioFiles, AFileWhoseHeaderNamesAnotherScenarioIsRefusedWithTheMessage) {

@@ -217,6 +217,93 @@ TEST_F(Placement, WhoMayBePlacedAndWhoIsGrownUp) {
     EXPECT_EQ(RunNewOfficerPlacement(false), 1);
 }
 
+// A scenario with or without the placement's every-age flag: which officers may be placed,
+// who counts as grown up, and which questions the place button asks.
+struct EveryAgeCase {
+    bool everyAge;
+    int placeable;
+    int32_t freeQuestion, forceQuestion;
+    int32_t youngStatus;  // the younger officer's status once placed into the force
+    friend void PrintTo(const EveryAgeCase& c, std::ostream* os) { *os << (c.everyAge ? "every age" : "plain"); }
+};
+class EveryAgePlacement : public Placement, public ::testing::WithParamInterface<EveryAgeCase> {};
+
+TEST_P(EveryAgePlacement, TheFlagPlacesTheYoungAndThoseDeadBeforeTheStartAsGrownUps) {
+    const EveryAgeCase& c = GetParam();
+    WriteField(Db().ScenarioHeader().data(), ScenarioHeaderField::placementFlags, c.everyAge ? 1 : 0);
+    EXPECT_EQ(Db().PlacesOfficersOfEveryAge(), c.everyAge);
+    CPerson& grown = MakeOfficer(1000, 180);
+    CPerson& young = MakeOfficer(1001, 190);      // 14 in 204, after the start in 194
+    CPerson& gone = MakeOfficer(1002, 150, 193);  // dies the year before the start
+    EXPECT_TRUE(IsGrownUp(Db(), grown));
+    EXPECT_EQ(IsGrownUp(Db(), young), c.everyAge);
+    EXPECT_EQ(IsPlaceableOfficer(Db(), gone), c.everyAge);
+    ASSERT_EQ(CountPlaceableOfficers(Db()), c.placeable);
+
+    CCity* free = FreeCities(1).at(0);
+    int32_t force = -1;
+    CCity* city = ForceCity(&force);
+    ASSERT_NE(city, nullptr);
+    auto rowOf = [&](const CCity* target) {
+        int row = 0;
+        for (uint32_t k = 0; k < 40; ++k) {
+            CCity* other = Db().GetCityElement().GetCity(k);
+            if (!other || !other->IsValid()) continue;
+            if (other == target) return row;
+            ++row;
+        }
+        return -1;
+    };
+    std::vector<int> everyRow;
+    for (int i = 0; i < c.placeable; ++i) everyRow.push_back(i);
+    // Take part: everyone; place everyone into the free city, then into the force's city
+    // ("yes" both times), then finish and accept.
+    lists.script.push_back({false, everyRow});
+    lists.script.push_back({false, everyRow});
+    lists.script.push_back({false, {rowOf(free)}});
+    lists.script.push_back({false, everyRow});
+    lists.script.push_back({false, {rowOf(city)}});
+    lists.script.push_back({false, {}});
+    messages.answers = {1, 1};
+    PlacementCounts taking;
+    const int32_t r = RunStep([&](CNewBushouManageDlg& d, int step) {
+        switch (step) {
+            case 0: Click(d.Button(0)); return true;
+            case 1:
+                taking = CountPlacement(Db());
+                Click(d.Button(2));
+                return true;
+            case 2: Click(*d.StandardButton(CStartupBaseDialog::kFirst)); return true;
+            default: return false;
+        }
+    });
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(taking.takingPart, c.placeable);
+    EXPECT_EQ(taking.grownUp, c.everyAge ? c.placeable : 1);
+    EXPECT_EQ(taking.younger, c.everyAge ? 0 : 1);
+    ASSERT_EQ(messages.entries.size(), 2u);
+    EXPECT_EQ(messages.entries[0].text, MessageFor(c.freeQuestion));
+    EXPECT_EQ(messages.entries[1].text, MessageFor(c.forceQuestion));
+    EXPECT_EQ(grown.Get(PF::status), kStatusServing);
+    EXPECT_EQ(grown.Get(PF::location), city->GetId());
+    EXPECT_EQ(young.Get(PF::status), c.youngStatus);
+    EXPECT_EQ(young.Get(PF::location), city->GetId());
+    if (c.everyAge) {
+        EXPECT_EQ(young.Get(PF::district), city->Get(CityField::district));
+        EXPECT_EQ(gone.Get(PF::status), kStatusServing);
+        EXPECT_EQ(gone.Get(PF::location), city->GetId());
+    } else {
+        EXPECT_TRUE(young.IsNone(PF::district));
+        EXPECT_TRUE(gone.IsNone(PF::location)) << "not placeable: never listed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flag, EveryAgePlacement,
+    ::testing::Values(EveryAgeCase{false, 2, kPlaceFreeQuestion, kPlaceIntoForceQuestion, kStatusComing},
+                      EveryAgeCase{true, 3, kPlaceFreeEveryAgeQuestion, kPlaceIntoForceEveryAgeQuestion, kStatusServing}),
+    [](const ::testing::TestParamInfo<EveryAgeCase>& info) { return info.param.everyAge ? "EveryAge" : "Plain"; });
+
 TEST_F(Placement, TakingPartThenPlacingIntoAForceAndAccepting) {
     CPerson& grown = MakeOfficer(1000, 180);
     CPerson& young = MakeOfficer(1001, 185);

@@ -27,6 +27,7 @@ struct SampleRow {
     int32_t number, year, monthField, kind;
     const char* title;
     const char* description;
+    int32_t placementFlags = 0;
 };
 // Invented titles and histories.
 constexpr SampleRow kSampleRows[] = {
@@ -38,7 +39,7 @@ constexpr SampleRow kSampleRows[] = {
     {6, 200, 9, 5, "大河の決戦", "大河を挟んで二つの大勢力がにらみ合う。"},
     {7, 207, 2, 6, "三勢並立", "天下は三つに分かれ、長い均衡が始まった。"},
     {8, 230, 6, 7, "幻の一戦", "記録に残らなかった戦いを描く、もう一つの物語。"},
-    {11, 215, 3, 0, "英傑集結", "時代を越えて名だたる英傑たちが一堂に会する。"},
+    {11, 215, 3, 0, "英傑集結", "時代を越えて名だたる英傑たちが一堂に会する。", 1},
 };
 
 }  // namespace
@@ -49,6 +50,7 @@ std::vector<uint8_t> BuildScenarioHeaderBlock(const ScenarioHeaderShape& shape) 
     WriteField(h.data(), ScenarioHeaderField::scenarioKind, shape.kind);
     WriteField(h.data(), ScenarioHeaderField::startYear, shape.year);
     WriteField(h.data(), ScenarioHeaderField::startMonthOffset, shape.monthField);
+    WriteField(h.data(), ScenarioHeaderField::placementFlags, shape.placementFlags);
     PutText(h.data() + kTitleOffset, kTitleBytes, shape.titleUtf8);
     PutText(h.data() + kDescriptionOffset, kDescriptionBytes, shape.descriptionUtf8);
     for (std::size_t i = 0; i < shape.startMap.size(); ++i) {
@@ -79,6 +81,7 @@ std::vector<ScenarioHeaderShape> SampleScenarioShapes(const CWorldBuilder& world
         s.kind = r.kind;
         s.titleUtf8 = r.title;
         s.descriptionUtf8 = r.description;
+        s.placementFlags = r.placementFlags;
         // The world's owners, each force in a colour of the scenario's own; every fifth
         // scenario leaves a few cities without owner.
         for (int c = 0; c < 40; ++c) {

@@ -19,6 +19,7 @@ struct ScenarioHeaderShape {
     std::string titleUtf8;
     std::string descriptionUtf8;
     std::array<int32_t, 40> startMap{};  // force colour index per city, -1 none
+    int32_t placementFlags = 0;          // bit 0: user officers placed regardless of age
 };
 
 // The 668-byte header block of a shape.
@@ -30,7 +31,8 @@ bool WriteHeaderOnlyScenario(const std::string& folder, const std::string& fileN
 
 // The sample scenarios 1-8 and 11: distinct dates except 2 and 3 (one date), scenario 1 in
 // the year -3, kinds 0-7, their own titles and start maps (the world's cities, their colours
-// shifted per scenario). Scenario 8 is the extra scenario.
+// shifted per scenario). Scenario 8 is the extra scenario; scenario 11, the gathering of
+// officers of every era, places the user's officers regardless of age and death year.
 std::vector<ScenarioHeaderShape> SampleScenarioShapes(const CWorldBuilder& world);
 // Writes the sample scenarios under a native folder; false on failure.
 bool WriteSampleScenarios(const std::string& folder, const CWorldBuilder& world);

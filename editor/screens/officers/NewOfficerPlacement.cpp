@@ -104,11 +104,14 @@ bool IsPlaceableOfficer(CGameData& db, const CPerson& p) {
     if (!p.IsValid() || id < kPlaceFirstUser || id > kPlaceLastUser) return false;
     if (p.Get(PF::savedFlag) != 0 || db.GetScenarioNumber() == 0) return false;
     if (id >= 1150 && id <= kLastUnlockable && IsSpecialPersonUnlocked(id) == 0) return false;
+    if (db.PlacesOfficersOfEveryAge()) return true;
     const int32_t startYear = ReadField(db.ScenarioHeader().data(), ScenarioHeaderField::startYear);
     return p.Get(PF::deathYear) > startYear;
 }
 
-bool IsGrownUp(CGameData& db, const CPerson& p) { return p.Get(PF::birthYear) + 14 <= db.GetCurrentYear(); }
+bool IsGrownUp(CGameData& db, const CPerson& p) {
+    return db.PlacesOfficersOfEveryAge() || p.Get(PF::birthYear) + 14 <= db.GetCurrentYear();
+}
 
 bool IsPlaced(const CPerson& p) { return !p.IsNone(PF::location); }
 
@@ -207,17 +210,18 @@ void PlaceOfficers(CGameData& db) {
         if (grown.empty()) {
             placeYoung();
         } else {
+            const bool everyAge = db.PlacesOfficersOfEveryAge();
             const int32_t forceId = city->GetForceId();
             const CForce* force = forceId >= 0 ? db.GetForceElement().GetForce(static_cast<uint32_t>(forceId)) : nullptr;
             if (!force || !force->IsValid()) {
-                if (Ask(kPlaceFreeQuestion) == 0) continue;
+                if (Ask(everyAge ? kPlaceFreeEveryAgeQuestion : kPlaceFreeQuestion) == 0) continue;
                 for (CPerson* p : grown) {
                     p->Set(PF::status, kStatusFree);
                     p->SetLocation(cityId);
                     p->Set(PF::district, -1);
                 }
             } else {
-                const bool join = Ask(kPlaceIntoForceQuestion, force) != 0;
+                const bool join = Ask(everyAge ? kPlaceIntoForceEveryAgeQuestion : kPlaceIntoForceQuestion, force) != 0;
                 for (CPerson* p : grown) {
                     p->Set(PF::status, join ? kStatusServing : kStatusFree);
                     p->SetLocation(cityId);

@@ -35,7 +35,9 @@ inline constexpr int32_t kNoRulerMessage = 5208;
 inline constexpr int32_t kNothingToPlaceMessage = 5209;
 inline constexpr int32_t kNothingPlacedMessage = 5210;
 inline constexpr int32_t kPlaceIntoForceQuestion = 5212;
+inline constexpr int32_t kPlaceIntoForceEveryAgeQuestion = 5213;  // a scenario placing every age
 inline constexpr int32_t kPlaceFreeQuestion = 5214;
+inline constexpr int32_t kPlaceFreeEveryAgeQuestion = 5215;
 inline constexpr int32_t kNobodyTakesPartMessage = 5216;
 inline constexpr int32_t kStartOverQuestion = 5217;
 
@@ -46,7 +48,11 @@ inline constexpr int32_t kStatusFree = 2;      // in a city without force, or un
 inline constexpr int32_t kStatusServing = 3;   // in the force of his city
 inline constexpr int32_t kStatusAbsent = 5;    // not taking part
 
+// A user officer in use and not kept, in a scenario other than 0, unlocked when special, and
+// alive after the start year unless the scenario places officers of every age.
 bool IsPlaceableOfficer(CGameData& db, const CPerson& p);
+// Fourteen years old or more in the current year; every officer in a scenario that places
+// officers of every age.
 bool IsGrownUp(CGameData& db, const CPerson& p);
 bool IsPlaced(const CPerson& p);
 int32_t CountPlaceableOfficers(CGameData& db);

@@ -17,6 +17,7 @@
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListBox.h"
 #include "ui/lists/pictures/ImageListBase.h"
+#include "details/MinimapView.h"
 #include "data/records/City.h"
 #include "rules/core/SharedQueries.h"
 #include "startup/screens/MiddleMapSelect.h"
@@ -36,12 +37,29 @@ TEST(StartMapColours, TheMultiplierOfEachIndex) {
     EXPECT_EQ(StartMapCityMultiplier(0), 0x20000000u | (0x28u / 4) << 16 | (0x28u / 4) << 8 | 0xE8u / 4);
     // 0xFF89C731.
     EXPECT_EQ(StartMapCityMultiplier(15), 0x20000000u | (0x89u / 4) << 16 | (0xC7u / 4) << 8 | 0x31u / 4);
-    // Beyond the map's own sixteen, the force colour table's main colour: colour 42, one of the
+    // Beyond the scenarios' sixteen, the further rows of the same table: colour 42, one of the
     // new forces', is 0xFF76CC1F there.
     EXPECT_EQ(GetForceColour(42, kShadeMain), 0xFF76CC1Fu);
     EXPECT_EQ(StartMapCityMultiplier(42), 0x20000000u | (0x76u / 4) << 16 | (0xCCu / 4) << 8 | 0x1Fu / 4);
     EXPECT_EQ(StartMapCityMultiplier(kForceColourCount), 0x00404040u) << "an index from data outside the table: unowned";
     EXPECT_EQ(StartMapCityMultiplier(-100), 0x00404040u);
+}
+
+TEST(StartMapColours, TheSixteenMapColoursAreTheForceColourTablesFirstRows) {
+    // The map colours of indices 0-15, as the scenario previews have always shown them; the
+    // start map, the save previews' minimap and every strategy map read them from the one table.
+    constexpr uint32_t kFirstSixteen[] = {0xFF2828E8u, 0xFF387800u, 0xFFD00028u, 0xFF8C6529u, 0xFF200070u, 0xFF5A5A5Au,
+                                          0xFF20DEDFu, 0xFFE9E448u, 0xFFF59BB1u, 0xFF90D387u, 0xFF363636u, 0xFFF25E0Cu,
+                                          0xFFA285ACu, 0xFF5B1646u, 0xFF8F0017u, 0xFF89C731u};
+    for (int32_t i = 0; i < 16; ++i) {
+        const uint32_t c = kFirstSixteen[i];
+        EXPECT_EQ(GetForceColour(i, kShadeMain), c) << i;
+        EXPECT_EQ(StartMapCityMultiplier(i),
+                  0x20000000u | (((c >> 16) & 0xFF) / 4) << 16 | (((c >> 8) & 0xFF) / 4) << 8 | (c & 0xFF) / 4)
+            << i;
+        EXPECT_EQ(MinimapMarkColour(i), 0x40000000u | (((c >> 16) & 0xFF) >> 2) << 16 | (((c >> 8) & 0xFF) >> 2) << 8 | (c & 0xFF) >> 2)
+            << i;
+    }
 }
 
 TEST_F(StartMapTest, ACityChoosesItsForceAndACheckedCityClearsIt) {
