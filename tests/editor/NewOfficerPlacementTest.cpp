@@ -182,6 +182,28 @@ protected:
         for (std::size_t i = 0; i < bank.size(); ++i) bank[i] = 1200 + static_cast<int32_t>(i);
         UseFaces(bank);
     }
+    // Two new forces founded in two free cities, the first by an officer with a face, the
+    // second by one whose face has no picture; a third officer with a face waits.
+    static constexpr int32_t kFirstFace = 1201, kNextFace = 1212, kNoPicture = 1250;
+    struct FacedForces {
+        CPerson* first = nullptr;
+        CPerson* next = nullptr;
+        std::vector<CCity*> cities;
+    };
+    FacedForces FoundFacedForces() {
+        UsePortraitFaces();
+        CPerson& first = MakeOfficer(1000, 180);
+        CPerson& next = MakeOfficer(1001, 180);
+        CPerson& faceless = MakeOfficer(1002, 180);
+        first.Set(PF::face, kFirstFace);
+        next.Set(PF::face, kNextFace);
+        faceless.Set(PF::face, kNoPicture);
+        for (CPerson* p : {&first, &next, &faceless}) p->Set(PF::status, kStatusWaiting);
+        FacedForces f{&first, &next, FreeCities(2)};
+        if (f.cities.size() != 2u) return f;
+        if (!SetUpNewForce(Db(), 0, first, *f.cities[0]) || !SetUpNewForce(Db(), 1, faceless, *f.cities[1])) f.cities.clear();
+        return f;
+    }
 };
 
 // Balance values the founding reads, set for a test and put back after it.
@@ -827,19 +849,10 @@ TEST_F(Placement, ANewRulerSendsTheOldOneBackAndBackingOutOfTheColoursKeepsTheCo
 }
 
 TEST_F(Placement, EachRowShowsItsRulersPortraitAndANewRulersFaceReplacesIt) {
-    constexpr int32_t kFirstFace = 1201, kNextFace = 1212, kNoPicture = 1250;
-    UsePortraitFaces();
-    CPerson& first = MakeOfficer(1000, 180);
-    CPerson& next = MakeOfficer(1001, 180);
-    CPerson& faceless = MakeOfficer(1002, 180);
-    first.Set(PF::face, kFirstFace);
-    next.Set(PF::face, kNextFace);
-    faceless.Set(PF::face, kNoPicture);
-    for (CPerson* p : {&first, &next, &faceless}) p->Set(PF::status, kStatusWaiting);
-    const std::vector<CCity*> free = FreeCities(2);
-    ASSERT_EQ(free.size(), 2u);
-    ASSERT_TRUE(SetUpNewForce(Db(), 0, first, *free[0]));
-    ASSERT_TRUE(SetUpNewForce(Db(), 1, faceless, *free[1]));
+    const FacedForces founded = FoundFacedForces();
+    ASSERT_EQ(founded.cities.size(), 2u) << "two forces founded in two free cities";
+    const std::vector<CCity*>& free = founded.cities;
+    const CPerson& next = *founded.next;
     const int32_t id = GetNewForceId(Db(), 0);
     // The ruler list of force 0: its present ruler, then the waiting officer.
     lists.script = {{false, {1}}, {false, {CityRow(*free[0], id)}}};
@@ -899,19 +912,10 @@ TEST_F(Placement, EachRowShowsItsRulersPortraitAndANewRulersFaceReplacesIt) {
 }
 
 TEST_F(Placement, ThePlacementShowsTheNewRulersAndFollowsFoundingAndDissolving) {
-    constexpr int32_t kFirstFace = 1201, kNextFace = 1212, kNoPicture = 1250;
-    UsePortraitFaces();
-    CPerson& first = MakeOfficer(1000, 180);
-    CPerson& next = MakeOfficer(1001, 180);
-    CPerson& faceless = MakeOfficer(1002, 180);
-    first.Set(PF::face, kFirstFace);
-    next.Set(PF::face, kNextFace);
-    faceless.Set(PF::face, kNoPicture);
-    for (CPerson* p : {&first, &next, &faceless}) p->Set(PF::status, kStatusWaiting);
-    const std::vector<CCity*> free = FreeCities(2);
-    ASSERT_EQ(free.size(), 2u);
-    ASSERT_TRUE(SetUpNewForce(Db(), 0, first, *free[0]));
-    ASSERT_TRUE(SetUpNewForce(Db(), 1, faceless, *free[1]));
+    const FacedForces founded = FoundFacedForces();
+    ASSERT_EQ(founded.cities.size(), 2u) << "two forces founded in two free cities";
+    const std::vector<CCity*>& free = founded.cities;
+    const CPerson& next = *founded.next;
     struct Shown {
         int32_t face = -2;
         int drawn = -1;
