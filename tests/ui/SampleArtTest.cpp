@@ -297,6 +297,27 @@ TEST_F(SampleArtTest, StandardButtonsShowThroughTheHintPlate) {
     DestroyWorkSurfaces();
 }
 
+// The standard buttons' 76-pixel cells stand 70 apart and the corner help button 68 from
+// the display's right edge: each skin's plate keeps clear of its cell's sides, so that two
+// neighbours keep a gap and the help button is not cut at the edge.
+TEST_F(SampleArtTest, TheStandardButtonPlatesKeepClearOfTheirCellsSides) {
+    ASSERT_EQ(LoadImageSet(83), 1);
+    const int32_t skins[] = {825, 826, 827, 828, 829, 830, 831, 843, 844, 845, 913, 921, 925};
+    for (int32_t id : skins) {
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(id, &r);
+        ASSERT_NE(s, nullptr) << "image " << id;
+        ASSERT_EQ(r.w, 76) << "image " << id;
+        int32_t first = r.w, last = -1;
+        for (int32_t y = 0; y < r.h; ++y)
+            for (int32_t x = 0; x < r.w; ++x)
+                if (*s->PixelAt(r.x + x, r.y + y) >> 24) first = std::min(first, x), last = std::max(last, x);
+        EXPECT_GE(first, 6) << "image " << id;
+        EXPECT_LT(last, 68) << "image " << id;
+    }
+    ReleaseImageSet(83);
+}
+
 TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {
     zngl::CHeapAllocator heap;
     ASSERT_EQ(LoadDigitFonts(&heap), 1);
