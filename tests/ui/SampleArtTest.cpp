@@ -1,5 +1,6 @@
 // The sample data carries the pictures the widgets load, and the program's cursors.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/HeapAllocator.h"
 #include "engine/MemoryAllocator.h"
@@ -316,6 +317,43 @@ TEST_F(SampleArtTest, TheStandardButtonPlatesKeepClearOfTheirCellsSides) {
         EXPECT_LT(last, 68) << "image " << id;
     }
     ReleaseImageSet(83);
+}
+
+// The title's logo scales a word of the font up. The font rings its white strokes with a
+// dark outline that reaches across the gaps between the letters: the logo keeps the gaps.
+TEST(SampleStartupArt, TheLogoKeepsTheGapsBetweenItsLetters) {
+    const restools::WordPainter painter = [](restools::Image& img, const char* text, uint32_t colour) {
+        const int32_t n = static_cast<int32_t>(std::strlen(text));
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t y = 0; y < 16; ++y)
+                for (int32_t x = 0; x < 8; ++x) {
+                    const bool stroke = x >= 1 && x <= 6 && y >= 1 && y <= 14;
+                    const uint32_t px = static_cast<uint32_t>(i * 8 + x);
+                    if (px < img.width && static_cast<uint32_t>(y) < img.height)
+                        img.At(px, static_cast<uint32_t>(y)) = stroke ? colour : 0xFF201810u;
+                }
+    };
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(painter);
+    const restools::Image* logo = nullptr;
+    for (const restools::SampleImageSet& s : sets)
+        if (s.firstImageId <= 3622 && 3622 < s.firstImageId + s.pictures.size()) logo = &s.pictures[3622 - s.firstImageId];
+    ASSERT_NE(logo, nullptr);
+    ASSERT_EQ(logo->width, 652u);
+    // Columns inside the ring that the lettering leaves clear in the lettering's rows.
+    int32_t first = -1, last = -1;
+    std::vector<bool> lettered(logo->width, false);
+    for (uint32_t x = 326 - 130; x < 326 + 130; ++x)
+        for (uint32_t y = 130; y < 210; ++y)
+            if ((logo->At(x, y) >> 24) > 200) {
+                lettered[x] = true;
+                if (first < 0) first = static_cast<int32_t>(x);
+                last = static_cast<int32_t>(x);
+            }
+    ASSERT_GE(first, 0) << "no lettering";
+    int gaps = 0;
+    for (int32_t x = first + 1; x <= last; ++x)
+        if (!lettered[static_cast<size_t>(x)] && lettered[static_cast<size_t>(x - 1)]) ++gaps;
+    EXPECT_EQ(gaps, 6) << "seven letters";
 }
 
 TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {

@@ -138,6 +138,13 @@ void StBigText(Image& img, int32_t cx, int32_t cy, uint32_t scale, const char* s
     if (!painter) return;
     Image small(cellsWide * 8 + 8, 24, 0);
     painter(small, sjis, Argb(255, 255, 255, 255));
+    // The painter rings its white strokes with a dark outline: only the strokes are
+    // lettering (their lightness is their coverage), or the outline fills the gaps between
+    // the letters once scaled up.
+    for (uint32_t& p : small.pixels) {
+        const uint32_t light = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3;
+        p = Argb((p >> 24) * light / 255, 255, 255, 255);
+    }
     const Image big = StScale(small, small.width * scale, small.height * scale);
     const int32_t ox = cx - static_cast<int32_t>(big.width) / 2, oy = cy - static_cast<int32_t>(big.height) / 2;
     for (int pass = 0; pass < 2; ++pass)
@@ -574,7 +581,7 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
             const double a = k * 3.14159265 / 4;
             StDisc(logo, 326 + 150 * std::cos(a), 180 + 150 * std::sin(a), 6, kStGold);
         }
-        StBigText(logo, 326, 170, 5, "VexorQZ", kStParchment, kStGoldDark, 8, painter);
+        StBigText(logo, 326, 170, 4, "VexorQZ", kStParchment, kStGoldDark, 8, painter);
         StFill(logo, 176, 236, 300, 3, kStGold);
         StAddRun(s, 3622, {logo});
         Image line(740, 40, 0);
