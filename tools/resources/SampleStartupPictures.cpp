@@ -354,6 +354,8 @@ Image StArrowButton(bool right) {
 }
 
 // A card's picture by kind: a vignette of land in the upper part of the card.
+// A scenario card's picture: a scene in the card's top rows, closed by a gold line that ends
+// at row 60; the card's text lines stand below it.
 Image StCardPicture(int variant) {
     Image img(164, 116, 0);
     const uint32_t skies[4] = {Argb(255, 90, 120, 170), Argb(255, 170, 110, 80), Argb(255, 60, 80, 120), Argb(255, 120, 150, 110)};
