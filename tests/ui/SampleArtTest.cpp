@@ -356,6 +356,38 @@ TEST(SampleStartupArt, TheLogoKeepsTheGapsBetweenItsLetters) {
     EXPECT_EQ(gaps, 6) << "seven letters";
 }
 
+// The main menu's entries 2, 3 and 4 (skins 1231, 3592 and 1235) open the online mode, the
+// edit menu and the option menu: their words say so. The painter marks each word it writes
+// with a colour of its own in the word's corner.
+TEST(SampleStartupArt, TheMainMenuEntriesNameWhatTheyOpen) {
+    const char* kOnline = "\x83\x49\x83\x93\x83\x89\x83\x43\x83\x93";  // "オンライン"
+    const char* kEdit = "\x95\xD2\x8F\x57";                                   // "編集"
+    const char* kOptions = "\x90\xDD\x92\xE8";                                // "設定"
+    const auto mark = [&](const char* word) -> uint32_t {
+        if (std::strcmp(word, kOnline) == 0) return 0xFF0000F1u;
+        if (std::strcmp(word, kEdit) == 0) return 0xFF0000F2u;
+        if (std::strcmp(word, kOptions) == 0) return 0xFF0000F3u;
+        return 0xFF0000F0u;
+    };
+    const restools::WordPainter painter = [&](restools::Image& img, const char* text, uint32_t) {
+        if (img.width > 0 && img.height > 0) img.At(0, 0) = mark(text);
+    };
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(painter);
+    const auto picture = [&](uint32_t id) -> const restools::Image* {
+        for (const restools::SampleImageSet& s : sets)
+            if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) return &s.pictures[id - s.firstImageId];
+        return nullptr;
+    };
+    const std::pair<uint32_t, const char*> entries[] = {{1231, kOnline}, {3592, kEdit}, {1235, kOptions}};
+    for (const auto& [id, word] : entries) {
+        const restools::Image* p = picture(id);
+        ASSERT_NE(p, nullptr) << "image " << id;
+        ASSERT_EQ(p->width, 256u);
+        // The word's plate stands at (58, 124) of the entry.
+        EXPECT_EQ(p->At(58, 124), mark(word)) << "image " << id;
+    }
+}
+
 TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {
     zngl::CHeapAllocator heap;
     ASSERT_EQ(LoadDigitFonts(&heap), 1);
