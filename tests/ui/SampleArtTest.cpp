@@ -388,6 +388,26 @@ TEST(SampleStartupArt, TheMainMenuEntriesNameWhatTheyOpen) {
     }
 }
 
+// The message window's auto-read toggle (skins 892-895, off and on) carries its word, not a
+// blank plate. The painter marks the word it writes in the picture's corner.
+TEST(SampleDialogArt, TheAutoReadToggleSaysWhatItDoes) {
+    const char* kAuto = "\x8E\xA9\x93\xAE";  // "自動"
+    const restools::WordPainter painter = [&](restools::Image& img, const char* text, uint32_t) {
+        if (std::strcmp(text, kAuto) == 0 && img.width > 0 && img.height > 0) img.At(0, 0) = 0xFF0000F4u;
+    };
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(painter);
+    int found = 0;
+    for (const restools::SampleImageSet& s : sets)
+        for (uint32_t id = 892; id <= 895; ++id)
+            if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) {
+                const restools::Image& p = s.pictures[id - s.firstImageId];
+                ASSERT_EQ(p.width, 104u) << "image " << id;
+                EXPECT_EQ(p.At(0, 0), 0xFF0000F4u) << "image " << id << " of set " << s.setId;
+                ++found;
+            }
+    EXPECT_GE(found, 4);
+}
+
 TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {
     zngl::CHeapAllocator heap;
     ASSERT_EQ(LoadDigitFonts(&heap), 1);

@@ -356,6 +356,10 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
     AddRun(set, 888, {choice[0], choice[1], choice[2], choice[4]});
     std::vector<Image> autoRead = ButtonStates(104, 36, Argb(255, 70, 70, 70));
     std::vector<Image> autoReadOn = ButtonStates(104, 36, Argb(255, 40, 120, 70));
+    // The auto-read toggle says what it does: the texts go on by themselves.
+    if (painter)
+        for (std::vector<Image>* looks : {&autoRead, &autoReadOn})
+            for (Image& look : *looks) painter(look, "\x8E\xA9\x93\xAE", Argb(255, 250, 246, 230));  // "自動"
     AddRun(set, 892, {autoRead[0], autoRead[1], autoReadOn[0], autoReadOn[1]});
     const char* kDecide = "\x8C\x88\x92\xE8";  // "決定"
     const char* kBack = "\x96\xDF\x82\xE9";    // "戻る"
