@@ -328,7 +328,10 @@ CMesWin* CWindowEventScene::OpenMessageWindow() {
         }
         w->Open();
         if (hosted) {
+            // Leaving the modal stack takes the window's sprites off the screen: they are
+            // put back, since the window stays shown under the host.
             d->RemoveModalView(w);
+            w->AttachSprites();
             if (d->ModalView() != host_.get()) d->SetModalView(host_.get());
         }
         messageHosted_ = hosted;

@@ -27,6 +27,11 @@ constexpr KnownSkin kKnownSkins[] = {
     {996, {996, 997, 998, 998, 996, 996}},
     // The event skip view's fast-forward and skip buttons.
     Run4(3750), Run4(3754),
+    // The start-up menus: the main menu's six entries, the option and collaboration menus'
+    // entries and the scenario strip's scroll buttons.
+    Run4(1227), Run4(1231), Run4(1235), Run4(1239), Run4(3592), Run4(3596),
+    Run4(1288), Run4(1292), Run4(1296), Run4(1300), Run4(1308), Run4(3600), Run4(3604), Run4(3624), Run4(3628),
+    Run4(3608), Run4(3612),
 };
 
 int ApplySkin(CButton* button, int32_t firstImage) {

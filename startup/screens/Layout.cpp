@@ -92,8 +92,10 @@ constexpr ScenarioLayout MakeScenarioLayout(int level) {
     l.scrollRight = {cardX + 6 * step + 164 + 12, cardY, 48, 116};
     l.frameStrip = {-6, -6, 176, 128};
     l.markOffset = {122, 4};
-    l.textOffset = {10, 62};
-    l.bcTextOffset = {10, 50};
+    // Two lines, or three before the common era ("紀元前" on a line of its own): both
+    // start under the picture.
+    l.textOffset = {10, kScenarioCardPictureBottom + 2};
+    l.bcTextOffset = {10, kScenarioCardPictureBottom + 1};
     return l;
 }
 constexpr std::array<ScenarioLayout, kDesignLevels> kScenarioLayouts{MakeScenarioLayout(0), MakeScenarioLayout(1),

@@ -153,6 +153,10 @@ const ScenarioLayout& GetScenarioLayout(int level);
 inline constexpr std::array<VxPoint, kDesignLevels> kScenarioCardOrigin{{{174, 513}, {305, 674}, {465, 827}}};
 inline constexpr std::array<int32_t, kDesignLevels> kScenarioCardStep{130, 140, 140};
 inline constexpr VxPoint kScenarioCardSize{164, 116};
+// A card's picture (images 3632-3647) fills its top rows down to this one; the card's text
+// lines, 16 pixels apart, stand below it inside the plate's 3-pixel edge.
+inline constexpr int32_t kScenarioCardPictureBottom = 60;
+inline constexpr int32_t kScenarioCardTextLine = 16;
 
 // ---- the start confirmation --------------------------------------------------------------
 

@@ -351,7 +351,10 @@ void CStartupBaseDialog::CreateStandardButtons() {
             b->SetFlags(kViewAlphaHitTest, true);
             b->SetImages(GetButtonSkinImages(kCornerHelpSkin));
             buttons_[kHelp] = b;
-            DrawStartupImage(cornerPlate_.OwnSurface(), kCornerHelpSkin, {0, 0, kCornerSize.x, kCornerSize.y});
+            // The copy lies right under the button (12 right of and 4 below the plate's corner),
+            // or the plate shows the button a second time beside it.
+            DrawStartupImage(cornerPlate_.OwnSurface(), kCornerHelpSkin,
+                             {kCornerSize.x - 68, 19 - 15, kCornerSize.x, kCornerSize.y});
         }
     }
     ApplyGroupVisibility();

@@ -1,5 +1,6 @@
 // The sample data carries the pictures the widgets load, and the program's cursors.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/HeapAllocator.h"
 #include "engine/MemoryAllocator.h"
@@ -295,6 +296,116 @@ TEST_F(SampleArtTest, StandardButtonsShowThroughTheHintPlate) {
     // Without a third button the cancel button reaches 11 columns under the plate, with one 46.
     EXPECT_EQ(compared, 40 * (11 + 42 + 42 + 0));
     DestroyWorkSurfaces();
+}
+
+// The standard buttons' 76-pixel cells stand 70 apart and the corner help button 68 from
+// the display's right edge: each skin's plate keeps clear of its cell's sides, so that two
+// neighbours keep a gap and the help button is not cut at the edge.
+TEST_F(SampleArtTest, TheStandardButtonPlatesKeepClearOfTheirCellsSides) {
+    ASSERT_EQ(LoadImageSet(83), 1);
+    const int32_t skins[] = {825, 826, 827, 828, 829, 830, 831, 843, 844, 845, 913, 921, 925};
+    for (int32_t id : skins) {
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(id, &r);
+        ASSERT_NE(s, nullptr) << "image " << id;
+        ASSERT_EQ(r.w, 76) << "image " << id;
+        int32_t first = r.w, last = -1;
+        for (int32_t y = 0; y < r.h; ++y)
+            for (int32_t x = 0; x < r.w; ++x)
+                if (*s->PixelAt(r.x + x, r.y + y) >> 24) first = std::min(first, x), last = std::max(last, x);
+        EXPECT_GE(first, 6) << "image " << id;
+        EXPECT_LT(last, 68) << "image " << id;
+    }
+    ReleaseImageSet(83);
+}
+
+// The title's logo scales a word of the font up. The font rings its white strokes with a
+// dark outline that reaches across the gaps between the letters: the logo keeps the gaps.
+TEST(SampleStartupArt, TheLogoKeepsTheGapsBetweenItsLetters) {
+    const restools::WordPainter painter = [](restools::Image& img, const char* text, uint32_t colour) {
+        const int32_t n = static_cast<int32_t>(std::strlen(text));
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t y = 0; y < 16; ++y)
+                for (int32_t x = 0; x < 8; ++x) {
+                    const bool stroke = x >= 1 && x <= 6 && y >= 1 && y <= 14;
+                    const uint32_t px = static_cast<uint32_t>(i * 8 + x);
+                    if (px < img.width && static_cast<uint32_t>(y) < img.height)
+                        img.At(px, static_cast<uint32_t>(y)) = stroke ? colour : 0xFF201810u;
+                }
+    };
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(painter);
+    const restools::Image* logo = nullptr;
+    for (const restools::SampleImageSet& s : sets)
+        if (s.firstImageId <= 3622 && 3622 < s.firstImageId + s.pictures.size()) logo = &s.pictures[3622 - s.firstImageId];
+    ASSERT_NE(logo, nullptr);
+    ASSERT_EQ(logo->width, 652u);
+    // Columns inside the ring that the lettering leaves clear in the lettering's rows.
+    int32_t first = -1, last = -1;
+    std::vector<bool> lettered(logo->width, false);
+    for (uint32_t x = 326 - 130; x < 326 + 130; ++x)
+        for (uint32_t y = 130; y < 210; ++y)
+            if ((logo->At(x, y) >> 24) > 200) {
+                lettered[x] = true;
+                if (first < 0) first = static_cast<int32_t>(x);
+                last = static_cast<int32_t>(x);
+            }
+    ASSERT_GE(first, 0) << "no lettering";
+    int gaps = 0;
+    for (int32_t x = first + 1; x <= last; ++x)
+        if (!lettered[static_cast<size_t>(x)] && lettered[static_cast<size_t>(x - 1)]) ++gaps;
+    EXPECT_EQ(gaps, 6) << "seven letters";
+}
+
+// The main menu's entries 2, 3 and 4 (skins 1231, 3592 and 1235) open the online mode, the
+// edit menu and the option menu: their words say so. The painter marks each word it writes
+// with a colour of its own in the word's corner.
+TEST(SampleStartupArt, TheMainMenuEntriesNameWhatTheyOpen) {
+    const char* kOnline = "\x83\x49\x83\x93\x83\x89\x83\x43\x83\x93";  // "オンライン"
+    const char* kEdit = "\x95\xD2\x8F\x57";                                   // "編集"
+    const char* kOptions = "\x90\xDD\x92\xE8";                                // "設定"
+    const auto mark = [&](const char* word) -> uint32_t {
+        if (std::strcmp(word, kOnline) == 0) return 0xFF0000F1u;
+        if (std::strcmp(word, kEdit) == 0) return 0xFF0000F2u;
+        if (std::strcmp(word, kOptions) == 0) return 0xFF0000F3u;
+        return 0xFF0000F0u;
+    };
+    const restools::WordPainter painter = [&](restools::Image& img, const char* text, uint32_t) {
+        if (img.width > 0 && img.height > 0) img.At(0, 0) = mark(text);
+    };
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(painter);
+    const auto picture = [&](uint32_t id) -> const restools::Image* {
+        for (const restools::SampleImageSet& s : sets)
+            if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) return &s.pictures[id - s.firstImageId];
+        return nullptr;
+    };
+    const std::pair<uint32_t, const char*> entries[] = {{1231, kOnline}, {3592, kEdit}, {1235, kOptions}};
+    for (const auto& [id, word] : entries) {
+        const restools::Image* p = picture(id);
+        ASSERT_NE(p, nullptr) << "image " << id;
+        ASSERT_EQ(p->width, 256u);
+        // The word's plate stands at (58, 124) of the entry.
+        EXPECT_EQ(p->At(58, 124), mark(word)) << "image " << id;
+    }
+}
+
+// The message window's auto-read toggle (skins 892-895, off and on) carries its word, not a
+// blank plate. The painter marks the word it writes in the picture's corner.
+TEST(SampleDialogArt, TheAutoReadToggleSaysWhatItDoes) {
+    const char* kAuto = "\x8E\xA9\x93\xAE";  // "自動"
+    const restools::WordPainter painter = [&](restools::Image& img, const char* text, uint32_t) {
+        if (std::strcmp(text, kAuto) == 0 && img.width > 0 && img.height > 0) img.At(0, 0) = 0xFF0000F4u;
+    };
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(painter);
+    int found = 0;
+    for (const restools::SampleImageSet& s : sets)
+        for (uint32_t id = 892; id <= 895; ++id)
+            if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) {
+                const restools::Image& p = s.pictures[id - s.firstImageId];
+                ASSERT_EQ(p.width, 104u) << "image " << id;
+                EXPECT_EQ(p.At(0, 0), 0xFF0000F4u) << "image " << id << " of set " << s.setId;
+                ++found;
+            }
+    EXPECT_GE(found, 4);
 }
 
 TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {

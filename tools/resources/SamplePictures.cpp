@@ -183,16 +183,20 @@ std::vector<Image> SliceThree(const Image& p, uint32_t a, uint32_t b) {
 // ---- widget pictures ---------------------------------------------------------------
 
 // A round button of a state: 0 normal, 1 hovered, 2 pressed; 76 x 56 unless told.
+// The standard buttons' cells are 76 wide but stand 70 apart (and the corner button 68 from
+// the display's right edge): each plate leaves `margin` clear at both sides, so that two
+// neighbours keep a gap and the corner one is not cut.
 Image RoundButton(uint32_t base, int state, const WordPainter& painter, const char* word, bool yes, uint32_t w = 76,
-                  uint32_t h = 56) {
+                  uint32_t h = 56, uint32_t margin = 8) {
     Image img(w, h, 0);
     const uint32_t fill = state == 1 ? Mix(base, Argb(255, 255, 255, 255), 1, 4)
                                      : (state == 2 ? Mix(base, Argb(255, 0, 0, 0), 1, 3) : base);
     const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
+    const double halfWidth = cx - margin;
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) {
             // A rounded plate: an ellipse-cornered rectangle.
-            const double dx = std::max(std::abs(x - cx) - (cx - 14), 0.0), dy = std::max(std::abs(y - cy) - (cy - 14), 0.0);
+            const double dx = std::max(std::abs(x - cx) - (halfWidth - 14), 0.0), dy = std::max(std::abs(y - cy) - (cy - 14), 0.0);
             const double d = std::hypot(dx, dy);
             if (d > 13.5) continue;
             img.At(x, y) = d > 11.5 ? Argb(255, 24, 18, 12) : (d > 9.5 ? (state == 2 ? Argb(255, 60, 44, 24) : Argb(255, 230, 200, 130)) : fill);
@@ -352,6 +356,10 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
     AddRun(set, 888, {choice[0], choice[1], choice[2], choice[4]});
     std::vector<Image> autoRead = ButtonStates(104, 36, Argb(255, 70, 70, 70));
     std::vector<Image> autoReadOn = ButtonStates(104, 36, Argb(255, 40, 120, 70));
+    // The auto-read toggle says what it does: the texts go on by themselves.
+    if (painter)
+        for (std::vector<Image>* looks : {&autoRead, &autoReadOn})
+            for (Image& look : *looks) painter(look, "\x8E\xA9\x93\xAE", Argb(255, 250, 246, 230));  // "自動"
     AddRun(set, 892, {autoRead[0], autoRead[1], autoReadOn[0], autoReadOn[1]});
     const char* kDecide = "\x8C\x88\x92\xE8";  // "決定"
     const char* kBack = "\x96\xDF\x82\xE9";    // "戻る"
@@ -677,7 +685,7 @@ void AddListPictures(std::vector<SampleImageSet>& sets, std::size_t listsIndex, 
         const uint32_t base = k == 0 ? Argb(255, 50, 100, 130) : Argb(255, 120, 70, 50);
         for (int st : {0, 1, 2}) {
             // Drawn at the buttons' own 64 x 36, so the plate's edge runs all round.
-            states.push_back(RoundButton(base, st, painter, k == 0 ? kAll : kNone, k == 0, 64, 36));
+            states.push_back(RoundButton(base, st, painter, k == 0 ? kAll : kNone, k == 0, 64, 36, 0));
         }
         Image off = states[0];
         // Greyed where the plate is; the clear corners stay clear.

@@ -138,6 +138,13 @@ void StBigText(Image& img, int32_t cx, int32_t cy, uint32_t scale, const char* s
     if (!painter) return;
     Image small(cellsWide * 8 + 8, 24, 0);
     painter(small, sjis, Argb(255, 255, 255, 255));
+    // The painter rings its white strokes with a dark outline: only the strokes are
+    // lettering (their lightness is their coverage), or the outline fills the gaps between
+    // the letters once scaled up.
+    for (uint32_t& p : small.pixels) {
+        const uint32_t light = ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) / 3;
+        p = Argb((p >> 24) * light / 255, 255, 255, 255);
+    }
     const Image big = StScale(small, small.width * scale, small.height * scale);
     const int32_t ox = cx - static_cast<int32_t>(big.width) / 2, oy = cy - static_cast<int32_t>(big.height) / 2;
     for (int pass = 0; pass < 2; ++pass)
@@ -401,6 +408,8 @@ Image StArrowButton(bool right) {
 }
 
 // A card's picture by kind: a vignette of land in the upper part of the card.
+// A scenario card's picture: a scene in the card's top rows, closed by a gold line that ends
+// at row 60; the card's text lines stand below it.
 Image StCardPicture(int variant) {
     Image img(164, 116, 0);
     const uint32_t skies[4] = {Argb(255, 90, 120, 170), Argb(255, 170, 110, 80), Argb(255, 60, 80, 120), Argb(255, 120, 150, 110)};
@@ -527,16 +536,20 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
     // frame, and the title's prompt.
     {
         SampleImageSet& s = StSet(sets, 88, 1218);
+        // The entries open, in order: the load screen, the new game, the online mode, the
+        // edit menu, the option menu and the quit question.
         const char* words[6] = {"\x91\xB1\x82\xAB\x82\xA9\x82\xE7", "\x82\xCD\x82\xB6\x82\xDF\x82\xA9\x82\xE7",
-                                "\x95\xD2\x8F\x57", "\x90\xDD\x92\xE8", "\x83\x49\x83\x93\x83\x89\x83\x43\x83\x93",
+                                "\x83\x49\x83\x93\x83\x89\x83\x43\x83\x93", "\x95\xD2\x8F\x57", "\x90\xDD\x92\xE8",
                                 "\x8F\x49\x97\xB9"};
-        const uint32_t bases[6] = {kStIndigo, kStVermilion, kStJade, Argb(255, 90, 70, 120), Argb(255, 40, 90, 130), kStGrey};
+        const uint32_t bases[6] = {kStIndigo, kStVermilion, Argb(255, 40, 90, 130), kStJade, Argb(255, 90, 70, 120), kStGrey};
+        // Book, sun, linked circles, brush, wheel, gate.
+        const int emblems[6] = {0, 1, 4, 2, 3, 5};
         // Entries 1, 2, 4 and 5 in set 88 (1227, 1231, 1235, 1239); 0 and 3 in set 197.
         const int inSet88[4] = {1, 2, 4, 5};
         const uint32_t ids88[4] = {1227, 1231, 1235, 1239};
         for (int k = 0; k < 4; ++k) {
             const int e = inSet88[k];
-            StAddRun(s, ids88[k], StLooks(StMenuEntry(bases[e], e, words[e], painter)));
+            StAddRun(s, ids88[k], StLooks(StMenuEntry(bases[e], emblems[e], words[e], painter)));
         }
         Image frame(256, 168, 0);
         StRing(frame, 128, 64, 62, 3, Alpha(kStGold, 220));
@@ -600,7 +613,7 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
     // Set 197: entries 0 and 3, the scroll buttons, the card mark, the title's logo and bottom line.
     {
         SampleImageSet& s = StSet(sets, 197, 3592);
-        StAddRun(s, 3592, StLooks(StMenuEntry(Argb(255, 90, 70, 120), 3, "\x90\xDD\x92\xE8", painter)));
+        StAddRun(s, 3592, StLooks(StMenuEntry(kStJade, 2, "\x95\xD2\x8F\x57", painter)));  // "編集"
         StAddRun(s, 3596, StLooks(StMenuEntry(kStIndigo, 0, "\x91\xB1\x82\xAB\x82\xA9\x82\xE7", painter)));
         // ---- the collaboration menu's first two pages ----
         for (const auto& [id, word] : {std::pair<uint32_t, const char*>{3600, "\x8D\xEC\x95\x69\x93\xF1"},
@@ -634,7 +647,7 @@ void AddStartupImageSets(std::vector<SampleImageSet>& sets, const WordPainter& p
         // it is the sample font's word scaled up.
         if (!StTitleText(logo, kSampleLogoCentreX, kSampleLogoCentreY - 10, 248, 72, "VexorQZ", kStParchment, kStGoldLight,
                          kStGoldDark, lettering))
-            StBigText(logo, kSampleLogoCentreX, kSampleLogoCentreY - 10, 5, "VexorQZ", kStParchment, kStGoldDark, 8, painter);
+            StBigText(logo, kSampleLogoCentreX, kSampleLogoCentreY - 10, 4, "VexorQZ", kStParchment, kStGoldDark, 8, painter);
         // The rule under the name, inside the inner ring.
         StFill(logo, kSampleLogoCentreX - 110, 236, 220, 3, kStGold);
         StAddRun(s, 3622, {logo});

@@ -4,6 +4,7 @@
 // the top view given back afterwards.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -304,6 +305,35 @@ TEST_F(SkipView, TheHostHandsClicksRightClicksAndKeysToTheOpenLine) {
     Close();
     EXPECT_EQ(display_.ModalView(), nullptr);
     EXPECT_EQ(display_.ModalStack().Depth(), 0);
+}
+
+// Runs a check on every frame while a line waits.
+struct FrameWatch : CCallbackBase {
+    std::function<void()> check;
+    void OnFrame(uint32_t) override { check(); }
+};
+
+TEST_F(SkipView, ALineUnderTheHostIsOnTheScreenWhileItWaits) {
+    Open();
+    const VxRect at = MessageWindowDefaultRect(display_.Width(), display_.Height());
+    int frames = 0, textOnScreen = 0, frameShown = 0;
+    FrameWatch watch;
+    watch.check = [&] {
+        if (!window.IsOpen()) return;
+        ++frames;
+        if (window.TextSprite().Screen()) ++textOnScreen;
+        if (PixelIs(at.x + 20, at.y + at.h - 20, 0xFF000000u | kMessageFrameImage)) ++frameShown;
+    };
+    ASSERT_TRUE(GetCallbackList()->Add(&watch));
+    ClickIn(500, 100, 100);
+    scene->ShowLine(19, 0, -1, -1, "", "waits");
+    GetCallbackList()->Remove(&watch);
+    ASSERT_GT(frames, 20);
+    // Every frame while the window is open has it on the screen; the first one or two may
+    // still show the picture from before it opened.
+    EXPECT_EQ(textOnScreen, frames);
+    EXPECT_GE(frameShown, frames - 2);
+    Close();
 }
 
 TEST_F(SkipView, TheQuestionHidesTheOpenLineAndGivesItBackAndIsNotAskedTwice) {

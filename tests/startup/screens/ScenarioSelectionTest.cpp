@@ -73,6 +73,18 @@ TEST(ScenarioCards, PicturesByKindAndTheShownMonth) {
     EXPECT_EQ(ShownMonth(-1), 1);
 }
 
+// A card's two lines, and the three of a year before the common era, stand under the card's
+// picture and inside its plate in every design.
+TEST(ScenarioCards, TheTextLinesStandUnderThePictureAndInsideThePlate) {
+    for (int level = 0; level < kDesignLevels; ++level) {
+        const ScenarioLayout& l = GetScenarioLayout(level);
+        for (const auto& [at, lines] : {std::pair{l.textOffset, 2}, std::pair{l.bcTextOffset, 3}}) {
+            EXPECT_GT(at.y, kScenarioCardPictureBottom) << "level " << level << ", " << lines << " lines";
+            EXPECT_LE(at.y + lines * kScenarioCardTextLine, kScenarioCardSize.y - 3) << "level " << level << ", " << lines << " lines";
+        }
+    }
+}
+
 TEST_F(ScenarioTest, SortedByDateWithSevenElevenAndEightLastAndTiesInListingOrder) {
     Write(Header(1, 200, 0));
     Write(Header(2, 184, 11));

@@ -2,6 +2,7 @@
 // clicks during the first fade, the highlights of the entries and the entries' gating.
 #include <fstream>
 
+#include "graphics/resources/ImageSet.h"
 #include "startup/screens/StartupAnime.h"
 #include "startup/screens/StartupAnimeView.h"
 #include "tests/startup/screens/StartupScreensHarness.h"
@@ -220,6 +221,25 @@ TEST_F(MenuViewTest, TheViewGatesItsEntriesByTheFlagAndTheSaveFiles) {
     Build();
     EXPECT_TRUE(view.Entry(0).IsEnabled()) << "one save file counts";
     // A disabled entry's click sets nothing.
+}
+
+// Each entry's skin is a run of four pictures (normal, hovered, pressed, disabled): a
+// disabled entry shows the fourth of its own run, not a picture that follows it.
+TEST_F(MenuViewTest, ADisabledEntryShowsTheDisabledLookOfItsOwnSkin) {
+    Build();
+    PastFade();
+    ASSERT_FALSE(view.Entry(0).IsEnabled()) << "no save file";
+    for (int i = 0; i < kMenuEntries; ++i) {
+        CButton& b = view.Entry(i);
+        b.SetEnabled(false);
+        VxRect shown{}, want{};
+        CVexorSurface* surface = b.LookSurface(b.CurrentLook(), &shown);
+        CVexorSurface* disabled = GetImageSurface(kMenuEntrySkins[static_cast<size_t>(i)] + 3, &want);
+        ASSERT_NE(disabled, nullptr);
+        EXPECT_EQ(surface, disabled) << "entry " << i;
+        EXPECT_EQ(shown.x, want.x) << "entry " << i;
+        EXPECT_EQ(shown.y, want.y) << "entry " << i;
+    }
 }
 
 }  // namespace

@@ -64,6 +64,33 @@ TEST_F(BaseDialogTest, OnlyTheHelpButtonForFlagsEightAndNoKinds) {
     ReleaseImageSet(kStartupModalImageSet);
 }
 
+// The corner plate carries a copy of the help button's picture right under the button, so
+// that the button does not show twice: the plate's own picture stays beside it.
+TEST_F(BaseDialogTest, TheHelpButtonsCopyOnTheCornerPlateLiesUnderTheButton) {
+    LoadImageSet(kStartupModalImageSet);
+    TestDialog d;
+    d.SetUp(FullRecord(1024, 576));
+    d.SetButtonFlags(8);
+    d.SetButtonKinds(-1, -1, -1);
+    d.Open();
+    Step(2);
+    CVexorNarButton* help = d.StandardButton(CStartupBaseDialog::kHelp);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->Rect().x, 1024 - 68);
+    EXPECT_EQ(help->Rect().y, 19);
+    // The plate stands 80 x 60 at (width - 80, 15): its strip left of the button and above it.
+    EXPECT_TRUE(PixelIs(1024 - 80 + 6, 15 + 30, ImageColour(860)));
+    EXPECT_TRUE(PixelIs(1024 - 40, 15 + 2, ImageColour(860)));
+    EXPECT_TRUE(PixelIs(1024 - 40, 19 + 30, ImageColour(825)));
+    // Hiding the button leaves its copy where the button was.
+    help->SetVisible(false);
+    Step(2);
+    EXPECT_TRUE(PixelIs(1024 - 40, 19 + 30, ImageColour(825)));
+    EXPECT_TRUE(PixelIs(1024 - 80 + 6, 15 + 30, ImageColour(860)));
+    d.Close();
+    ReleaseImageSet(kStartupModalImageSet);
+}
+
 TEST_F(BaseDialogTest, TwoButtonsOnTheirSocketsOverPlateOneThousandAndOne) {
     LoadImageSet(kStartupModalImageSet);
     TestDialog d;
