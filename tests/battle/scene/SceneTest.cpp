@@ -298,6 +298,10 @@ TEST_F(ClockTest, AHandedOverBattleStepsTheLoadingViewEveryHundredTicks) {
     static const BattleLoadingHooks hooks{[] { ++shows; }, [] { ++steps; }, [] { ++hides; }};
     const BattleLoadingHooks* previous = SetBattleLoadingHooks(&hooks);
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    // The start shows the view while the battlefield opens and hides it.
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 1);
+    shows = hides = 0;
     EXPECT_EQ(Scene().ResolveBattleFast(1), 1);
     // The end check of tick 9000 posts the outcome and the queue plays it at the next tick.
     EXPECT_EQ(S().tickCount, 9001);
