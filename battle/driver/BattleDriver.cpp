@@ -311,9 +311,7 @@ int32_t BattleDriver::RunBattle(BattleSetup& setup, const HarnessOptions& option
         harness_->SetPresentation(&screen_->Presentation());
         harness_->SetDirectionPresentation(screen_->DirectionPresentation());
     }
-    if (!quick) ShowBattleLoadingView();
     const int32_t started = harness_->Start(setup, o);
-    if (!quick) HideBattleLoadingView();
     if (!started) {
         // A council the player called off is a battle not fought, not a failure.
         setupFailed_ = !harness_->CouncilDeclined();

@@ -201,7 +201,9 @@ void CBtlSceneManager::RunClockRules() {
     IBattleDirections* d = Directions();
     const bool tick = s.tickFlag != 0;
     const bool wasBusy = s.presentationBusy != 0;
-    if (tick && d) {
+    // The queue plays on every frame while it is busy, so a presentation runs in
+    // real time; an idle queue starts what a tick posted on the next tick.
+    if ((tick || wasBusy) && d) {
         d->RunBtlDirectionQueue(&s.frameDelta);
         const bool asks = d->AsksForPause();
         if (asks && !s.paused && !s.pauseAtNextStep) {

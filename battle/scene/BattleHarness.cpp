@@ -4,6 +4,7 @@
 
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/core/BattleAllocator.h"
+#include "battle/core/BattlePresentation.h"
 #include "battle/field/Battlefield.h"
 #include "battle/setup/BattleSetup.h"
 #include "battle/setup/PracticeHints.h"
@@ -128,7 +129,12 @@ int32_t BattleHarness::StartWith(const BattleSetup& setup, BattleSetup& councilS
         Release();
         return 0;
     }
-    if (!OpenBattlefield(setup.mapCode, &main_, resources_, view_, objects_, grid_)) {
+    // The loading view stands while the battlefield opens, and is gone before
+    // the council and the placing, which the player must see.
+    if (!o.quick) ShowBattleLoadingView();
+    const bool opened = OpenBattlefield(setup.mapCode, &main_, resources_, view_, objects_, grid_);
+    if (!o.quick) HideBattleLoadingView();
+    if (!opened) {
         GetErrLog().Writef("battle harness: battlefield %d not opened\n", setup.mapCode);
         Release();
         return 0;

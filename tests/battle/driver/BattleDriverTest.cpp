@@ -438,6 +438,41 @@ TEST_F(BattleDriverTest, AHandedOverBattleRunsBehindTheLoadingView) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), 't'), calls.end()) << "the full-speed run steps the view";
 }
 
+// The loading view stands only while the battlefield opens: the council and a
+// defending player's placing come after it is hidden, so they are seen.
+TEST_F(BattleDriverTest, TheLoadingViewIsGoneBeforeTheCouncilAndThePlacing) {
+    static std::vector<char> calls;
+    calls.clear();
+    struct RecordingScenes final : IBattleScenes {
+        CouncilAnswer RunCouncil(CBtlSceneManager&, BattleSetup&, int32_t) override {
+            calls.push_back('c');
+            return {};
+        }
+        bool RunDeployment(CBtlSceneManager&, BattleSetup&, const BtlAlgoManager&) override {
+            calls.push_back('d');
+            return true;
+        }
+    } scenes;
+    const BattleLoadingHooks hooks{[] { calls.push_back('s'); }, [] { calls.push_back('t'); },
+                                   [] { calls.push_back('h'); }};
+    const BattleLoadingHooks* previous = SetBattleLoadingHooks(&hooks);
+    {
+        BattleDriver d(*db, resources, kArena);
+        HarnessOptions o;
+        o.quick = 0;
+        o.firstRulerSlot = 10;
+        o.playerSide = 1;
+        o.scenes = &scenes;
+        d.RunBattle(*setup, o);
+    }
+    SetBattleLoadingHooks(previous);
+    const std::string seen(calls.begin(), calls.end());
+    const std::size_t council = seen.find('c');
+    ASSERT_NE(council, std::string::npos) << seen;
+    EXPECT_EQ(seen.substr(0, council), "sh") << seen;
+    EXPECT_EQ(seen.substr(council, 2), "cd") << seen;
+}
+
 // ---- abandoned battles ----
 TEST_F(BattleDriverTest, ABattleGivenUpMidRunChangesNothingOfTheGameAndIsNotCounted) {
     platform::VirtualClockScope clock{1000};

@@ -292,12 +292,30 @@ TEST_F(ClockTest, AutoPauseHoldsWhileAUnitWaitsAndRestores) {
     EXPECT_GT(S().tickCount, ticks);
 }
 
+// A presentation plays in real time: the queue runs every frame while it is
+// busy, not only on the frames that bring a tick.
+TEST_F(ClockTest, APresentationPlaysInRealTimeBetweenTicks) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    Frames(200);
+    harness->Directions().PostBtlDirection(kDirWait, 1000, 0, 0);
+    // It begins with the next tick, at most 100 ms on.
+    Frames(850);
+    EXPECT_TRUE(harness->Directions().IsBusy()) << "the wait is still playing";
+    Frames(400);
+    EXPECT_FALSE(harness->Directions().IsBusy()) << "a 1000 ms wait is over 1250 ms after it was posted";
+    harness->Release();
+}
+
 TEST_F(ClockTest, AHandedOverBattleStepsTheLoadingViewEveryHundredTicks) {
     static int steps, shows, hides;
     steps = shows = hides = 0;
     static const BattleLoadingHooks hooks{[] { ++shows; }, [] { ++steps; }, [] { ++hides; }};
     const BattleLoadingHooks* previous = SetBattleLoadingHooks(&hooks);
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    // The start shows the view while the battlefield opens and hides it.
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(hides, 1);
+    shows = hides = 0;
     EXPECT_EQ(Scene().ResolveBattleFast(1), 1);
     // The end check of tick 9000 posts the outcome and the queue plays it at the next tick.
     EXPECT_EQ(S().tickCount, 9001);
