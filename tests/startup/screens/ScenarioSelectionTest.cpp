@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "startup/screens/Layout.h"
 #include "startup/screens/ScenarioSelection.h"
 #include "startup/screens/StartupTexts.h"
 #include "strategy/commands/ForceColourTints.h"
