@@ -67,7 +67,7 @@ std::vector<std::string> CNewItemMenuDialog::LineTexts(int32_t itemId) const {
     const CItem* item = db.GetItemElement().GetItem(static_cast<uint32_t>(itemId));
     if (!item) return {};
     const CPerson* owner =
-        item->GetOwnerId() < 0 ? nullptr : db.GetPersonElement().GetPerson(static_cast<uint32_t>(item->GetOwnerId()));
+        item->IsNone(ItemField::ownerPersonId) ? nullptr : db.GetPersonElement().GetPerson(static_cast<uint32_t>(item->GetOwnerId()));
     return {GetRecordName(*item),
             GetItemReadingText(item),
             GetItemKindName(item->Get(ItemField::itemKind)),
