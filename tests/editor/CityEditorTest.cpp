@@ -59,10 +59,10 @@ protected:
                 ids.push_back(static_cast<int32_t>(id));
             }
         ASSERT_GE(ids.size(), 2u);
-        SetFrameSlot(FrameSlot::PeerToPeer, &CityEditorTest::Frame, this);
+        WatchFrames(true);
     }
     void TearDown() override {
-        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        WatchFrames(false);
         Close();
         EditorFrameWorld::TearDown();
     }
@@ -128,18 +128,10 @@ protected:
     int editorsSeen = 0;
     int32_t editorCity = -1;
 
-    static CityEditorTest* Self() { return SelfSlot(); }
+    static CityEditorTest* Self() { return Watcher<CityEditorTest>(); }
 
 private:
-    static CityEditorTest*& SelfSlot() {
-        static CityEditorTest* self = nullptr;
-        return self;
-    }
-    static void Frame(void* self, uint32_t) {
-        SelfSlot() = static_cast<CityEditorTest*>(self);
-        SelfSlot()->Watch();
-    }
-    void Watch() {
+    void Watch() override {
         CVexorDisplayManager* d = GetDisplayManager();
         CEditValueDlg* dialog = nullptr;
         for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent()) {

@@ -10,12 +10,25 @@
 #include <vector>
 
 #include "editor/screens/editorframe/EditorFrame.h"
+#include "frame/FrameStep.h"
 #include "tests/editor/TacticsEditorFixture.h"
 
 namespace tacticstest {
 
 class EditorFrameWorld : public TacticsEditorWorld {
 protected:
+    // Every program frame while watching (WatchFrames): the test looks at its dialogs here.
+    virtual void Watch() {}
+    void WatchFrames(bool on) {
+        Watching() = on ? this : nullptr;
+        SetFrameSlot(FrameSlot::PeerToPeer, on ? &EditorFrameWorld::Frame : nullptr, on ? this : nullptr);
+    }
+    // The test watching now, for the answers its hooks give from inside a frame.
+    template <class Test>
+    static Test* Watcher() {
+        return static_cast<Test*>(Watching());
+    }
+
     // The editor the test drives now.
     virtual CEditorFrame& Shown() const = 0;
 
@@ -54,6 +67,16 @@ protected:
     bool ApplyEnabled() const {
         const CVexorNarButton* b = Shown().StandardButton(CVexorDialog::kThirdButton);
         return b && b->IsEnabled();
+    }
+
+private:
+    static EditorFrameWorld*& Watching() {
+        static EditorFrameWorld* watching = nullptr;
+        return watching;
+    }
+    static void Frame(void* self, uint32_t) {
+        Watching() = static_cast<EditorFrameWorld*>(self);
+        Watching()->Watch();
     }
 };
 

@@ -54,10 +54,10 @@ protected:
             }
         ASSERT_GE(ids.size(), 2u);
         for (int32_t id : ids) Force(id).Set(FF::isPlayer, 0);
-        SetFrameSlot(FrameSlot::PeerToPeer, &ForceEditorTest::Frame, this);
+        WatchFrames(true);
     }
     void TearDown() override {
-        SetFrameSlot(FrameSlot::PeerToPeer, nullptr, nullptr);
+        WatchFrames(false);
         Close();
         EditorFrameWorld::TearDown();
     }
@@ -107,18 +107,10 @@ protected:
     std::unique_ptr<CForceEdit> editor;
     int dialogsSeen = 0;
 
-    static ForceEditorTest* Self() { return SelfSlot(); }
+    static ForceEditorTest* Self() { return Watcher<ForceEditorTest>(); }
 
 private:
-    static ForceEditorTest*& SelfSlot() {
-        static ForceEditorTest* self = nullptr;
-        return self;
-    }
-    static void Frame(void* self, uint32_t) {
-        SelfSlot() = static_cast<ForceEditorTest*>(self);
-        SelfSlot()->Watch();
-    }
-    void Watch() {
+    void Watch() override {
         CVexorDisplayManager* d = GetDisplayManager();
         CForceEditForceDlg* dialog = nullptr;
         for (CView* v = d ? d->ModalView() : nullptr; v && !dialog; v = v->Parent())
