@@ -245,7 +245,7 @@ int32_t RunListSelection(const ListSelectionArgs& in) {
             case 2: {
                 ctx.levelInListWindow[lvl] = 0;
                 ListMapViewArgs m{&ctx, code, rows, in.selectionMode, limit, in.displayKind, in.listAllocator,
-                                  in.viewAllocator};
+                                  in.viewAllocator, in.priority};
                 result = v == 1 ? OpenMapViewForCode(m) : OpenStartupMapView(m);
                 break;
             }

@@ -46,6 +46,9 @@ struct ListMapViewArgs {
     int32_t displayKind = 0;
     zngl::IMemoryAllocator* listAllocator = nullptr;
     zngl::IMemoryAllocator* viewAllocator = nullptr;
+    // The selection's priority: a map opened over a window that dims what lies below it
+    // (the information window) must draw above that dimming.
+    int32_t priority = 0;
 };
 
 // What a details panel or an editor is run with, and what it reports.

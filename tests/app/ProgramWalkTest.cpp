@@ -1477,6 +1477,37 @@ TEST_F(ProgramWalk, TheInformationButtonOpensTheWindowAndItsTroopTypeListIsAList
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
 }
 
+// The information window dims the screen under it while it is open; the lists it opens on
+// their map ("勢力" and "都市" open on the regional map) stand above that dimming, so the
+// person sees them at full brightness, not darkened with the screen behind.
+TEST_F(ProgramWalk, TheInformationWindowsMapListsStandAboveItsDimming) {
+    for (const int32_t category : {1, 2}) {
+        SCOPED_TRACE(category);
+        OpenMainScreen();
+        int32_t dialogPriority = -1, dimPriority = -1, dimTarget = -1;
+        OpenInfoCategory(category);
+        Then([&] {
+            auto* d = dynamic_cast<CMiddleMapDialog*>(GetDisplayManager()->ModalView());
+            if (!d) return false;
+            const CVexorScreenEffect& dim = GetDisplayManager()->CurrentScreen()->Effect(0);
+            dialogPriority = d->Priority();
+            dimPriority = dim.Priority();
+            dimTarget = dim.TargetLevel();
+            RightClickOn(d);
+            return true;
+        });
+        CloseInfoWindow();
+        ASSERT_TRUE(Play(3000)) << script.size() << " actions left";
+        script.clear();
+        EXPECT_EQ(dimTarget, 178) << "the window's dimming is on while the map is open";
+        EXPECT_GT(dialogPriority, dimPriority) << "the map dialog draws above the dimming";
+        EXPECT_EQ(FindKind<CInfoWin>(), nullptr) << "back at the main window";
+        screen->Close();
+        screen->ReleaseParts();
+        screen.reset();
+    }
+}
+
 // The information window's "都市技術" opens the city technology map; at both display sizes
 // the person's click on the list's second technology shows that technology on the map, and
 // his click on the return button takes him to the technology list window, each where it

@@ -1,5 +1,6 @@
 // The list selection's map views: the city, district, force and tribe lists switch to the
 // regional map dialog over their rows.
+#include <algorithm>
 #include <array>
 
 #include "lists/selection/ListViews.h"
@@ -29,7 +30,8 @@ public:
         call.minimum = single ? 1 : 0;
         call.maximum = single ? 1 : (args.selectionLimit > 0 ? args.selectionLimit : static_cast<int32_t>(args.rows.size()));
         call.autoDecide = AutoDecideOf(args.displayKind);
-        call.priority = kCommandDialogPriority;
+        // At least the command dialogs' priority, and above the selection that opens it.
+        call.priority = std::max(kCommandDialogPriority, args.priority);
         call.allocator = args.viewAllocator;
         switch (rows_) {
             case MapRows::kCities: return ShowCitiesOnMap(call);
