@@ -825,6 +825,14 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
     AddRun(lists, 823, {StipendToggle(false), StipendToggle(true)});  // ---- the stipend toggle: off 823, on 824 ----
     {
         std::vector<Image> list = ButtonStates(40, 28, Argb(255, 50, 70, 110));
+        // The list button's picture: three listed lines, so that it reads as "to the list".
+        for (std::size_t look = 0; look < list.size(); ++look) {
+            const uint32_t ink = look >= 4 ? Argb(255, 160, 160, 160) : Argb(255, 240, 225, 180);
+            for (uint32_t row = 0; row < 3; ++row) {
+                Fill(list[look], 10, 7 + row * 5, 3, 3, ink);
+                Fill(list[look], 15, 8 + row * 5, 15, 1, ink);
+            }
+        }
         AddRun(lists, 832, {list[0], list[1], list[2], list[4]});   // list button: 832, 833, 834, 834, 835, 835
         std::vector<Image> plain = ButtonStates(40, 28, Argb(255, 90, 90, 50));
         AddRun(lists, 839, {plain[0], plain[1], plain[2], plain[4]});  // plain skin: 839, 840, 841, 841, 842, 842

@@ -8,6 +8,7 @@
 #include "data/records/Force.h"
 #include "engine/System.h"
 #include "graphics/Surface.h"
+#include "graphics/view/ButtonSkin.h"
 #include "platform/KeyCodes.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/officers/OfficerLists.h"
@@ -253,8 +254,7 @@ void CMiddleMapDialog::Open() {
                 returnButton_ = new (block) CVexorNarButton();
                 InitViewInParent(returnButton_, kMapReturnButtonId, record_.priority + kPanelPriorityStep, client,
                                  kMapReturnButtonRect);
-                returnButton_->SetImages({kOptionLeftSkin, kOptionLeftSkin + 1, kOptionLeftSkin + 2,
-                                          kOptionLeftSkin + 3, kOptionLeftSkin + 4, kOptionLeftSkin + 5});
+                returnButton_->SetImages(GetButtonSkinImages(kMapReturnButtonSkin));
                 returnButton_->SetVisible(true);
             }
         }

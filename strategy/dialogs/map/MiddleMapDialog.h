@@ -50,6 +50,8 @@ inline constexpr int32_t kMapReturnButtonId = 0x804040;
 inline constexpr VxRect kMapDialogRect{0, 79, 1024, 422};
 inline constexpr VxRect kMapDialogMapRect{233, 85, 656, 410};  // design coordinates
 inline constexpr VxRect kMapReturnButtonRect{918, 376, 64, 36};  // in the dialog
+// The return button's looks: the list button skin, whose picture says it leads to the list.
+inline constexpr int32_t kMapReturnButtonSkin = 832;
 
 // Messages the dialog asks.
 inline constexpr int32_t kMapConfirmOwnPlanMessage = 10518;    // mode 6 decide, tag 0 the plan

@@ -11,6 +11,7 @@
 #include "graphics/surface/Blit.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
+#include "graphics/view/ButtonSkin.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/selection/ListViews.h"
 #include "ui/ListContextHolder.h"
@@ -102,7 +103,7 @@ void CCityTechMapDialog::CreateStandardButtons() {
         if (block) {
             returnButton_ = new (block) CVexorNarButton();
             InitViewInParent(returnButton_, kMapReturnButtonId, record_.priority + 255, client, kMapReturnButtonRect);
-            returnButton_->SetImages({832, 833, 834, 835, 836, 837});
+            returnButton_->SetImages(GetButtonSkinImages(kMapReturnButtonSkin));
             returnButton_->SetVisible(true);
         }
     }

@@ -16,6 +16,7 @@
 #include "data/records/District.h"
 #include "data/records/Force.h"
 #include "data/records/Person.h"
+#include "graphics/view/ButtonSkin.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DistrictLife.h"
@@ -239,6 +240,31 @@ TEST_F(CityTechMap, ARightClickInADeepListDecidesAndGivesTheCount) {
     RunOn(kCancelButton, [](CView*) {});
     RightClickView(kCancelButton);
     EXPECT_EQ(ShowCityTechsOnMap(*db, 7, 0, 0, 1, kMapDialogInfoPriority, nullptr, nullptr), 7);
+    GetListContextHolder().SetCurrentContext(nullptr);
+}
+
+TEST_F(CityTechMap, UnderAMapViewListItsReturnButtonShowsTheListButtonAndGoesBack) {
+    ListContext ctx(1);
+    ctx.kind = 120;
+    ctx.closeButton = true;
+    GetListContextHolder().SetCurrentContext(&ctx);
+    bool seen = false;
+    RunOn(kMapReturnButtonId, [&](CView* v) {
+        auto* b = dynamic_cast<CVexorButton*>(v);
+        ASSERT_NE(b, nullptr);
+        seen = true;
+        // Every look is the list button's own: the skin is a run of four pictures.
+        const std::array<int32_t, kButtonStates> skin = GetButtonSkinImages(kMapReturnButtonSkin);
+        for (int look = 0; look < kButtonStates; ++look) {
+            EXPECT_EQ(b->StateImageId(look), skin[static_cast<std::size_t>(look)]) << "look " << look;
+            EXPECT_NE(b->GetStateSurface(look), nullptr) << "look " << look;
+        }
+    });
+    ClickView(kMapReturnButtonId);
+    EXPECT_EQ(ShowCityTechsOnMap(*db, 7, 0, 0, 1, kMapDialogInfoPriority, nullptr, nullptr), -1);
+    EXPECT_TRUE(steps.empty()) << steps.size() << " steps left, first on view " << (steps.empty() ? 0 : steps.front().view);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ctx.action, 4) << "back to the list";
     GetListContextHolder().SetCurrentContext(nullptr);
 }
 

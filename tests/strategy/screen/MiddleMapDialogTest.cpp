@@ -306,6 +306,10 @@ TEST_F(MiddleMapDialogTest, TheReturnButtonStandsOnlyUnderAMapViewContextAndGoes
     GetListContextHolder().SetCurrentContext(&ctx);
     OpenDialog(Request(kMapCities, items, 0, 40, 1));
     ASSERT_NE(dialog->ReturnButton(), nullptr);
+    // It shows the list button's picture, in every look one the sample data holds.
+    EXPECT_EQ(dialog->ReturnButton()->StateImageId(0), kMapReturnButtonSkin);
+    for (int look = 0; look < kButtonStates; ++look)
+        EXPECT_NE(dialog->ReturnButton()->GetStateSurface(look), nullptr) << "look " << look;
     ClickView(dialog->ReturnButton());
     EXPECT_EQ(ctx.action, 4);
     EXPECT_EQ(ModalAbort, 1);
