@@ -10,6 +10,7 @@
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SamplePlanPictures.h"
 #include "ui/inputs/BattleFlags.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/controls/Cursors.h"
@@ -424,6 +425,36 @@ TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {
     SetHandCursor();
     EXPECT_FALSE(window_.HasCustomCursor());
     EXPECT_EQ(window_.CurrentCursorShape(), platform::CursorShape::Hand);
+}
+
+// A zero drawn as a bare seven-segment ring reads as the box of a missing glyph, so our
+// pictures' zero carries a slash through its middle; the other digits keep their middle
+// clear but for their own segments.
+TEST(SampleNumberArt, AZeroIsCrossedSoItIsNotTakenForAMissingGlyph) {
+    constexpr uint32_t kInk = 0xFF181008u;
+    struct Case {
+        uint32_t number, cw, ch;
+    };
+    for (const Case c : {Case{0, 40, 72}, Case{0, 20, 34}, Case{10, 12, 22}}) {
+        SCOPED_TRACE(c.number);
+        restools::Image img(200, 100, 0);
+        restools::DrawSampleNumber(img, c.number, 100, 50, c.cw, c.ch, kInk);
+        // The last digit is the zero: its cell's middle, a quarter up and a quarter down
+        // from it and off the vertical centre line, carries ink.
+        const uint32_t digits = c.number >= 10 ? 2 : 1;
+        const uint32_t left = 100 - c.cw * digits / 2 + c.cw * (digits - 1);
+        const uint32_t mx = left + c.cw / 2, my = 50 - c.ch / 2 + c.ch / 2;
+        EXPECT_EQ(img.At(mx, my), kInk);
+        EXPECT_TRUE(img.At(mx + c.cw / 6, my - c.ch / 5) == kInk || img.At(mx - c.cw / 6, my + c.ch / 5) == kInk);
+    }
+    // A seven with its middle clear stays clear there.
+    restools::Image seven(200, 100, 0);
+    restools::DrawSampleNumber(seven, 7, 100, 50, 40, 72, kInk);
+    EXPECT_EQ(seven.At(100, 50) >> 24, 0u);
+    // The plan card of plan 0 shows the crossed zero on its plate.
+    const restools::Image card = restools::DrawSamplePlanPicture(0);
+    EXPECT_EQ(card.At(card.width / 2, 200) >> 24, 255u);
+    EXPECT_NE(card.At(card.width / 2, 200) & 0xFFFFFF, card.At(card.width / 2 - 12, 200) & 0xFFFFFF);
 }
 
 }  // namespace

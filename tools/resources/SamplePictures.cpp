@@ -264,7 +264,9 @@ Image SlicedPicture(uint32_t w, uint32_t h, uint32_t fill) {
 // Seven-segment digits 0-9 side by side in cells of cw x ch. inset: the first column of a
 // digit's left stroke (its last column on the right is cw - 1 - inset); a font drawn with its
 // digits closer than a cell apart keeps wide insets so its digits do not run together.
-Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour, uint32_t inset = 1) {
+// `crossedZero` draws the zero with a slash from its top right to its bottom left, so a lone
+// zero in a picture is not taken for the empty box of a missing glyph.
+Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour, uint32_t inset = 1, bool crossedZero = false) {
     static constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     Image img(cw * 10, ch, 0);
     const uint32_t t = std::max<uint32_t>(1, std::min(cw, ch) / 6);  // stroke
@@ -284,6 +286,16 @@ Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour, uint32_t inset = 1) 
         if (s & 0x10) vline(l, mid, bot);
         if (s & 0x20) vline(l, top, mid);
         if (s & 0x40) hline(mid);
+        if (d == 0 && crossedZero) {
+            // The slash runs through the cell's centre, as thick as the segments.
+            const double x0 = r, y0 = top + t, x1 = l, y1 = bot - t;
+            const double len = std::hypot(x1 - x0, y1 - y0);
+            for (uint32_t y = top + t; y + t <= bot; ++y)
+                for (uint32_t x = l + t; x + t <= r; ++x) {
+                    const double dist = std::abs((y1 - y0) * (x + 0.5 - x0) - (x1 - x0) * (y + 0.5 - y0)) / len;
+                    if (dist <= t / 2.0 + 0.5) img.At(ox + x, y) = colour;
+                }
+        }
     }
     return img;
 }
@@ -446,7 +458,7 @@ Image DialogBackground(uint32_t w, uint32_t h, uint32_t tint) {
 
 // A number in the seven-segment digits, centred at (cx, cy) with cells of cw x ch.
 void DrawNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch, uint32_t colour) {
-    const Image digits = DigitStrip(cw, ch, colour);
+    const Image digits = DigitStrip(cw, ch, colour, 1, true);
     const std::string text = std::to_string(number);
     const uint32_t w = cw * static_cast<uint32_t>(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
