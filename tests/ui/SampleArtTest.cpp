@@ -457,4 +457,25 @@ TEST(SampleNumberArt, AZeroIsCrossedSoItIsNotTakenForAMissingGlyph) {
     EXPECT_NE(card.At(card.width / 2, 200) & 0xFFFFFF, card.At(card.width / 2 - 12, 200) & 0xFFFFFF);
 }
 
+// A framed plate is lit from its top left: its whole top and left edges carry the light
+// colour and its whole bottom and right edges the dark one, so no edge is lit over half of
+// its length only.
+TEST(SampleFrameArt, AFramesLightAndShadeRunAlongWholeEdges) {
+    constexpr uint32_t kBorder = 0xFF080808u, kFill = 0xFF202030u, kLight = 0xFFC8A050u, kDark = 0xFF64502Au;
+    const restools::Image img = restools::MakeFramePicture(972, 212, kBorder, kFill, kLight, kDark, 2);
+    for (uint32_t x : {4u, 243u, 486u, 729u, 967u}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(img.At(x, 0), kBorder);
+        EXPECT_EQ(img.At(x, 1), kLight);
+        EXPECT_EQ(img.At(x, 210), kDark);
+        EXPECT_EQ(img.At(x, 106), kFill);
+    }
+    for (uint32_t y : {4u, 53u, 106u, 159u, 207u}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(img.At(2, y), kLight);
+        EXPECT_EQ(img.At(969, y), kDark);
+        EXPECT_EQ(img.At(971, y), kBorder);
+    }
+}
+
 }  // namespace

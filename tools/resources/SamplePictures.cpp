@@ -162,7 +162,10 @@ Image MakeFramePicture(uint32_t width, uint32_t height, uint32_t border, uint32_
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t d = std::min({x, y, width - 1 - x, height - 1 - y});
             if (d == 0) img.At(x, y) = border;
-            else if (d <= thickness) img.At(x, y) = (x < width - 1 - x && y < height - 1 - y) ? light : dark;
+            // The light falls from the top left: the top and left edges are lit along their
+            // whole length, the bottom and right ones shaded (a corner between a lit and a
+            // shaded edge is shaded).
+            else if (d <= thickness) img.At(x, y) = (d == y || d == x) && d != width - 1 - x && d != height - 1 - y ? light : dark;
         }
     return img;
 }
