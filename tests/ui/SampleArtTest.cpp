@@ -1,5 +1,6 @@
 // The sample data carries the pictures the widgets load, and the program's cursors.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/HeapAllocator.h"
@@ -475,6 +476,41 @@ TEST(SampleFrameArt, AFramesLightAndShadeRunAlongWholeEdges) {
         EXPECT_EQ(img.At(2, y), kLight);
         EXPECT_EQ(img.At(969, y), kDark);
         EXPECT_EQ(img.At(971, y), kBorder);
+    }
+}
+
+// The auto-read toggle sits in the message window as a part of it, not as a grey box: its
+// looks carry the window frame's gold rim, the off looks the window's own dark face and the
+// on looks a green one.
+TEST(SampleDialogArt, TheAutoReadToggleWearsTheMessageWindowsColours) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(nullptr);
+    const restools::Image* frame = nullptr;
+    const restools::Image* looks[4] = {};
+    for (const restools::SampleImageSet& s : sets)
+        for (uint32_t id = 881; id <= 895; ++id)
+            if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) {
+                if (id == 881) frame = &s.pictures[id - s.firstImageId];
+                if (id >= 892) looks[id - 892] = &s.pictures[id - s.firstImageId];
+            }
+    ASSERT_NE(frame, nullptr);
+    const uint32_t gold = frame->At(frame->width / 2, 1);
+    auto grey = [](uint32_t p) {
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        return std::abs(r - g) < 8 && std::abs(g - b) < 8;
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(looks[i], nullptr);
+        const restools::Image& look = *looks[i];
+        EXPECT_EQ(look.At(look.width / 2, 1), gold);
+        const uint32_t face = look.At(8, look.height / 2);
+        EXPECT_FALSE(grey(face)) << std::hex << face;
+        if (i < 2) {
+            // The window's face is a dark blue-violet: blue above red above green.
+            EXPECT_GT(face & 0xFF, face >> 16 & 0xFF);
+        } else {
+            EXPECT_GT(face >> 8 & 0xFF, face >> 16 & 0xFF);
+        }
     }
 }
 

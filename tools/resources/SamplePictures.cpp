@@ -369,8 +369,12 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
     AddRun(set, 886, {ShadedPlate(116, 40, Argb(235, 60, 40, 24), Argb(235, 36, 24, 14), gold), marker});
     std::vector<Image> choice = ButtonStates(470, 36, Argb(255, 50, 60, 100));
     AddRun(set, 888, {choice[0], choice[1], choice[2], choice[4]});
-    std::vector<Image> autoRead = ButtonStates(104, 36, Argb(255, 70, 70, 70));
-    std::vector<Image> autoReadOn = ButtonStates(104, 36, Argb(255, 40, 120, 70));
+    // The auto-read toggle is a plate of the window itself: the frame's gold rim around the
+    // window's dark face when off, around a green one when on (each a little lighter hovered).
+    std::vector<Image> autoRead = {ShadedPlate(104, 36, Argb(255, 44, 38, 70), Argb(255, 24, 20, 40), gold),
+                                   ShadedPlate(104, 36, Argb(255, 66, 58, 100), Argb(255, 36, 30, 60), gold)};
+    std::vector<Image> autoReadOn = {ShadedPlate(104, 36, Argb(255, 36, 110, 66), Argb(255, 18, 60, 36), gold),
+                                     ShadedPlate(104, 36, Argb(255, 52, 140, 86), Argb(255, 26, 80, 48), gold)};
     // The auto-read toggle says what it does: the texts go on by themselves.
     if (painter)
         for (std::vector<Image>* looks : {&autoRead, &autoReadOn})
