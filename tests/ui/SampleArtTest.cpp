@@ -19,6 +19,7 @@
 #include "ui/widgets/pictures/EventPicture.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 #include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/Windows.h"
 
 namespace {
 
@@ -512,6 +513,27 @@ TEST(SampleDialogArt, TheAutoReadToggleWearsTheMessageWindowsColours) {
             EXPECT_GT(face >> 8 & 0xFF, face >> 16 & 0xFF);
         }
     }
+}
+
+// The question plate stands over the message window 146 pixels down; a question of three
+// lines (24-pixel cells, 8 between lines) ends above the plate's drawn part, which starts
+// above the buttons' row and covers it.
+TEST(SampleDialogArt, AThreeLineQuestionEndsAboveTheQuestionPlate) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(nullptr);
+    const restools::Image* plate = nullptr;
+    for (const restools::SampleImageSet& s : sets)
+        if (s.firstImageId <= kQueryPlateImage && kQueryPlateImage < s.firstImageId + static_cast<int32_t>(s.pictures.size()))
+            plate = &s.pictures[static_cast<std::size_t>(kQueryPlateImage - s.firstImageId)];
+    ASSERT_NE(plate, nullptr);
+    ASSERT_EQ(plate->width, static_cast<uint32_t>(kQueryPlateSize.x));
+    const int32_t textBottom = kMessageTextRect.y + 3 * 24 + 2 * 8;  // below the third line
+    const int32_t clearRows = textBottom - kQueryDefaultOffset.y;
+    ASSERT_GT(clearRows, 0);
+    ASSERT_LT(clearRows, 7) << "the buttons stand 7 pixels down the plate";
+    for (int32_t y = 0; y < clearRows; ++y)
+        for (uint32_t x = 0; x < plate->width; x += 7) ASSERT_EQ(plate->At(x, static_cast<uint32_t>(y)) >> 24, 0u) << x << ", " << y;
+    // Drawn from there on, behind the buttons and below them.
+    for (uint32_t y : {static_cast<uint32_t>(clearRows) + 2, 40u, 80u}) EXPECT_GT(plate->At(180, y) >> 24, 200u) << y;
 }
 
 }  // namespace

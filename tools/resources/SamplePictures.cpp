@@ -220,12 +220,19 @@ Image RoundButton(uint32_t base, int state, const WordPainter& painter, const ch
     return img;
 }
 
-// The 360 x 88 plate of the question and notice windows.
+// The 360 x 88 plate of the question and notice windows. The window stands 146 pixels down
+// the message window, whose third text line ends 152 down: the plate is drawn from its row 6
+// (its buttons stand from row 7), so that a question of three lines is not covered.
 Image QueryPlate() {
-    Image img = MakeFramePicture(360, 88, Argb(255, 8, 8, 8), Argb(235, 30, 26, 40), Argb(255, 200, 170, 100),
-                                 Argb(255, 90, 70, 30), 3);
-    for (uint32_t y = 4; y < 84; ++y)
-        for (uint32_t x = 4; x < 356; ++x) img.At(x, y) = Mix(Argb(240, 44, 36, 60), Argb(240, 20, 18, 28), y - 4, 80);
+    constexpr uint32_t kTop = 6, kW = 360, kH = 88 - kTop;
+    const Image plate = MakeFramePicture(kW, kH, Argb(255, 8, 8, 8), Argb(235, 30, 26, 40), Argb(255, 200, 170, 100),
+                                         Argb(255, 90, 70, 30), 3);
+    Image img(kW, 88, 0);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x)
+            img.At(x, kTop + y) = (y >= 4 && y + 4 < kH && x >= 4 && x + 4 < kW)
+                                      ? Mix(Argb(240, 44, 36, 60), Argb(240, 20, 18, 28), y - 4, kH - 8)
+                                      : plate.At(x, y);
     return img;
 }
 
