@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/HeapAllocator.h"
 #include "engine/MemoryAllocator.h"
@@ -12,6 +13,7 @@
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/SamplePlanPictures.h"
+#include "tools/resources/SampleRuleIllustrations.h"
 #include "ui/inputs/BattleFlags.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/controls/Cursors.h"
@@ -534,6 +536,49 @@ TEST(SampleDialogArt, AThreeLineQuestionEndsAboveTheQuestionPlate) {
         for (uint32_t x = 0; x < plate->width; x += 7) ASSERT_EQ(plate->At(x, static_cast<uint32_t>(y)) >> 24, 0u) << x << ", " << y;
     // Drawn from there on, behind the buttons and below them.
     for (uint32_t y : {static_cast<uint32_t>(clearRows) + 2, 40u, 80u}) EXPECT_GT(plate->At(180, y) >> 24, 200u) << y;
+}
+
+// The advisor's explanation pictures name their topic in large lettering over a drawing of
+// it: every one asks the lettering for its own caption and shows it in the caption band,
+// the drawings of different topics differ, and without any font a card still shows its
+// drawing (never a bare number).
+TEST(SampleRuleIllustrationArt, EachCardShowsItsCaptionOverItsDrawing) {
+    using restools::Image;
+    std::vector<std::string> asked;
+    const restools::LetteringPainter lettering = [&](const char* sjis, uint32_t px) {
+        asked.emplace_back(sjis);
+        return Image(px * static_cast<uint32_t>(std::strlen(sjis)) / 2, px, 0xFFFFFFFFu);
+    };
+    for (uint32_t n : {0u, 14u, 22u, 29u, 30u, 70u}) {
+        SCOPED_TRACE(n);
+        asked.clear();
+        const Image card = restools::DrawRuleIllustration(n, {}, lettering);
+        ASSERT_EQ(card.width, restools::kRuleIllustrationWidth);
+        ASSERT_EQ(card.height, restools::kRuleIllustrationHeight);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), restools::RuleIllustrationCaption(n));
+        // The caption's block is inked at the band's middle.
+        EXPECT_EQ(card.At(card.width / 2, 64) & 0xFFFFFF, 0x3C2814u);
+    }
+    // The strategy topics have captions of their own; the battles share one.
+    EXPECT_STRNE(restools::RuleIllustrationCaption(0), restools::RuleIllustrationCaption(14));
+    EXPECT_STREQ(restools::RuleIllustrationCaption(30), restools::RuleIllustrationCaption(70));
+    // Without a font: the caption band is plain paper, the drawing area is not.
+    auto differing = [](const Image& a, const Image& b) {
+        int d = 0;
+        for (uint32_t y = 130; y < a.height - 10; y += 3)
+            for (uint32_t x = 10; x < a.width - 10; x += 3) d += a.At(x, y) != b.At(x, y);
+        return d;
+    };
+    const Image city = restools::DrawRuleIllustration(1), coin = restools::DrawRuleIllustration(0);
+    const Image battleA = restools::DrawRuleIllustration(31), battleB = restools::DrawRuleIllustration(32);
+    EXPECT_GT(differing(city, coin), 500);
+    EXPECT_GT(differing(battleA, battleB), 100);
+    EXPECT_EQ(city.At(city.width / 2, 64), city.At(40, 64));
+    int inked = 0;
+    for (uint32_t y = 130; y < city.height - 10; y += 2)
+        for (uint32_t x = 10; x < city.width - 10; x += 2) inked += (city.At(x, y) & 0xFFFFFF) == 0x3C2814u;
+    EXPECT_GT(inked, 500);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SampleRuleIllustrations.h"
 // ---- the map and city ambience ----
 #include "tools/resources/ambience/BannerArt.h"
 #include "tools/resources/ambience/MarchFigureArt.h"
@@ -510,7 +511,7 @@ const std::vector<int32_t>& SampleRuleIllustrationResources() {
     return kIds;
 }
 
-std::map<int32_t, Bytes> MakeSampleScenePictures() {
+std::map<int32_t, Bytes> MakeSampleScenePictures(const WordPainter& painter, const LetteringPainter& lettering) {
     std::map<int32_t, Bytes> out;
     const TextureOptions bgr{600, true, vxfmt::kTexFormatBgr888};
     auto put = [&](int32_t id, const Image& img, const TextureOptions& o) {
@@ -534,13 +535,10 @@ std::map<int32_t, Bytes> MakeSampleScenePictures() {
         DrawNumber(img, static_cast<uint32_t>(k), 400, 240, 60, 100, Argb(255, 250, 240, 200));
         put(events[k], img, {});
     }
-    // The 71 rule illustrations (532 x 400), each labelled with its number.
+    // The 71 rule illustrations (532 x 400): each topic's caption over a drawing of it.
     const std::vector<int32_t>& rules = SampleRuleIllustrationResources();
-    for (std::size_t n = 0; n < rules.size(); ++n) {
-        Image img = ShadedPlate(532, 400, Argb(255, 230, 220, 190), Argb(255, 190, 175, 140), Argb(255, 90, 60, 30));
-        DrawNumber(img, static_cast<uint32_t>(n), 266, 200, 40, 70, Argb(255, 60, 40, 20));
-        put(rules[n], img, bgr);
-    }
+    for (std::size_t n = 0; n < rules.size(); ++n)
+        put(rules[n], DrawRuleIllustration(static_cast<uint32_t>(n), painter, lettering), bgr);
     // The face banks with the generated portraits and item emblems.
     out.merge(MakeSampleFaceBanks(SampleWorldFaces()));
     return out;
