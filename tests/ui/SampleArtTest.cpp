@@ -1,6 +1,8 @@
 // The sample data carries the pictures the widgets load, and the program's cursors.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/HeapAllocator.h"
 #include "engine/MemoryAllocator.h"
@@ -10,6 +12,8 @@
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SamplePlanPictures.h"
+#include "tools/resources/SampleRuleIllustrations.h"
 #include "ui/inputs/BattleFlags.h"
 #include "ui/widgets/Dialog.h"
 #include "ui/widgets/controls/Cursors.h"
@@ -17,6 +21,7 @@
 #include "ui/widgets/pictures/EventPicture.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 #include "ui/widgets/MessageWindow.h"
+#include "ui/widgets/Windows.h"
 
 namespace {
 
@@ -424,6 +429,156 @@ TEST_F(SampleArtTest, DigitFontsAndCursorsLoad) {
     SetHandCursor();
     EXPECT_FALSE(window_.HasCustomCursor());
     EXPECT_EQ(window_.CurrentCursorShape(), platform::CursorShape::Hand);
+}
+
+// A zero drawn as a bare seven-segment ring reads as the box of a missing glyph, so our
+// pictures' zero carries a slash through its middle; the other digits keep their middle
+// clear but for their own segments.
+TEST(SampleNumberArt, AZeroIsCrossedSoItIsNotTakenForAMissingGlyph) {
+    constexpr uint32_t kInk = 0xFF181008u;
+    struct Case {
+        uint32_t number, cw, ch;
+    };
+    for (const Case c : {Case{0, 40, 72}, Case{0, 20, 34}, Case{10, 12, 22}}) {
+        SCOPED_TRACE(c.number);
+        restools::Image img(200, 100, 0);
+        restools::DrawSampleNumber(img, c.number, 100, 50, c.cw, c.ch, kInk);
+        // The last digit is the zero: its cell's middle, a quarter up and a quarter down
+        // from it and off the vertical centre line, carries ink.
+        const uint32_t digits = c.number >= 10 ? 2 : 1;
+        const uint32_t left = 100 - c.cw * digits / 2 + c.cw * (digits - 1);
+        const uint32_t mx = left + c.cw / 2, my = 50 - c.ch / 2 + c.ch / 2;
+        EXPECT_EQ(img.At(mx, my), kInk);
+        EXPECT_TRUE(img.At(mx + c.cw / 6, my - c.ch / 5) == kInk || img.At(mx - c.cw / 6, my + c.ch / 5) == kInk);
+    }
+    // A seven with its middle clear stays clear there.
+    restools::Image seven(200, 100, 0);
+    restools::DrawSampleNumber(seven, 7, 100, 50, 40, 72, kInk);
+    EXPECT_EQ(seven.At(100, 50) >> 24, 0u);
+    // The plan card of plan 0 shows the crossed zero on its plate.
+    const restools::Image card = restools::DrawSamplePlanPicture(0);
+    EXPECT_EQ(card.At(card.width / 2, 200) >> 24, 255u);
+    EXPECT_NE(card.At(card.width / 2, 200) & 0xFFFFFF, card.At(card.width / 2 - 12, 200) & 0xFFFFFF);
+}
+
+// A framed plate is lit from its top left: its whole top and left edges carry the light
+// colour and its whole bottom and right edges the dark one, so no edge is lit over half of
+// its length only.
+TEST(SampleFrameArt, AFramesLightAndShadeRunAlongWholeEdges) {
+    constexpr uint32_t kBorder = 0xFF080808u, kFill = 0xFF202030u, kLight = 0xFFC8A050u, kDark = 0xFF64502Au;
+    const restools::Image img = restools::MakeFramePicture(972, 212, kBorder, kFill, kLight, kDark, 2);
+    for (uint32_t x : {4u, 243u, 486u, 729u, 967u}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(img.At(x, 0), kBorder);
+        EXPECT_EQ(img.At(x, 1), kLight);
+        EXPECT_EQ(img.At(x, 210), kDark);
+        EXPECT_EQ(img.At(x, 106), kFill);
+    }
+    for (uint32_t y : {4u, 53u, 106u, 159u, 207u}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(img.At(2, y), kLight);
+        EXPECT_EQ(img.At(969, y), kDark);
+        EXPECT_EQ(img.At(971, y), kBorder);
+    }
+}
+
+// The auto-read toggle sits in the message window as a part of it, not as a grey box: its
+// looks carry the window frame's gold rim, the off looks the window's own dark face and the
+// on looks a green one.
+TEST(SampleDialogArt, TheAutoReadToggleWearsTheMessageWindowsColours) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(nullptr);
+    const restools::Image* frame = nullptr;
+    const restools::Image* looks[4] = {};
+    for (const restools::SampleImageSet& s : sets)
+        for (uint32_t id = 881; id <= 895; ++id)
+            if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) {
+                if (id == 881) frame = &s.pictures[id - s.firstImageId];
+                if (id >= 892) looks[id - 892] = &s.pictures[id - s.firstImageId];
+            }
+    ASSERT_NE(frame, nullptr);
+    const uint32_t gold = frame->At(frame->width / 2, 1);
+    auto grey = [](uint32_t p) {
+        const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+        return std::abs(r - g) < 8 && std::abs(g - b) < 8;
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(looks[i], nullptr);
+        const restools::Image& look = *looks[i];
+        EXPECT_EQ(look.At(look.width / 2, 1), gold);
+        const uint32_t face = look.At(8, look.height / 2);
+        EXPECT_FALSE(grey(face)) << std::hex << face;
+        if (i < 2) {
+            // The window's face is a dark blue-violet: blue above red above green.
+            EXPECT_GT(face & 0xFF, face >> 16 & 0xFF);
+        } else {
+            EXPECT_GT(face >> 8 & 0xFF, face >> 16 & 0xFF);
+        }
+    }
+}
+
+// The question plate stands over the message window 146 pixels down; a question of three
+// lines (24-pixel cells, 8 between lines) ends above the plate's drawn part, which starts
+// above the buttons' row and covers it.
+TEST(SampleDialogArt, AThreeLineQuestionEndsAboveTheQuestionPlate) {
+    const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(nullptr);
+    const restools::Image* plate = nullptr;
+    for (const restools::SampleImageSet& s : sets)
+        if (s.firstImageId <= kQueryPlateImage && kQueryPlateImage < s.firstImageId + static_cast<int32_t>(s.pictures.size()))
+            plate = &s.pictures[static_cast<std::size_t>(kQueryPlateImage - s.firstImageId)];
+    ASSERT_NE(plate, nullptr);
+    ASSERT_EQ(plate->width, static_cast<uint32_t>(kQueryPlateSize.x));
+    const int32_t textBottom = kMessageTextRect.y + 3 * 24 + 2 * 8;  // below the third line
+    const int32_t clearRows = textBottom - kQueryDefaultOffset.y;
+    ASSERT_GT(clearRows, 0);
+    ASSERT_LT(clearRows, 7) << "the buttons stand 7 pixels down the plate";
+    for (int32_t y = 0; y < clearRows; ++y)
+        for (uint32_t x = 0; x < plate->width; x += 7) ASSERT_EQ(plate->At(x, static_cast<uint32_t>(y)) >> 24, 0u) << x << ", " << y;
+    // Drawn from there on, behind the buttons and below them.
+    for (uint32_t y : {static_cast<uint32_t>(clearRows) + 2, 40u, 80u}) EXPECT_GT(plate->At(180, y) >> 24, 200u) << y;
+}
+
+// The advisor's explanation pictures name their topic in large lettering over a drawing of
+// it: every one asks the lettering for its own caption and shows it in the caption band,
+// the drawings of different topics differ, and without any font a card still shows its
+// drawing (never a bare number).
+TEST(SampleRuleIllustrationArt, EachCardShowsItsCaptionOverItsDrawing) {
+    using restools::Image;
+    std::vector<std::string> asked;
+    const restools::LetteringPainter lettering = [&](const char* sjis, uint32_t px) {
+        asked.emplace_back(sjis);
+        return Image(px * static_cast<uint32_t>(std::strlen(sjis)) / 2, px, 0xFFFFFFFFu);
+    };
+    for (uint32_t n : {0u, 14u, 22u, 29u, 30u, 70u}) {
+        SCOPED_TRACE(n);
+        asked.clear();
+        const Image card = restools::DrawRuleIllustration(n, {}, lettering);
+        ASSERT_EQ(card.width, restools::kRuleIllustrationWidth);
+        ASSERT_EQ(card.height, restools::kRuleIllustrationHeight);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back(), restools::RuleIllustrationCaption(n));
+        // The caption's block is inked at the band's middle.
+        EXPECT_EQ(card.At(card.width / 2, 64) & 0xFFFFFF, 0x3C2814u);
+    }
+    // The strategy topics have captions of their own; the battles share one.
+    EXPECT_STRNE(restools::RuleIllustrationCaption(0), restools::RuleIllustrationCaption(14));
+    EXPECT_STREQ(restools::RuleIllustrationCaption(30), restools::RuleIllustrationCaption(70));
+    // Without a font: the caption band is plain paper, the drawing area is not.
+    auto differing = [](const Image& a, const Image& b) {
+        int d = 0;
+        for (uint32_t y = 130; y < a.height - 10; y += 3)
+            for (uint32_t x = 10; x < a.width - 10; x += 3) d += a.At(x, y) != b.At(x, y);
+        return d;
+    };
+    const Image city = restools::DrawRuleIllustration(1), coin = restools::DrawRuleIllustration(0);
+    const Image battleA = restools::DrawRuleIllustration(31), battleB = restools::DrawRuleIllustration(32);
+    EXPECT_GT(differing(city, coin), 500);
+    EXPECT_GT(differing(battleA, battleB), 100);
+    EXPECT_EQ(city.At(city.width / 2, 64), city.At(40, 64));
+    int inked = 0;
+    for (uint32_t y = 130; y < city.height - 10; y += 2)
+        for (uint32_t x = 10; x < city.width - 10; x += 2) inked += (city.At(x, y) & 0xFFFFFF) == 0x3C2814u;
+    EXPECT_GT(inked, 500);
 }
 
 }  // namespace

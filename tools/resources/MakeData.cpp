@@ -226,7 +226,7 @@ int main(int argc, char** argv) {
                 ++failures;
             }
     };
-    addAll(restools::MakeSampleScenePictures(), "scene pictures");
+    addAll(restools::MakeSampleScenePictures(painter, lettering), "scene pictures");
     addAll(restools::MakeSampleMapPicture(), "map picture");
     addAll(restools::MakeSampleStartupTextures(), "start-up textures");
     addAll(restools::MakeSampleEventPictures(KindPictureTable()), "event and kind pictures");

@@ -1,4 +1,5 @@
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SampleRuleIllustrations.h"
 // ---- the map and city ambience ----
 #include "tools/resources/ambience/BannerArt.h"
 #include "tools/resources/ambience/MarchFigureArt.h"
@@ -162,7 +163,10 @@ Image MakeFramePicture(uint32_t width, uint32_t height, uint32_t border, uint32_
         for (uint32_t x = 0; x < width; ++x) {
             const uint32_t d = std::min({x, y, width - 1 - x, height - 1 - y});
             if (d == 0) img.At(x, y) = border;
-            else if (d <= thickness) img.At(x, y) = (x < width - 1 - x && y < height - 1 - y) ? light : dark;
+            // The light falls from the top left: the top and left edges are lit along their
+            // whole length, the bottom and right ones shaded (a corner between a lit and a
+            // shaded edge is shaded).
+            else if (d <= thickness) img.At(x, y) = (d == y || d == x) && d != width - 1 - x && d != height - 1 - y ? light : dark;
         }
     return img;
 }
@@ -217,12 +221,19 @@ Image RoundButton(uint32_t base, int state, const WordPainter& painter, const ch
     return img;
 }
 
-// The 360 x 88 plate of the question and notice windows.
+// The 360 x 88 plate of the question and notice windows. The window stands 146 pixels down
+// the message window, whose third text line ends 152 down: the plate is drawn from its row 6
+// (its buttons stand from row 7), so that a question of three lines is not covered.
 Image QueryPlate() {
-    Image img = MakeFramePicture(360, 88, Argb(255, 8, 8, 8), Argb(235, 30, 26, 40), Argb(255, 200, 170, 100),
-                                 Argb(255, 90, 70, 30), 3);
-    for (uint32_t y = 4; y < 84; ++y)
-        for (uint32_t x = 4; x < 356; ++x) img.At(x, y) = Mix(Argb(240, 44, 36, 60), Argb(240, 20, 18, 28), y - 4, 80);
+    constexpr uint32_t kTop = 6, kW = 360, kH = 88 - kTop;
+    const Image plate = MakeFramePicture(kW, kH, Argb(255, 8, 8, 8), Argb(235, 30, 26, 40), Argb(255, 200, 170, 100),
+                                         Argb(255, 90, 70, 30), 3);
+    Image img(kW, 88, 0);
+    for (uint32_t y = 0; y < kH; ++y)
+        for (uint32_t x = 0; x < kW; ++x)
+            img.At(x, kTop + y) = (y >= 4 && y + 4 < kH && x >= 4 && x + 4 < kW)
+                                      ? Mix(Argb(240, 44, 36, 60), Argb(240, 20, 18, 28), y - 4, kH - 8)
+                                      : plate.At(x, y);
     return img;
 }
 
@@ -264,7 +275,9 @@ Image SlicedPicture(uint32_t w, uint32_t h, uint32_t fill) {
 // Seven-segment digits 0-9 side by side in cells of cw x ch. inset: the first column of a
 // digit's left stroke (its last column on the right is cw - 1 - inset); a font drawn with its
 // digits closer than a cell apart keeps wide insets so its digits do not run together.
-Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour, uint32_t inset = 1) {
+// `crossedZero` draws the zero with a slash from its top right to its bottom left, so a lone
+// zero in a picture is not taken for the empty box of a missing glyph.
+Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour, uint32_t inset = 1, bool crossedZero = false) {
     static constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     Image img(cw * 10, ch, 0);
     const uint32_t t = std::max<uint32_t>(1, std::min(cw, ch) / 6);  // stroke
@@ -284,6 +297,16 @@ Image DigitStrip(uint32_t cw, uint32_t ch, uint32_t colour, uint32_t inset = 1) 
         if (s & 0x10) vline(l, mid, bot);
         if (s & 0x20) vline(l, top, mid);
         if (s & 0x40) hline(mid);
+        if (d == 0 && crossedZero) {
+            // The slash runs through the cell's centre, as thick as the segments.
+            const double x0 = r, y0 = top + t, x1 = l, y1 = bot - t;
+            const double len = std::hypot(x1 - x0, y1 - y0);
+            for (uint32_t y = top + t; y + t <= bot; ++y)
+                for (uint32_t x = l + t; x + t <= r; ++x) {
+                    const double dist = std::abs((y1 - y0) * (x + 0.5 - x0) - (x1 - x0) * (y + 0.5 - y0)) / len;
+                    if (dist <= t / 2.0 + 0.5) img.At(ox + x, y) = colour;
+                }
+        }
     }
     return img;
 }
@@ -354,8 +377,12 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
     AddRun(set, 886, {ShadedPlate(116, 40, Argb(235, 60, 40, 24), Argb(235, 36, 24, 14), gold), marker});
     std::vector<Image> choice = ButtonStates(470, 36, Argb(255, 50, 60, 100));
     AddRun(set, 888, {choice[0], choice[1], choice[2], choice[4]});
-    std::vector<Image> autoRead = ButtonStates(104, 36, Argb(255, 70, 70, 70));
-    std::vector<Image> autoReadOn = ButtonStates(104, 36, Argb(255, 40, 120, 70));
+    // The auto-read toggle is a plate of the window itself: the frame's gold rim around the
+    // window's dark face when off, around a green one when on (each a little lighter hovered).
+    std::vector<Image> autoRead = {ShadedPlate(104, 36, Argb(255, 44, 38, 70), Argb(255, 24, 20, 40), gold),
+                                   ShadedPlate(104, 36, Argb(255, 66, 58, 100), Argb(255, 36, 30, 60), gold)};
+    std::vector<Image> autoReadOn = {ShadedPlate(104, 36, Argb(255, 36, 110, 66), Argb(255, 18, 60, 36), gold),
+                                     ShadedPlate(104, 36, Argb(255, 52, 140, 86), Argb(255, 26, 80, 48), gold)};
     // The auto-read toggle says what it does: the texts go on by themselves.
     if (painter)
         for (std::vector<Image>* looks : {&autoRead, &autoReadOn})
@@ -446,7 +473,7 @@ Image DialogBackground(uint32_t w, uint32_t h, uint32_t tint) {
 
 // A number in the seven-segment digits, centred at (cx, cy) with cells of cw x ch.
 void DrawNumber(Image& img, uint32_t number, uint32_t cx, uint32_t cy, uint32_t cw, uint32_t ch, uint32_t colour) {
-    const Image digits = DigitStrip(cw, ch, colour);
+    const Image digits = DigitStrip(cw, ch, colour, 1, true);
     const std::string text = std::to_string(number);
     const uint32_t w = cw * static_cast<uint32_t>(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -484,7 +511,7 @@ const std::vector<int32_t>& SampleRuleIllustrationResources() {
     return kIds;
 }
 
-std::map<int32_t, Bytes> MakeSampleScenePictures() {
+std::map<int32_t, Bytes> MakeSampleScenePictures(const WordPainter& painter, const LetteringPainter& lettering) {
     std::map<int32_t, Bytes> out;
     const TextureOptions bgr{600, true, vxfmt::kTexFormatBgr888};
     auto put = [&](int32_t id, const Image& img, const TextureOptions& o) {
@@ -508,13 +535,10 @@ std::map<int32_t, Bytes> MakeSampleScenePictures() {
         DrawNumber(img, static_cast<uint32_t>(k), 400, 240, 60, 100, Argb(255, 250, 240, 200));
         put(events[k], img, {});
     }
-    // The 71 rule illustrations (532 x 400), each labelled with its number.
+    // The 71 rule illustrations (532 x 400): each topic's caption over a drawing of it.
     const std::vector<int32_t>& rules = SampleRuleIllustrationResources();
-    for (std::size_t n = 0; n < rules.size(); ++n) {
-        Image img = ShadedPlate(532, 400, Argb(255, 230, 220, 190), Argb(255, 190, 175, 140), Argb(255, 90, 60, 30));
-        DrawNumber(img, static_cast<uint32_t>(n), 266, 200, 40, 70, Argb(255, 60, 40, 20));
-        put(rules[n], img, bgr);
-    }
+    for (std::size_t n = 0; n < rules.size(); ++n)
+        put(rules[n], DrawRuleIllustration(static_cast<uint32_t>(n), painter, lettering), bgr);
     // The face banks with the generated portraits and item emblems.
     out.merge(MakeSampleFaceBanks(SampleWorldFaces()));
     return out;

@@ -67,7 +67,7 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter = {}, co
 // backgrounds 300, 301 (1920 x 968) and 302 (1920 x 1440), the ten event pictures
 // (800 x 480, each showing its kind) and the 71 rule illustrations (532 x 400, each
 // showing its number), and the 23 face banks. vexor-mkdata adds them to the sample data.
-std::map<int32_t, Bytes> MakeSampleScenePictures();
+std::map<int32_t, Bytes> MakeSampleScenePictures(const WordPainter& painter = {}, const LetteringPainter& lettering = {});
 // Their resource ids: the event pictures by kind, the illustrations by number.
 const std::vector<int32_t>& SampleEventPictureResources();
 const std::vector<int32_t>& SampleRuleIllustrationResources();
