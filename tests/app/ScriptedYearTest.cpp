@@ -1431,20 +1431,26 @@ private:
     // On the screens, while the script's battle is under way: the council's decide, then
     // the orders; true while the battle holds him.
     bool OnBattle() {
-        if (!screenBattle_ || screenBattle_->Done()) return false;
+        if (!screenBattle_) return false;
+        // An order he could not give ends his orders: asked before whether he is done.
         if (!screenBattle_->Failure().empty()) {
             // A person who cannot give his orders hands the battle over.
             if (screenBattle_->Battle()) screenBattle_->Battle()->Scene().state.quick = 1;
             Fail("on the battle screen: " + screenBattle_->Failure());
             return true;
         }
+        if (screenBattle_->Done()) return false;
         if (auto* council = Person::FindShown<battle::council::CCouncilSceneManager>()) {
             if (council != councilSeen_) councilSeen_ = council, councilSettle_ = 0;
             CVexorNarButton* decide = council->StandardButton(CVexorDialog::kDecide);
             if (++councilSettle_ % 60 == 40 && decide && decide->IsShown() && decide->IsEnabled()) Click(*decide);
             return true;
         }
-        if (!screenBattle_->Battle()) return false;
+        if (!screenBattle_->Battle()) {
+            // After the battle an order still to give came too late (he notes that it did).
+            if (screenBattle_->End().seen) screenBattle_->Act();
+            return false;
+        }
         if (Tracing() && frames_ % 100 == 0) {
             // The battle's tick and each unit's troops, to time a script's orders by.
             battle::BattleHarness& h = *screenBattle_->Battle();
