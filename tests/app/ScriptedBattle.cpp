@@ -169,6 +169,7 @@ void CatchEnd(BattleHarness& h, BattleEnd& end) {
     end.winner = {s.winner[0], s.winner[1]};
     end.tickCount = s.tickCount;
     end.logs = h.Record();
+    end.reserve = {s.reservePool[0], s.reservePool[1]};
     for (int32_t slot = 0; slot < 32; ++slot) {
         const CUnitFormation* u = h.Units().GetActiveUnit(slot);
         const bool used = u && u->InUse();

@@ -71,6 +71,8 @@ struct BattleEnd {
     battle::CommandRecording logs;
     // Each unit slot's troops as it set out and as the battle left it (-1: no unit).
     std::array<int32_t, 32> startingTroops{}, troops{};
+    // Each side's reserve at its headquarters as the battle left it.
+    std::array<int32_t, 2> reserve{};
     uint64_t gameHash = 0;    // the game's state hash after the war was written back
     int32_t won = 0;          // the war runner's answer
 };

@@ -158,9 +158,9 @@ struct Outcome {
     int32_t battleSeen = 0;
     uint64_t battleHash = 0;
     int32_t battleTicks = 0;
-    // The troops of the unit that carried the battle's first attack: as it set out and as
-    // the battle left it (-1: no attack).
-    std::array<int32_t, 2> attackerTroops{-1, -1};
+    // The troops of the person's army (its units and its reserve at the headquarters): as it
+    // set out and as the battle left it (-1: he gave no order).
+    std::array<int32_t, 2> armyTroops{-1, -1};
     int32_t quickBattles = 0;     // battle questions answered yes by the standing `battle quick`
     int32_t talentQuestions = 0;  // talent questions answered yes by the standing `talent`
     int32_t talentsPromoted = 0;  // talents promoted by the script's choice
@@ -316,6 +316,7 @@ std::vector<uint8_t> WarToBytes(const scriptedbattle::WarRecord& r, const script
         for (const auto& row : log) w.PutAll(row);
     w.Put(e.startingTroops);
     w.Put(e.troops);
+    w.Put(e.reserve);
     w.Put(e.gameHash);
     w.Put(e.won);
     return std::move(w.bytes);
@@ -337,7 +338,7 @@ bool WarFromBytes(const std::vector<uint8_t>& bytes, scriptedbattle::WarRecord& 
     for (std::size_t i = 0; ok && i < ticks.size(); ++i) e.frameStates.emplace_back(ticks[i], hashes[i]);
     for (auto& log : e.logs.logs)
         for (auto& row : log) ok = ok && in.GetAll(row);
-    ok = ok && in.Get(e.startingTroops) && in.Get(e.troops) && in.Get(e.gameHash) && in.Get(e.won) && in.AtEnd();
+    ok = ok && in.Get(e.startingTroops) && in.Get(e.troops) && in.Get(e.reserve) && in.Get(e.gameHash) && in.Get(e.won) && in.AtEnd();
     r.frameBusy.assign(busy.begin(), busy.end());
     return ok;
 }
@@ -398,17 +399,22 @@ bool BattleOrdersOf(const std::vector<ps::Action>& actions, std::vector<scripted
     return true;
 }
 
-// The troops of the unit that carries the battle's first attack (the unit selected before
-// it), as it set out and as the battle left it ({-1, -1}: no attack).
-std::array<int32_t, 2> AttackerTroops(const std::vector<scriptedbattle::BattleOrder>& orders,
-                                      const scriptedbattle::BattleEnd& e) {
-    int32_t selected = -1;
-    for (const scriptedbattle::BattleOrder& o : orders) {
-        if (o.kind == scriptedbattle::BattleOrder::Kind::Select) selected = o.unit;
-        if (o.kind == scriptedbattle::BattleOrder::Kind::Attack && selected >= 0 && selected < 32)
-            return {e.startingTroops[static_cast<std::size_t>(selected)], e.troops[static_cast<std::size_t>(selected)]};
+// The troops of the person's army, the side of the first unit he selects (units 0-15 are
+// the attacker's, 16-31 the defender's): its units' troops and its reserve at the
+// headquarters, as it set out and as the battle left it ({-1, -1}: no unit selected).
+std::array<int32_t, 2> ArmyTroops(const std::vector<scriptedbattle::BattleOrder>& orders,
+                                  const scriptedbattle::WarRecord& record, const scriptedbattle::BattleEnd& e) {
+    const auto first = std::find_if(orders.begin(), orders.end(), [](const scriptedbattle::BattleOrder& o) {
+        return o.kind == scriptedbattle::BattleOrder::Kind::Select;
+    });
+    if (first == orders.end()) return {-1, -1};
+    const std::size_t side = static_cast<std::size_t>(first->unit / 16);
+    int64_t setOut = record.setup.reserveTroops[side], left = e.reserve[side];
+    for (std::size_t slot = 16 * side; slot < 16 * side + 16; ++slot) {
+        setOut += std::max(0, e.startingTroops[slot]);
+        left += std::max(0, e.troops[slot]);
     }
-    return {-1, -1};
+    return {static_cast<int32_t>(setOut), static_cast<int32_t>(left)};
 }
 
 // ---- the standing answers of `battle quick` and `talent` -----------------------------
@@ -700,13 +706,13 @@ public:
         if (screenBattle_) {
             const scriptedbattle::BattleEnd& e = screenBattle_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
-            out.attackerTroops = AttackerTroops(battleOrders_, e);
+            out.armyTroops = ArmyTroops(battleOrders_, screenBattle_->Record(), e);
             if (error_.empty() && !recordSent_) error_ = "on the screens: the battle of the script was not fought";
         }
         if (twin_) {
             const scriptedbattle::BattleEnd& e = twin_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
-            out.attackerTroops = AttackerTroops(battleOrders_, e);
+            out.armyTroops = ArmyTroops(battleOrders_, twinRecord_, e);
             if (error_.empty() && !twinChecked_) error_ = "by the rules: the battle of the script was not fought";
         }
         if (twin_) ::SetWarBattleRunner(twinRunner_), twin_->Uninstall();
@@ -1431,20 +1437,26 @@ private:
     // On the screens, while the script's battle is under way: the council's decide, then
     // the orders; true while the battle holds him.
     bool OnBattle() {
-        if (!screenBattle_ || screenBattle_->Done()) return false;
+        if (!screenBattle_) return false;
+        // An order he could not give ends his orders: asked before whether he is done.
         if (!screenBattle_->Failure().empty()) {
             // A person who cannot give his orders hands the battle over.
             if (screenBattle_->Battle()) screenBattle_->Battle()->Scene().state.quick = 1;
             Fail("on the battle screen: " + screenBattle_->Failure());
             return true;
         }
+        if (screenBattle_->Done()) return false;
         if (auto* council = Person::FindShown<battle::council::CCouncilSceneManager>()) {
             if (council != councilSeen_) councilSeen_ = council, councilSettle_ = 0;
             CVexorNarButton* decide = council->StandardButton(CVexorDialog::kDecide);
             if (++councilSettle_ % 60 == 40 && decide && decide->IsShown() && decide->IsEnabled()) Click(*decide);
             return true;
         }
-        if (!screenBattle_->Battle()) return false;
+        if (!screenBattle_->Battle()) {
+            // After the battle an order still to give came too late (he notes that it did).
+            if (screenBattle_->End().seen) screenBattle_->Act();
+            return false;
+        }
         if (Tracing() && frames_ % 100 == 0) {
             // The battle's tick and each unit's troops, to time a script's orders by.
             battle::BattleHarness& h = *screenBattle_->Battle();
@@ -2057,7 +2069,7 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&w
         put(&out.battleSeen, sizeof out.battleSeen);
         put(&out.battleHash, sizeof out.battleHash);
         put(&out.battleTicks, sizeof out.battleTicks);
-        put(&out.attackerTroops, sizeof out.attackerTroops);
+        put(&out.armyTroops, sizeof out.armyTroops);
         put(&out.quickBattles, sizeof out.quickBattles);
         put(&out.talentQuestions, sizeof out.talentQuestions);
         put(&out.talentsPromoted, sizeof out.talentsPromoted);
@@ -2101,7 +2113,7 @@ Outcome FinishGame(Child c) {
              get(&out.negotiationSteps, sizeof out.negotiationSteps) && get(&out.eventScenes, sizeof out.eventScenes) &&
              get(&out.requests, sizeof out.requests) &&
              get(&out.battleSeen, sizeof out.battleSeen) && get(&out.battleHash, sizeof out.battleHash) &&
-             get(&out.battleTicks, sizeof out.battleTicks) && get(&out.attackerTroops, sizeof out.attackerTroops) &&
+             get(&out.battleTicks, sizeof out.battleTicks) && get(&out.armyTroops, sizeof out.armyTroops) &&
              get(&out.quickBattles, sizeof out.quickBattles) && get(&out.talentQuestions, sizeof out.talentQuestions) &&
              get(&out.talentsPromoted, sizeof out.talentsPromoted) && get(&out.recruitments, sizeof out.recruitments) &&
              get(&out.warSorties, sizeof out.warSorties);
@@ -2249,12 +2261,13 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
         EXPECT_EQ(screens.battleTicks, rules.battleTicks);
         EXPECT_GT(screens.battleTicks, 0);
         std::printf("the battle lasted %d ticks\n", screens.battleTicks);
-        // The attack met the enemy: the unit that carried it fought and lost troops, alike in both.
-        EXPECT_EQ(screens.attackerTroops, rules.attackerTroops);
-        if (screens.attackerTroops[0] >= 0) {
-            std::printf("the attacking unit set out with %d troops and ended with %d\n", screens.attackerTroops[0],
-                        screens.attackerTroops[1]);
-            EXPECT_LT(screens.attackerTroops[1], screens.attackerTroops[0]) << "the attack met the enemy";
+        // The battle struck his army: its troops (in its units and at its headquarters) fell,
+        // alike in both.
+        EXPECT_EQ(screens.armyTroops, rules.armyTroops);
+        if (screens.armyTroops[0] >= 0) {
+            std::printf("his army set out with %d troops and ended with %d\n", screens.armyTroops[0],
+                        screens.armyTroops[1]);
+            EXPECT_LT(screens.armyTroops[1], screens.armyTroops[0]) << "the battle struck his army";
         }
     }
 

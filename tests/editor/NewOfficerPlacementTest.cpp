@@ -417,6 +417,46 @@ TEST_F(Placement, TheTakingPartListTakesItsRowsAsTheyWereLeft) {
     EXPECT_EQ(CountPlacement(Db()).takingPart, 2);
 }
 
+// The year an officer is grown up in: taking part and cancelling a placement read the
+// scenario's start year, the dialog's counts the current year (the start year and the months
+// from the start month on), which differ once the start month lies before the year or months
+// have been played.
+struct GrownYearCase {
+    const char* name;
+    int32_t monthOffset, months, birth;
+    int32_t status;     // after taking part, and again after his placement is cancelled
+    bool countedGrown;  // among the grown-ups of the dialog's counts
+    friend void PrintTo(const GrownYearCase& c, std::ostream* os) { *os << c.name; }
+};
+class GrownUpYear : public Placement, public ::testing::WithParamInterface<GrownYearCase> {};
+
+TEST_P(GrownUpYear, TakingPartAndCancellingReadTheStartYearTheCountsTheCurrentYear) {
+    const GrownYearCase& c = GetParam();
+    WriteField(Db().ScenarioHeader().data(), ScenarioHeaderField::startMonthOffset, c.monthOffset);
+    Db().SetProgress(ProgressField::monthCounter, c.months);
+    ASSERT_NE(Db().GetCurrentYear(), 194) << "the current year differs from the start year";
+    CPerson& p = MakeOfficer(1000, c.birth);
+    lists.script.push_back({false, {0}});
+    ChooseTakingPart(Db());
+    EXPECT_EQ(p.Get(PF::status), c.status) << "after taking part";
+    const PlacementCounts counts = CountPlacement(Db());
+    EXPECT_EQ(counts.grownUp, c.countedGrown ? 1 : 0);
+    EXPECT_EQ(counts.younger, c.countedGrown ? 0 : 1);
+    // Placed unaffiliated in a city, then his placement cancelled.
+    p.Set(PF::status, kStatusFree);
+    p.SetLocation(3);
+    lists.script.push_back({false, {0}});
+    CancelPlacements(Db());
+    EXPECT_EQ(p.Get(PF::status), c.status) << "after the placement was cancelled";
+    EXPECT_TRUE(p.IsNone(PF::location));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Years, GrownUpYear,
+    ::testing::Values(GrownYearCase{"TwoYearsPlayed", 0, 24, 181, kStatusComing, true},    // 196: 14 in 195
+                      GrownYearCase{"StartMonthBefore", -1, 0, 180, kStatusWaiting, false}),  // 193: 14 in 194
+    [](const ::testing::TestParamInfo<GrownYearCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Placement, CancellingTheStepWithdrawsEveryUserOfficer) {
     CPerson& a = MakeOfficer(1000, 180);
     CPerson& kept = MakeOfficer(1002, 170);

@@ -293,6 +293,16 @@ void CWorldBuilder::MakeBalance() {
     balance_[573] = 10;
     balance_[574] = 5;
     balance_[575] = 30;
+    // The battle's tactic gauges (0 to 120): every 1,000 of the battle clock (ten ticks, a
+    // second at normal speed) a main army's gauge gains 2, one more with the defender's gauge
+    // technology, and 1 for each stronghold its side holds; the other armies' gauges gain as
+    // much every 2,000. Read as 50, every tick (the clock falls by 100 a tick) filled each
+    // gauge by 50 and the computer used a tactic at every decision.
+    balance_[161] = 1000;
+    balance_[162] = 2;
+    balance_[163] = 1000;
+    balance_[164] = 1;
+    balance_[870] = 1;
     // The battle combos: the thresholds of one to five combos, the sub-kinds' weights.
     for (const auto& [index, value] : ComboBalanceValues()) balance_[static_cast<std::size_t>(index)] = value;
     // Diplomacy: worths in gold, so a negotiation's prices match the goods

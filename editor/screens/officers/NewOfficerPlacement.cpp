@@ -46,6 +46,13 @@ constexpr int32_t kPlacementButtonStep = 150;
 constexpr int32_t kPlacementRowsWidth = 440;  // the count rows, the indented ones included
 constexpr int32_t kPlacementRulerGap = 6;
 
+// The year of the scenario's date.
+int32_t StartYear(CGameData& db) { return ReadField(db.ScenarioHeader().data(), ScenarioHeaderField::startYear); }
+
+bool GrownUpIn(CGameData& db, const CPerson& p, int32_t year) {
+    return db.PlacesOfficersOfEveryAge() || p.Get(PF::birthYear) + 14 <= year;
+}
+
 CPerson* UserOfficer(CGameData& db, int32_t id) { return db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
 
 void Withdraw(CPerson& p) {
@@ -55,7 +62,7 @@ void Withdraw(CPerson& p) {
 }
 
 void Unplace(CGameData& db, CPerson& p) {
-    p.Set(PF::status, IsGrownUp(db, p) ? kStatusWaiting : kStatusComing);
+    p.Set(PF::status, IsGrownUpAtStart(db, p) ? kStatusWaiting : kStatusComing);
     p.Set(PF::location, -1);
     p.Set(PF::district, -1);
 }
@@ -105,13 +112,12 @@ bool IsPlaceableOfficer(CGameData& db, const CPerson& p) {
     if (p.Get(PF::savedFlag) != 0 || db.GetScenarioNumber() == 0) return false;
     if (id >= 1150 && id <= kLastUnlockable && IsSpecialPersonUnlocked(id) == 0) return false;
     if (db.PlacesOfficersOfEveryAge()) return true;
-    const int32_t startYear = ReadField(db.ScenarioHeader().data(), ScenarioHeaderField::startYear);
-    return p.Get(PF::deathYear) > startYear;
+    return p.Get(PF::deathYear) > StartYear(db);
 }
 
-bool IsGrownUp(CGameData& db, const CPerson& p) {
-    return db.PlacesOfficersOfEveryAge() || p.Get(PF::birthYear) + 14 <= db.GetCurrentYear();
-}
+bool IsGrownUp(CGameData& db, const CPerson& p) { return GrownUpIn(db, p, db.GetCurrentYear()); }
+
+bool IsGrownUpAtStart(CGameData& db, const CPerson& p) { return GrownUpIn(db, p, StartYear(db)); }
 
 bool IsPlaced(const CPerson& p) { return !p.IsNone(PF::location); }
 
@@ -153,7 +159,7 @@ void ChooseTakingPart(CGameData& db) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         CPerson& p = *officers[i];
         if (items[i].selected) {
-            p.Set(PF::status, IsGrownUp(db, p) ? kStatusWaiting : kStatusComing);
+            p.Set(PF::status, IsGrownUpAtStart(db, p) ? kStatusWaiting : kStatusComing);
         } else {
             p.Set(PF::status, kStatusAbsent);
             p.Set(PF::location, -1);

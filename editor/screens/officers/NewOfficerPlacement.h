@@ -51,9 +51,11 @@ inline constexpr int32_t kStatusAbsent = 5;    // not taking part
 // A user officer in use and not kept, in a scenario other than 0, unlocked when special, and
 // alive after the start year unless the scenario places officers of every age.
 bool IsPlaceableOfficer(CGameData& db, const CPerson& p);
-// Fourteen years old or more in the current year; every officer in a scenario that places
-// officers of every age.
+// Fourteen years old or more in the current year (placing, and the dialog's counts); every
+// officer in a scenario that places officers of every age.
 bool IsGrownUp(CGameData& db, const CPerson& p);
+// The same in the year of the scenario's date (taking part, and a cancelled placement).
+bool IsGrownUpAtStart(CGameData& db, const CPerson& p);
 bool IsPlaced(const CPerson& p);
 int32_t CountPlaceableOfficers(CGameData& db);
 std::vector<CPerson*> PlaceableOfficers(CGameData& db);

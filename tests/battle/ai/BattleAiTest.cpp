@@ -286,6 +286,28 @@ TEST_F(BattleAiWorld, AnOfficerUsesHisTacticInTheSampleBattle) {
     harness->Release();
 }
 
+// The sample world's tactic gauges fill by the battle clock: with no tactic used (no AI),
+// ten seconds of battle (a hundred ticks) give each main army 2 a second and 1 more a second
+// for each stronghold its side holds, the other armies as much every second second; none is
+// full.
+TEST_F(BattleAiWorld, TheSampleTacticGaugesFillOverAMinuteOfBattle) {
+    for (const int index : {161, 162, 163, 164, 870}) Param(index, builder->BalanceParams()[static_cast<std::size_t>(index)]);
+    ASSERT_TRUE(harness->Start(*setup, HarnessOptions{}));
+    ASSERT_EQ(S().clock % 2000, 0);
+    const auto start = S().gauge;
+    for (int32_t tick = 0; tick < 100; ++tick) ASSERT_EQ(harness->Tick(), 1) << "tick " << tick;
+    for (std::size_t side = 0; side < 2; ++side) {
+        const bool tech = (setup->sideFlags[side] & kSideFlagTech25) != 0;
+        const int32_t perBeat = 2 + (tech ? 1 : 0) + S().strongholdsHeld[side];
+        for (std::size_t k = 0; k < 10; ++k) {
+            const std::size_t slot = 10 * side + k;
+            EXPECT_EQ(S().gauge[slot] - start[slot], (k == 0 ? 10 : 5) * perBeat) << "army slot " << slot;
+            EXPECT_LT(S().gauge[slot], 120) << "army slot " << slot;
+        }
+    }
+    harness->Release();
+}
+
 // A replay watched when the game has moved on (another month, another salt in
 // the program's database) gives the battle that was fought: the battle draws
 // under its record's salt and month counter only.
