@@ -372,6 +372,10 @@ int32_t RunPlayerForceTurn(CGameData& db, int32_t force, MonthScreen& screen, in
         if (IForceMap* s = screen.Map()) {
             s->ShowParts(1, 0, 0, 0, 0);
             s->RefreshLabels();
+            // A game loaded from the main screen starts here on the screen the old game's
+            // turn faded out (no computer's turn came before to fade it in): the player's
+            // map is shown before anything is said on it. A shown screen is left alone.
+            s->FadeInTopScreen();
         }
         // 7.
         BuiltLevelRows before{};

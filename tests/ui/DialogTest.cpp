@@ -310,6 +310,34 @@ TEST_F(DialogTest, AFourthDialogStillGetsAFrame) {
     EXPECT_EQ(GetImageSetRefCount(79), 0);
 }
 
+// A dialog that opens again after a close (a command that asks again after each
+// decision) comes back whole: its frame with the plates, the screen dimmed behind it and
+// its hint line; the second close gives everything back as the first did.
+TEST_F(DialogTest, ADialogOpenedAgainAfterACloseComesBackWhole) {
+    CVexorDialog d;
+    Make(d, 3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        d.Open();
+        Step();
+        ASSERT_NE(d.FrameSurface(), nullptr);
+        EXPECT_TRUE(PixelIs(332 + 5, d.TopPlateRect().y + 5, Colour(1003))) << "the top plate";
+        EXPECT_EQ(Dimming().NestCount(), 1);
+        EXPECT_EQ(GetImageSetRefCount(79), 1);
+        d.SetHintText("hint");
+        EXPECT_TRUE(d.HintShown());
+        Step();
+        EXPECT_TRUE(PixelIs(d.HintRect().x + 2, d.HintRect().y + 2, Colour(861)));
+        d.Close();
+        EXPECT_EQ(d.FrameSurface(), nullptr);
+        EXPECT_EQ(Dimming().NestCount(), 0);
+        EXPECT_EQ(GetImageSetRefCount(79), 0);
+    }
+    d.Destroy();
+    const FrameSurfacePool& pool = GetFrameSurfacePool();
+    EXPECT_EQ(pool.busy[0] + pool.busy[1] + pool.busy[2], 0);
+}
+
 TEST_F(DialogTest, ANewSetOfArchivesGivesTheNextDialogItsNewBackground) {
     const auto backgroundPixel = [](CVexorDialog& d) { return *d.FrameSurface()->PixelAt(5, 5); };  // above the panel
     CVexorDialog first;

@@ -220,6 +220,20 @@ bool CVexorDialog::Create() {
     // Held until Destroy: the standard buttons show its pictures.
     LoadImageSet(kButtonSet);
     buttonSetHeld_ = true;
+    MakeHintLine();
+    SetVisible(true);
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        previousActive_ = d->ActiveWindow();
+        d->SetActiveWindow(this);
+    }
+    SetFlags(kViewChecked, true);
+    created_ = true;
+    closed_ = false;
+    return framed;
+}
+
+void CVexorDialog::MakeHintLine() {
+    zngl::IMemoryAllocator* a = DialogAllocator();
     hintPlate_.CreateSurface(a, {hintRect_.x + area_.x, hintRect_.y + area_.y}, record_.priority + 1,
                              kDialogHintSize, this, true);
     if (CVexorSurface* s = hintPlate_.OwnSurface()) {
@@ -234,14 +248,28 @@ bool CVexorDialog::Create() {
     hintText_.SetVisible(false);
     hintPlate_.AddToCurrentScreen();
     hintText_.AddToCurrentScreen();
-    SetVisible(true);
+}
+
+void CVexorDialog::ComeBack() {
+    closed_ = false;
+    if (!(style_ & kDialogNoDimming)) {
+        if (CVexorScreenEffect* e = DialogDimEffect()) {
+            e->Start(kDialogDimMs, record_.priority - 1, kDialogDimLevel, 0);
+            dimmed_ = true;
+        }
+    }
+    LoadImageSet(kFrameSet);
+    imageSetHeld_ = true;
+    BuildFrame();
+    if (sprite_ && frame_) {
+        sprite_->SetSurface(frame_);
+        sprite_->SetSourceRect({0, 0, area_.w, area_.h});
+    }
+    MakeHintLine();
     if (CVexorDisplayManager* d = GetDisplayManager()) {
         previousActive_ = d->ActiveWindow();
         d->SetActiveWindow(this);
     }
-    SetFlags(kViewChecked, true);
-    created_ = true;
-    return framed;
 }
 
 bool CVexorDialog::BuildFrame() {
@@ -410,6 +438,9 @@ void CVexorDialog::LayoutStandardButtons() {
 }
 
 void CVexorDialog::Open() {
+    // A close gave back the frame, the dimming and the hint line: a dialog opened again
+    // (a command asking once more after a decision) takes them again.
+    if (created_ && closed_ && !IsOpen()) ComeBack();
     GetListContextHolder().PushCode(record_.screenId);
     HideTooltipBalloon();
     CWindow::Open();
@@ -435,6 +466,7 @@ void CVexorDialog::Close() {
     if (d && d->PressedView() && IsAncestorOf(d->PressedView())) d->SetPressedView(nullptr);
     FreeFrame();
     HideTooltipBalloon();
+    closed_ = true;
 }
 
 void CVexorDialog::FreeFrame() {
@@ -499,6 +531,7 @@ void CVexorDialog::Destroy() {
         buttonSetHeld_ = false;
     }
     created_ = false;
+    closed_ = false;
     SetFlags(kViewChecked, false);
 }
 

@@ -173,6 +173,10 @@ protected:
     void DrawPanel();
     void FreeFrame();
     void PlaceButtonRects();
+    // The hint plate and the hint text sprites, hidden.
+    void MakeHintLine();
+    // Takes again what a close gave back, for a dialog opened once more.
+    void ComeBack();
 
     uint32_t style_ = 0;
     int32_t decideKind_ = 0;
@@ -201,6 +205,7 @@ protected:
     int32_t helpTopic_ = -1;
     bool noPanel_ = false;
     bool created_ = false;
+    bool closed_ = false;  // closed since it was created: an opening builds the frame again
     bool dimmed_ = false;
     bool imageSetHeld_ = false;
     bool buttonSetHeld_ = false;

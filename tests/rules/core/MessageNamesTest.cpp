@@ -105,6 +105,36 @@ TEST_F(RuleMessageNames, ARulersNewRankIsToldWithHisName) {
     }
 }
 
+// The notice of a posting names the work the officer took up, by the notice's code:
+// the product for a workshop and the wanted officer for a named recruitment.
+TEST_F(RuleMessageNames, APostingNoticeNamesTheWorkOfItsCode) {
+    ShutdownMessageStore();
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("citystrips.txt", messages, &why)) << why;
+    ASSERT_TRUE(samplemessages::Install(messages));
+    Name(Person(6), "鷺", "汀", "ろてい");
+    struct Case {
+        int32_t code;
+        const char* text;
+        const char* work;
+    };
+    const Case cases[] = {
+        {1, "", "金の収集"},       {2, "", "金の収集"},       {3, "", "兵糧の収集"}, {4, "", "兵糧の収集"},
+        {5, "", "募兵"},           {6, "", "募兵"},           {7, "弩隊", "弩隊の製造"}, {8, "", "計略"},
+        {9, "", "計略"},           {10, "", "人材の探索"},    {11, "", "人材の登用"}, {12, "", "人材の登用"},
+        {13, "", "鷺汀の登用"},    {14, "", "巡察"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        RuleRequest notice(10572);
+        notice.Tag(RecordKind::Person, 8, 0).Tag(RecordKind::Person, 7, 1).Tag(RecordKind::Person, 6, 4);
+        notice.Number(0, c.code);
+        notice.Text(0, Sj(c.text).c_str());
+        EXPECT_EQ(RuleRequestText(*db, notice), Sj("蒼嶺様、柏翠が") + Sj(c.work) + Sj("の任に就きました。"));
+    }
+}
+
 TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     MakeForce(0, 7, 0);
     Force(0).SetKingdom(-1);  // no kingdom title

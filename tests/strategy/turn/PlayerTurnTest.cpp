@@ -55,6 +55,9 @@ public:
         next(request_);
     }
     bool IsCityScreen() const override { return cityView_; }
+    // The fades act on the display's top screen, which outlives every map.
+    void FadeOutTopScreen() override { dark = true; }
+    void FadeInTopScreen() override { dark = false; }
     void SetBusy(int b) override { busy_ = b; }
     int Busy() const override { return busy_; }
     int32_t ReopenScreenSettings() override {
@@ -65,6 +68,7 @@ public:
         return 1;
     }
     int ticks = 0;
+    static inline bool dark = false;
 
 private:
     Script* script_;
@@ -212,6 +216,28 @@ TEST_F(PlayerTurn, TheFirstMonthOfANewGameOrAfterALoadHasNoMonthlySteps) {
                                                      "RequestWait", "EndTurn", "AiForOtherDistricts"}));
         EXPECT_FALSE(Shown(10103));
     }
+}
+
+// A load from the main screen ends the old game's turn on a faded-out screen; the loaded
+// game's first turn shows its map again before the player's turn asks or shows anything.
+TEST_F(PlayerTurn, TheFirstTurnAfterALoadShowsTheMapAgain) {
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded);
+        CScriptedTurnScreen::dark = true;
+        bool darkAtAdvice = true, darkAtWait = true;
+        OnStep() = [&](const std::string& step) {
+            if (step == "Advisor") darkAtAdvice = CScriptedTurnScreen::dark;
+        };
+        provider.script.push_back([&](MainScreenRequest& r) {
+            darkAtWait = CScriptedTurnScreen::dark;
+            EndTurn(r);
+        });
+        EXPECT_EQ(Run(0, loaded ? 1 : 0), 1);
+        EXPECT_FALSE(darkAtAdvice);
+        EXPECT_FALSE(darkAtWait);
+        OnStep() = nullptr;
+    }
+    CScriptedTurnScreen::dark = false;
 }
 
 TEST_F(PlayerTurn, AnyNonZeroWordAfterTheDueUnitCommandsSkipsTheDistrictCommands) {

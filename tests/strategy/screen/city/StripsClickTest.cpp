@@ -8,6 +8,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "data/records/City.h"
@@ -33,6 +34,7 @@
 #include "strategy/screen/city/FacilityCommands.h"
 #include "strategy/screen/city/HaizokuWin.h"
 #include "strategy/screen/city/KensetsuWin.h"
+#include "tests/rules/SampleMessages.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 
 namespace {
@@ -476,6 +478,38 @@ TEST_F(Strips, ConstructionStripNeedsAForce) {
     CTacKensetsuWin w(*db);
     EXPECT_EQ(w.Open(facility, -1, root.get(), &zngl::GetDefaultAllocator()), 0);
     EXPECT_FALSE(w.IsBuilt());
+}
+
+// Every reason a command of the main screen or of the city view gives for being shut
+// stands whole on the one-line hint (360 pixels, the text 2 pixels in) in the sample
+// font, as the hint draws it.
+TEST(CommandReasons, EveryReasonFitsTheHintLine) {
+    std::ifstream in(std::string(VEXOR_SAMPLE_DATA_DIR) + "/Font/F_FONTJ.bin", std::ios::binary);
+    ASSERT_TRUE(in) << "the sample font";
+    const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(LoadBitmapFontFromBytes(font));
+    std::map<uint32_t, std::string> messages;
+    for (const char* file : {"citystrips.txt", "citydialogs.txt", "mainscreen.txt", "mapcommands.txt",
+                             "ordinance.txt", "orders.txt", "plans.txt", "wardialogs.txt"}) {
+        std::string why;
+        ASSERT_TRUE(samplemessages::Compile(file, messages, &why)) << file << ": " << why;
+    }
+    CVexorSurface line;
+    ASSERT_TRUE(line.Create(360, 20, &zngl::GetDefaultAllocator()));
+    CTextArea area;
+    area.InitOnSurface(&line);
+    area.ApplyTextStyle(2);
+    area.SetFontSize(0);
+    const uint32_t reasons[] = {10197, 10208, 10216, 10218, 10220, 10237, 10238, 10239, 10240, 10241, 10242, 10243,
+                                10245, 10246, 10247, 10249, 10275, 10276, 10282, 10283, 10285, 10286, 10529, 10530,
+                                10531, 10590, 10596, 10614, 10615, 10628, 10629, 11002, 11003, 11004, 11020, 11024};
+    for (const uint32_t id : reasons) {
+        SCOPED_TRACE(id);
+        const auto it = messages.find(id);
+        ASSERT_NE(it, messages.end()) << "the reason has its text";
+        EXPECT_LE(2 + area.MeasureText(it->second.c_str()), 360);
+    }
+    UnloadBitmapFont();
 }
 
 }  // namespace
