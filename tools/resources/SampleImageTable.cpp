@@ -65,9 +65,9 @@ constexpr const char* kSystemWindow = "AddSystemWindowPictures";  // tools/resou
 
 constexpr SampleImageRow kRows[] = {
     // ---- post-battle dialog ----
-    {127, 1796, 1657, 1657, kAfterBattle, "post-battle emblem of a main army whose record word 15 has any of bits 0-2 set (96 x 52, gold crest with a star)"},
+    {127, 1796, 1657, 1657, kAfterBattle, "post-battle emblem of a beaten main army: its record word 15 has any of bits 0-2 set (96 x 52, dull grey crest struck by a dark bar)"},
     {127, 1796, 1658, 1658, kAfterBattle, "spare (1 x 1)"},
-    {127, 1796, 1659, 1659, kAfterBattle, "post-battle emblem of any other main army (96 x 52, brown crest)"},
+    {127, 1796, 1659, 1659, kAfterBattle, "post-battle emblem of a winning main army (96 x 52, gold crest with a light star)"},
     {127, 1796, 1660, 1661, kAfterBattle, "post-battle banners (96 x 36): the attacker's 1660 (red, \"攻\"), the defender's 1661 (blue, \"守\")"},
     {169, 1797, 2623, 2629, kAfterBattle, "post-battle band backgrounds: the strip's bar 2623-2625 (ends 12 x 36, middle 32 x 36), the "
                                           "caption plate 2626 (88 x 24), the value cells' bar 2627-2629 (ends 8 x 28, middle 16 x 28)"},

@@ -827,8 +827,11 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
         AddRun(menus, 766, {entry[0], entry[1], entry[2], entry[4]});
         AddRun(menus, 774, NineFrame(12, black, Argb(230, 36, 22, 22), gold, darkGold, 3));
     }
-    // Selection frame: bright border, clear centre.
-    AddRun(make(80, 783), 783, NineFrame(6, Argb(255, 255, 240, 120), 0, Argb(255, 255, 200, 40), Argb(255, 200, 120, 20), 2));
+    // Selection frame: bright border round a faint dark plate. The framed text buttons
+    // take it as their plate, and a button that tests its picture's alpha takes a press
+    // only where the plate is not fully clear, so the centre keeps some cover.
+    AddRun(make(80, 783), 783,
+           NineFrame(6, Argb(255, 255, 240, 120), Argb(112, 20, 16, 12), Argb(255, 255, 200, 40), Argb(255, 200, 120, 20), 2));
     AddRun(make(81, 798), 798, NineFrame(10, black, Argb(230, 40, 20, 40), gold, darkGold, 2));
     // Three-part bars: separator, title bar, underline.
     AddRun(make(50, 636), 636, ThreeBar(12, 10, darkGold, gold, Argb(255, 250, 230, 170), darkGold));

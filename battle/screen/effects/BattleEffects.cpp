@@ -137,6 +137,8 @@ void BattleEffects::Frame(const BattleState& s, std::span<const uint8_t> markerA
     }
     lastScroll_ = scroll;
     projectiles_.StepProjectiles(s.battleTimeDelta, s.frameDelta);
+    // The effect animations run on the frame's real time, so they play out while paused too.
+    UpdateEffectAnimes(static_cast<uint32_t>(std::max(s.frameDelta, 0)));
     popups_.Update(static_cast<uint32_t>(std::max(s.frameDelta, 0)));
     // Each unit's queued popups over its leader, one at a time.
     for (int32_t slot = 0; slot < kStatusSlots; ++slot) {

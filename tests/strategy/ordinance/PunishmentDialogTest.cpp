@@ -431,8 +431,8 @@ TEST_F(PunishmentDialogTest, ADoubleClickOnDecideAppliesOneDecision) {
 namespace {
 
 // The instruction stands in the selection frame (783-791): its corners are the frame's
-// own corner picture, its edges run round the whole rectangle and its middle is clear
-// for message 10595.
+// own corner picture, its edges run round the whole rectangle and its middle is the
+// frame's own centre, on which message 10595 stands.
 TEST_F(PunishmentDialogTest, TheInstructionStandsInTheSelectionFrame) {
     CShobatsuCmdDialog d(*db);
     Open(d);
@@ -449,8 +449,13 @@ TEST_F(PunishmentDialogTest, TheInstructionStandsInTheSelectionFrame) {
     for (int32_t y = 0; y < std::min(corner.h, s->height); ++y)
         for (int32_t x = 0; x < std::min(corner.w, s->width); ++x)
             ASSERT_EQ(*s->PixelAt(x, y), *picture->PixelAt(corner.x + x, corner.y + y)) << x << "," << y;
-    // The frame's middle is clear (the text stands on it), not a stand-in plate.
-    EXPECT_EQ(*s->PixelAt(s->width / 2, 3 * s->height / 4) >> 24, 0u);
+    // The frame's middle is the frame's own centre picture (the text stands on it), not a
+    // stand-in plate.
+    VxRect centre{};
+    const CVexorSurface* middle = FindWidgetImage(787, &centre);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(*s->PixelAt(s->width / 2, 3 * s->height / 4),
+              *middle->PixelAt(centre.x + centre.w / 2, centre.y + centre.h / 2));
     EXPECT_NE(*s->PixelAt(s->width / 2, 0) >> 24, 0u) << "the frame's top edge";
     EXPECT_NE(*s->PixelAt(s->width / 2, s->height - 1) >> 24, 0u) << "the frame's bottom edge";
     d.Destroy();

@@ -50,8 +50,13 @@ public:
         r.armies = {war.armySlots[0], four_ ? war.armySlots[1] : -1, war.armySlots[10], four_ ? DefenderSupport(war) : -1};
         for (std::size_t g = 0; g < 4; ++g)
             if (r.armies[g] >= 0 || g % 2 == 0) r.totals[g] = kTotals[g];
+        // The player's attack won: the defender's main army carries the beaten mark (word 15
+        // bits 0-2), so the page shows both emblems.
         for (int32_t side = 0; side < 2; ++side)
-            if (CGunzei* a = Army(r.armies[static_cast<std::size_t>(side * 2)])) a->SetArmyFlag(side == 0 ? 1 : 0);
+            if (CGunzei* a = Army(r.armies[static_cast<std::size_t>(side * 2)])) {
+                a->SetArmyFlag(side == 0 ? 1 : 0);
+                a->Set(GunzeiField::routeStepB, side == 0 ? 0 : 1);
+            }
         r.officers[1] = {war.mainUnits[2]};
         r.officers[2] = {war.defenderUnits[1], war.defenderUnits[2]};
         dialog_ = std::make_unique<CAfterBattleDialog>(world_);

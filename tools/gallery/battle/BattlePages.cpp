@@ -281,10 +281,7 @@ private:
         BattleState s = harness_->Scene().state;
         s.frameDelta = ms;
         s.battleTimeDelta = ms;
-        for (int32_t i = 0; i < frames; ++i) {
-            screen_->Effects().Frame(s, {});
-            UpdateEffectAnimes(static_cast<uint32_t>(ms));
-        }
+        for (int32_t i = 0; i < frames; ++i) screen_->Effects().Frame(s, {});
     }
     void ShowEffects() {
         BattleEffects& fx = screen_->Effects();

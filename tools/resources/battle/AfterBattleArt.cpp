@@ -19,7 +19,7 @@ using battleart::kInk;
 using battleart::kLight;
 
 constexpr uint32_t kAttackHue = Argb(255, 176, 48, 40), kDefendHue = Argb(255, 48, 88, 168);
-constexpr uint32_t kCrest = Argb(255, 120, 96, 60), kMarkedCrest = Argb(255, 200, 150, 52);
+constexpr uint32_t kBeatenCrest = Argb(255, 104, 102, 98), kWinnerCrest = Argb(255, 200, 150, 52);
 constexpr uint32_t kStrip = Argb(230, 30, 26, 22), kCell = Argb(240, 58, 50, 40);
 constexpr const char* kWordAttack = "\x8D\x55";   // 攻
 constexpr const char* kWordDefend = "\x8E\xE7";   // 守
@@ -37,23 +37,23 @@ Image Banner(const WordPainter& painter, bool attacker) {
     return img;
 }
 
-// An emblem (96 x 52): a crest in a ring; the marked one gold with a star.
-Image Emblem(bool marked) {
+// An emblem (96 x 52): a crest in a ring. The winner's is gold with a light star; a
+// beaten army's (its record marks the loss) is a dull grey crest struck by a dark bar.
+Image Emblem(bool beaten) {
     Image img(96, 52, 0);
-    const uint32_t crest = marked ? kMarkedCrest : kCrest;
+    const uint32_t crest = beaten ? kBeatenCrest : kWinnerCrest;
     Ellipse(img, 48, 26, 24, 24, kInk);
     Ellipse(img, 48, 26, 22, 22, crest);
     Ellipse(img, 48, 26, 15, 15, Shade(crest, 70));
-    if (marked) {
+    if (beaten) {
+        Line(img, 36, 36, 60, 16, 4, Shade(crest, 40));
+    } else {
         constexpr double kPi = 3.14159265358979;
         for (int k = 0; k < 5; ++k) {
             const double a = -kPi / 2 + k * 2 * kPi / 5, b = a + 2 * kPi * 2 / 5;
             Line(img, 48 + 12 * std::cos(a), 26 + 12 * std::sin(a), 48 + 12 * std::cos(b), 26 + 12 * std::sin(b), 3,
                  kLight);
         }
-    } else {
-        Rect(img, 40, 24, 16, 4, Shade(crest, 160));
-        Rect(img, 46, 18, 4, 16, Shade(crest, 160));
     }
     return img;
 }

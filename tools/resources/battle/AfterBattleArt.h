@@ -1,5 +1,5 @@
 // The post-battle dialog's pictures in the sample data: set 127 holds the sides' emblems
-// (1657 marked, 1659 plain; 1658 a spare) and banners (1660 the attacker's, 1661 the
+// (1657 a beaten army's, 1659 the winner's; 1658 a spare) and banners (1660 the attacker's, 1661 the
 // defender's); set 169 holds the bands' backgrounds: the strip as a three-part bar
 // 2623-2625, the caption's plate 2626 and the value cells' three-part bar 2627-2629.
 #pragma once

@@ -18,6 +18,7 @@
 #include "engine/MemoryAllocator.h"
 #include "graphics/Surface.h"
 #include "graphics/sprite/EffectAnime.h"
+#include "platform/Clock.h"
 #include "rules/officers/OfficerVoice.h"
 #include "sound/SoundService.h"
 
@@ -94,6 +95,25 @@ TEST_F(StepSoundsEffectsTest, AUnitsEffectIsInItsSidesTintOnlyWhenAsked) {
     steps->PlayUnitEffect(a, 97, true);
     steps->PlayUnitEffect(40, 7, true);
     EXPECT_EQ(GetEffectAnimeManager()->RunningCount(), before);
+}
+
+TEST_F(StepSoundsEffectsTest, TheBattlesFramesPlayItsEffectsOutPausedOrNot) {
+    for (const int32_t paused : {0, 1}) {
+        SCOPED_TRACE(paused);
+        S().paused = paused;
+        const int32_t once = steps->StartStepEffect(9, 300, 200, false);
+        const int32_t looped = steps->StartStepEffect(9, 400, 200, true);
+        ASSERT_NE(once, 0);
+        ASSERT_NE(looped, 0);
+        // The frames of the battle itself, on the real time that passes (30 of 10 ms).
+        for (int32_t i = 0; i < 30; ++i) {
+            platform::AdvanceVirtualClock(10);
+            harness->Frame();
+        }
+        EXPECT_FALSE(steps->EffectPlaying(once)) << "its one 200 ms frame played out";
+        EXPECT_TRUE(steps->EffectPlaying(looped));
+        steps->StopStepEffect(looped);
+    }
 }
 
 TEST_F(StepSoundsEffectsTest, AStepEffectLoopsOnlyWhenAsked) {

@@ -101,6 +101,10 @@ protected:
             sets.push_back(std::move(plans));
             sets.push_back(std::move(style));
         }
+        if (!openSharedSets.empty())
+            for (restools::SampleImageSet& set : restools::MakeSampleImageSets())
+                if (std::find(openSharedSets.begin(), openSharedSets.end(), set.setId) != openSharedSets.end())
+                    sets.push_back(std::move(set));
         for (restools::SampleImageSet& set : sets) images->AddSet(set.setId, set.firstImageId, std::move(set.pictures));
         // The face banks of the officers asked for, through the program's face cache.
         if (!openFaces.empty()) {
@@ -239,6 +243,8 @@ protected:
     // A tutorial battle (HarnessOptions::practice), and the faces Open gives the face cache.
     int32_t openPractice = 0;
     std::vector<int32_t> openFaces;
+    // Sets of the sample data's shared pictures Open adds beside the battle's own.
+    std::vector<uint32_t> openSharedSets;
     std::unique_ptr<CVexorFrameBuffer> faceCache;
     std::unique_ptr<CmdWidgets> widgets;
     std::unique_ptr<WidgetImageFolder> images;
@@ -895,6 +901,27 @@ TEST_F(CommandWindowTest, EnterPressesThePlanButtonAndAsksForThePlan) {
     EXPECT_FALSE(plan.IsEnabled());
     ClickView(plan);
     EXPECT_EQ(PostedOfKind(0, kCmdSecretPlan).size(), 1u);
+}
+
+TEST_F(CommandWindowTest, TheDelegationMenusChoiceAndCloseButtonsTakeAClickAtTheirCentres) {
+    // The close button's skin is drawn on the framed plate of the shared set 80.
+    openSharedSets = {80};
+    for (const VxPoint size : {VxPoint{1024, 576}, VxPoint{1920, 1200}}) {
+        SCOPED_TRACE(size.x);
+        ASSERT_NO_FATAL_FAILURE(Open(size.x, size.y));
+        CBtlCommandWindow& w = Full();
+        CBtlIninMenu* menu = screen->InstalledWindows()->Delegation();
+        ASSERT_NE(menu, nullptr);
+        ClickView(*w.CommandButton(2));
+        ASSERT_TRUE(menu->HasFlag(kViewShown));
+        const int32_t before = S().delegation[0][0];
+        ClickView(*menu->ChoiceButton(0, 1 - before));
+        EXPECT_EQ(S().delegation[0][0], 1 - before);
+        ClickView(*menu->CloseButton());
+        EXPECT_FALSE(menu->HasFlag(kViewShown));
+        EXPECT_FALSE(w.IsDelegationButtonDown());
+        Close();
+    }
 }
 
 TEST_F(CommandWindowTest, WithoutACommandedSlotTheFullWindowOpensOnArmy0WithPlanAndDelegationOff) {
