@@ -158,9 +158,11 @@ struct Outcome {
     int32_t battleSeen = 0;
     uint64_t battleHash = 0;
     int32_t battleTicks = 0;
-    // The troops of the person's army (its units and its reserve at the headquarters): as it
-    // set out and as the battle left it (-1: he gave no order).
-    std::array<int32_t, 2> armyTroops{-1, -1};
+    // The troops of the person's army and of the army he fought (their units and their
+    // reserves at the headquarters): as they set out and as the battle left them (-1: he gave
+    // no order), and whether his side won.
+    std::array<int32_t, 2> armyTroops{-1, -1}, enemyTroops{-1, -1};
+    int32_t armyWon = -1;
     int32_t quickBattles = 0;     // battle questions answered yes by the standing `battle quick`
     int32_t talentQuestions = 0;  // talent questions answered yes by the standing `talent`
     int32_t talentsPromoted = 0;  // talents promoted by the script's choice
@@ -399,22 +401,35 @@ bool BattleOrdersOf(const std::vector<ps::Action>& actions, std::vector<scripted
     return true;
 }
 
-// The troops of the person's army, the side of the first unit he selects (units 0-15 are
-// the attacker's, 16-31 the defender's): its units' troops and its reserve at the
-// headquarters, as it set out and as the battle left it ({-1, -1}: no unit selected).
-std::array<int32_t, 2> ArmyTroops(const std::vector<scriptedbattle::BattleOrder>& orders,
-                                  const scriptedbattle::WarRecord& record, const scriptedbattle::BattleEnd& e) {
+// The side of the first unit the person selects (units 0-15 are the attacker's, 16-31 the
+// defender's; -1: no unit selected).
+int32_t ArmySide(const std::vector<scriptedbattle::BattleOrder>& orders) {
     const auto first = std::find_if(orders.begin(), orders.end(), [](const scriptedbattle::BattleOrder& o) {
         return o.kind == scriptedbattle::BattleOrder::Kind::Select;
     });
-    if (first == orders.end()) return {-1, -1};
-    const std::size_t side = static_cast<std::size_t>(first->unit / 16);
-    int64_t setOut = record.setup.reserveTroops[side], left = e.reserve[side];
-    for (std::size_t slot = 16 * side; slot < 16 * side + 16; ++slot) {
+    return first == orders.end() ? -1 : first->unit / 16;
+}
+
+// The troops of a side's army: its units' troops and its reserve at the headquarters, as it
+// set out and as the battle left it ({-1, -1}: no side).
+std::array<int32_t, 2> ArmyTroops(int32_t side, const scriptedbattle::WarRecord& record, const scriptedbattle::BattleEnd& e) {
+    if (side < 0 || side > 1) return {-1, -1};
+    const std::size_t s = static_cast<std::size_t>(side);
+    int64_t setOut = record.setup.reserveTroops[s], left = e.reserve[s];
+    for (std::size_t slot = 16 * s; slot < 16 * s + 16; ++slot) {
         setOut += std::max(0, e.startingTroops[slot]);
         left += std::max(0, e.troops[slot]);
     }
     return {static_cast<int32_t>(setOut), static_cast<int32_t>(left)};
+}
+
+// His army's troops, the troops of the army he fought and whether his side won.
+void NoteArmies(Outcome& out, const std::vector<scriptedbattle::BattleOrder>& orders,
+                const scriptedbattle::WarRecord& record, const scriptedbattle::BattleEnd& e) {
+    const int32_t side = ArmySide(orders);
+    out.armyTroops = ArmyTroops(side, record, e);
+    out.enemyTroops = ArmyTroops(side < 0 ? -1 : side ^ 1, record, e);
+    out.armyWon = side < 0 ? -1 : e.winner[static_cast<std::size_t>(side)];
 }
 
 // ---- the standing answers of `battle quick` and `talent` -----------------------------
@@ -706,13 +721,13 @@ public:
         if (screenBattle_) {
             const scriptedbattle::BattleEnd& e = screenBattle_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
-            out.armyTroops = ArmyTroops(battleOrders_, screenBattle_->Record(), e);
+            NoteArmies(out, battleOrders_, screenBattle_->Record(), e);
             if (error_.empty() && !recordSent_) error_ = "on the screens: the battle of the script was not fought";
         }
         if (twin_) {
             const scriptedbattle::BattleEnd& e = twin_->End();
             out.battleSeen = e.seen, out.battleHash = e.sceneHash, out.battleTicks = e.tickCount;
-            out.armyTroops = ArmyTroops(battleOrders_, twinRecord_, e);
+            NoteArmies(out, battleOrders_, twinRecord_, e);
             if (error_.empty() && !twinChecked_) error_ = "by the rules: the battle of the script was not fought";
         }
         if (twin_) ::SetWarBattleRunner(twinRunner_), twin_->Uninstall();
@@ -2070,6 +2085,8 @@ Child StartGame(const std::vector<ps::Action>& actions, Form form, const int (&w
         put(&out.battleHash, sizeof out.battleHash);
         put(&out.battleTicks, sizeof out.battleTicks);
         put(&out.armyTroops, sizeof out.armyTroops);
+        put(&out.enemyTroops, sizeof out.enemyTroops);
+        put(&out.armyWon, sizeof out.armyWon);
         put(&out.quickBattles, sizeof out.quickBattles);
         put(&out.talentQuestions, sizeof out.talentQuestions);
         put(&out.talentsPromoted, sizeof out.talentsPromoted);
@@ -2114,6 +2131,7 @@ Outcome FinishGame(Child c) {
              get(&out.requests, sizeof out.requests) &&
              get(&out.battleSeen, sizeof out.battleSeen) && get(&out.battleHash, sizeof out.battleHash) &&
              get(&out.battleTicks, sizeof out.battleTicks) && get(&out.armyTroops, sizeof out.armyTroops) &&
+             get(&out.enemyTroops, sizeof out.enemyTroops) && get(&out.armyWon, sizeof out.armyWon) &&
              get(&out.quickBattles, sizeof out.quickBattles) && get(&out.talentQuestions, sizeof out.talentQuestions) &&
              get(&out.talentsPromoted, sizeof out.talentsPromoted) && get(&out.recruitments, sizeof out.recruitments) &&
              get(&out.warSorties, sizeof out.warSorties);
@@ -2261,13 +2279,17 @@ TEST(ScriptedYear, TheScreensChangeTheGameAsTheRulesDo) {
         EXPECT_EQ(screens.battleTicks, rules.battleTicks);
         EXPECT_GT(screens.battleTicks, 0);
         std::printf("the battle lasted %d ticks\n", screens.battleTicks);
-        // The battle struck his army: its troops (in its units and at its headquarters) fell,
-        // alike in both.
+        // The battle was decided: his side won it, and it struck the army he fought (the
+        // troops in its units and at its headquarters fell); alike in both.
         EXPECT_EQ(screens.armyTroops, rules.armyTroops);
+        EXPECT_EQ(screens.enemyTroops, rules.enemyTroops);
+        EXPECT_EQ(screens.armyWon, rules.armyWon);
         if (screens.armyTroops[0] >= 0) {
-            std::printf("his army set out with %d troops and ended with %d\n", screens.armyTroops[0],
-                        screens.armyTroops[1]);
-            EXPECT_LT(screens.armyTroops[1], screens.armyTroops[0]) << "the battle struck his army";
+            std::printf("his army set out with %d troops and ended with %d; the army he fought set out with %d "
+                        "and ended with %d\n",
+                        screens.armyTroops[0], screens.armyTroops[1], screens.enemyTroops[0], screens.enemyTroops[1]);
+            EXPECT_EQ(screens.armyWon, 1) << "his side won the battle";
+            EXPECT_LT(screens.enemyTroops[1], screens.enemyTroops[0]) << "the battle struck the army he fought";
         }
     }
 

@@ -1,6 +1,7 @@
-// Balance values for the battle rules that tests and benchmarks install:
-// caps, reaches, periods and percentages of a plausible size (a soldier's
-// melee reach of 160 units reaches a camp's square from its ground).
+// Balance values for the battle rules: the sample world's, which the battle
+// tests and benchmarks install as well, so they fight the battles a player
+// meets. Caps, reaches, periods and percentages of a plausible size (a
+// soldier's melee reach of 160 units reaches a camp's square from its ground).
 #pragma once
 
 #include <cstdint>

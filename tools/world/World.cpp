@@ -12,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/files/ScenarioSections.h"
 #include "platform/TextCodec.h"
+#include "tools/world/BattleBalance.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/NegotiationBalance.h"
 #include "tools/world/WorldCommandRecords.h"
@@ -303,6 +304,12 @@ void CWorldBuilder::MakeBalance() {
     balance_[163] = 1000;
     balance_[164] = 1;
     balance_[870] = 1;
+    // The battle's sight, reaches, forts, speeds, damage, morale and timers (the battle tests'
+    // values, with the combos' among them). Read as 50, a camp saw enemy units only within a
+    // cell, a soldier struck only within one and a fort shot no farther than its own ground:
+    // the sample battle's units never fought and it ran out of time untouched.
+    for (const auto& [index, value] : world::BattleBalanceValues())
+        balance_[static_cast<std::size_t>(index)] = value;
     // The battle combos: the thresholds of one to five combos, the sub-kinds' weights.
     for (const auto& [index, value] : ComboBalanceValues()) balance_[static_cast<std::size_t>(index)] = value;
     // Diplomacy: worths in gold, so a negotiation's prices match the goods

@@ -308,6 +308,52 @@ TEST_F(BattleAiWorld, TheSampleTacticGaugesFillOverAMinuteOfBattle) {
     harness->Release();
 }
 
+// The battle as the sample world's balance has it, the AI on both sides: the defenders'
+// camp sights the attackers as they come, units of both sides fall into melee and lose
+// troops, and the battle ends by troops or by a camp taken long before its clock runs out.
+TEST_F(BattleAiWorld, TheSampleWorldsArmiesSightEachOtherFightAndEndTheBattle) {
+    for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder->BalanceParams()[static_cast<std::size_t>(i)]);
+    constexpr int32_t kTicks = 3000;      // five minutes of the fifteen the clock gives
+    constexpr int32_t kLossTicks = 2000;  // both sides bleed within three minutes and a third
+    BtlAlgoManager& ai = harness->Ai();
+    ai.SetLevelOverride(2);
+    HarnessOptions o;
+    o.ai = 1;
+    ASSERT_TRUE(harness->Start(*setup, o));
+    std::array<int32_t, 2> start{}, firstSighted{-1, -1}, firstMelee{-1, -1}, firstLoss{-1, -1};
+    auto troops = [&](std::array<int32_t, 2>& t) {
+        t = {};
+        for (int32_t slot = 0; slot < 32; ++slot)
+            if (const CUnitFormation* u = harness->Units().GetActiveUnit(slot)) t[static_cast<std::size_t>(u->side & 1)] += u->troops;
+    };
+    troops(start);
+    int32_t tick = 0;
+    bool over = false;
+    for (; tick < kTicks && !over; ++tick) {
+        over = harness->Tick() != 1;
+        std::array<int32_t, 2> now{};
+        troops(now);
+        for (int32_t slot = 0; slot < 32; ++slot) {
+            const CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+            if (!u) continue;
+            const std::size_t side = static_cast<std::size_t>(u->side & 1);
+            if ((u->flags & kUnitSighted) && firstSighted[side] < 0) firstSighted[side] = tick;
+            if (u->contactLists && !u->contactLists[kListMelee].Empty() && firstMelee[side] < 0) firstMelee[side] = tick;
+        }
+        for (std::size_t side = 0; side < 2; ++side)
+            if (now[side] < start[side] && firstLoss[side] < 0) firstLoss[side] = tick;
+    }
+    EXPECT_GE(firstSighted[0], 0) << "the defenders sighted an attacking unit";
+    for (std::size_t side = 0; side < 2; ++side) {
+        EXPECT_GE(firstMelee[side], 0) << "a unit of side " << side << " fought in melee";
+        EXPECT_TRUE(firstLoss[side] >= 0 && firstLoss[side] < kLossTicks)
+            << "side " << side << " lost troops first at tick " << firstLoss[side];
+    }
+    ASSERT_TRUE(over) << "the battle still ran after " << kTicks << " ticks";
+    EXPECT_TRUE(Scene().endReason == kEndByTroops || Scene().endReason == kEndByHeadquarters) << Scene().endReason;
+    harness->Release();
+}
+
 // A replay watched when the game has moved on (another month, another salt in
 // the program's database) gives the battle that was fought: the battle draws
 // under its record's salt and month counter only.
