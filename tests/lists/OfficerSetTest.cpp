@@ -1037,11 +1037,12 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     // 1-25 the world writes: their codes, importance, portraits and pictures, the name parts
     // of new talents drawn from the world's invented characters, the battle plans of the
     // plan table and the ones its officers know, and the skills', secret plans', city types',
-    // kingdoms', tactics', techniques', ranks' and city technologies' own names and readings).
+    // kingdoms', tactics', techniques', ranks' and city technologies' own names and readings,
+    // and officers' names and readings that no two of them share).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "5b871aff4b01d8d5");
+    EXPECT_STREQ(hash, "829093109b813d2b");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

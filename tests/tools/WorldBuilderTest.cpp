@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <map>
 #include <string>
 #include <cstdlib>
 #include <filesystem>
@@ -179,6 +180,40 @@ TEST(WorldBuilder, EveryOfficerOfTheSampleWorldHasADrawnFace) {
         EXPECT_EQ(faces.count(p.Get(PersonField::face)), 1u) << "officer " << id << " face " << p.Get(PersonField::face);
     }
     EXPECT_GT(officers, 300);
+}
+
+// A player tells officers apart by name: no two officers of a generated world, the
+// special visitors and the foreign tribes' included, share a family and given name or a
+// reading, in the sample world and in a world of as many officers as it may hold.
+TEST(WorldBuilder, EveryOfficerHasANameAndAReadingOfHisOwn) {
+    WorldOptions crowded = SampleWorldOptions();
+    crowded.officerCount = 1300;
+    crowded.seed = 7;
+    const struct {
+        const char* what;
+        WorldOptions options;
+    } worlds[] = {{"sample", SampleWorldOptions()}, {"crowded", crowded}};
+    for (const auto& world : worlds) {
+        SCOPED_TRACE(world.what);
+        auto db = std::make_unique<CGameData>();
+        CWorldBuilder(world.options).Build(*db);
+        std::map<std::string, uint32_t> names, readings;
+        int officers = 0;
+        for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) {
+            const CPerson& p = *db->GetPersonElement().GetPerson(id);
+            if (!p.IsValid() || p.Get(PersonField::status) == static_cast<int32_t>(PersonStatus::None)) continue;
+            const std::string family(p.GetText(PersonField::familyName)), given(p.GetText(PersonField::givenName));
+            const std::string reading(p.GetText(PersonField::nameReading));
+            if (family.empty() && given.empty()) continue;
+            ++officers;
+            EXPECT_FALSE(reading.empty()) << "officer " << id;
+            const auto name = names.emplace(family + "|" + given, id);
+            EXPECT_TRUE(name.second) << "officers " << name.first->second << " and " << id << " share a name";
+            const auto read = readings.emplace(reading, id);
+            EXPECT_TRUE(read.second) << "officers " << read.first->second << " and " << id << " share a reading";
+        }
+        EXPECT_GT(officers, world.options.officerCount);  // the visitors and the tribes too
+    }
 }
 
 // The sample world's treasures that its serving officers carry are in play, as the game keeps

@@ -10,6 +10,7 @@ constexpr uint32_t kOfficerWar = 14;
 constexpr uint32_t kOfficerLoyalty = 64;
 constexpr uint32_t kFirstVariableOfficer = 1500;  // officer code reading variable 64
 constexpr uint32_t kFirstVariableForce = 117;     // force code reading variable 108
+constexpr uint32_t kPlayerCode = 126;             // the player's force, city or ruler district
 
 ScriptBlock Notice(const char* text) {
     ScriptBlock b;
@@ -35,14 +36,16 @@ EventSource BuildSampleEvents() {
     ScriptBlock greetingEffect = Notice("\\U07E\\%003");
     src.AddEvent(0, EventDesc{0, greetingScene, 1, 0}, {}, {}, greetingEffect);
 
-    // Kind 3, repeatable: a roll of variable 2 below 60 adds 100 gold to district 0. Its
+    // Kind 3, repeatable: a roll of variable 2 below 60 adds 100 gold to the district of
+    // the player's ruler (district code 126), so the month's news is the player's own. Its
     // index gives its result window a title; being repeatable, it sets no flag.
     ScriptBlock roll;
     roll.Condition(8, Var(2), Lit(60));
     ScriptBlock gold;
-    gold.SetVariable(40, 0, Obj(kDistrict, kDistrictGold, 0), Lit(100)).StoreOperand(Var(40), Obj(kDistrict, kDistrictGold, 0));
-    // The result names whose district it is: its viceroy (district code 0).
-    gold.Line(19, 0, 0, 0, "\\M000\\%006");
+    gold.SetVariable(40, 0, Obj(kDistrict, kDistrictGold, kPlayerCode), Lit(100))
+        .StoreOperand(Var(40), Obj(kDistrict, kDistrictGold, kPlayerCode));
+    // The result names whose district it is: its viceroy (district code 126, hex 07E).
+    gold.Line(19, 0, 0, 0, "\\M07E\\%006");
     const uint32_t emptyScene = src.AddScene(ScriptBlock{});
     src.AddEvent(3, EventDesc{1, emptyScene, 2, 0}, roll, {}, gold);
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <cstring>
 #include <deque>
+#include <set>
+#include <string>
 
 #include "data/records/Army.h"
 #include "data/GameData.h"
@@ -64,6 +66,77 @@ constexpr Kanji kGivenNames[] = {
     {"煌", "こう"}, {"曜", "よう"},   {"珀", "はく"},   {"槐", "かい"}, {"榛", "しん"}, {"鴻", "こう"},
     {"鵬", "ほう"}, {"汀", "てい"},   {"渚", "しょ"},   {"澪", "れい"}, {"朔", "さく"}, {"暁", "ぎょう"},
     {"霖", "りん"}, {"玄", "げん"},   {"斎", "さい"},   {"洸", "こう"}, {"凜", "りん"}, {"昴", "ぼう"},
+};
+bool IsOneCharFamily(int family) { return std::strlen(kFamilyNames[static_cast<std::size_t>(family)].text) <= 3; }
+
+// The special visitors, unaffiliated officers with names of their own.
+struct Visitor {
+    int32_t id;
+    const char* family;
+    const char* given;
+    const char* reading;
+};
+constexpr Visitor kVisitorNames[] = {{1300, "蓬", "玄", "ほうげん"}, {1301, "雲", "澄", "うんちょう"},
+                                     {1306, "星", "斎", "せいさい"}};
+
+struct OfficerName {
+    std::string family, given, reading;
+    int second = -1;  // the given name's second character, -1 for a one-character name
+};
+
+// The names handed out so far. An officer gets the family and given characters drawn
+// for him unless that name or its reading is taken already; then the first free one of
+// a fixed walk over the tables from the drawn characters on. The walk draws no random
+// numbers, so everything else in the world comes out as drawn.
+class CNameBook {
+public:
+    void Reserve(const std::string& family, const std::string& given, const std::string& reading) {
+        names_.insert(family + "|" + given);
+        readings_.insert(reading);
+    }
+
+    OfficerName Pick(int family, int first, int second) {
+        OfficerName name;
+        if (Take(family, first, second, name)) return name;
+        const int families = static_cast<int>(std::size(kFamilyNames));
+        const int givens = static_cast<int>(std::size(kGivenNames));
+        for (int df = 0; df < families; ++df) {
+            const int f = (family + df) % families;
+            for (int da = 0; da < givens; ++da) {
+                const int a = (first + da) % givens;
+                if (second < 0 && Take(f, a, -1, name)) return name;
+                if (IsOneCharFamily(f))
+                    for (int db = 0; db < givens; ++db)
+                        if (Take(f, a, (std::max(second, 0) + db) % givens, name)) return name;
+                if (second >= 0 && Take(f, a, -1, name)) return name;
+            }
+        }
+        return Compose(family, first, second);  // every name taken: the drawn one
+    }
+
+private:
+    static OfficerName Compose(int family, int first, int second) {
+        const Kanji& f = kFamilyNames[static_cast<std::size_t>(family)];
+        const Kanji& a = kGivenNames[static_cast<std::size_t>(first)];
+        OfficerName name{f.text, a.text, std::string(f.reading) + a.reading, second};
+        if (second >= 0) {
+            const Kanji& b = kGivenNames[static_cast<std::size_t>(second)];
+            name.given += b.text;
+            name.reading += b.reading;
+        }
+        return name;
+    }
+
+    bool Take(int family, int first, int second, OfficerName& out) {
+        OfficerName name = Compose(family, first, second);
+        const std::string key = name.family + "|" + name.given;
+        if (names_.count(key) || readings_.count(name.reading)) return false;
+        Reserve(name.family, name.given, name.reading);
+        out = std::move(name);
+        return true;
+    }
+
+    std::set<std::string> names_, readings_;
 };
 constexpr Kanji kCityNames[] = {
     {"洛陽", "らくよう"}, {"長安", "ちょうあん"}, {"許昌", "きょしょう"}, {"魏郡", "ぎぐん"},     {"北平", "ほくへい"},
@@ -396,19 +469,23 @@ void CWorldBuilder::Build(CGameData& data) const {
             for (int i = 0; i < f->count; ++i) p.Set(*f, -1, i);
     }
     const int nOfficers = options_.officerCount;
+    // No two officers share a name or a reading; the special visitors' names are kept
+    // for them.
+    CNameBook names;
+    for (const Visitor& v : kVisitorNames) names.Reserve(v.family, v.given, v.reading);
     for (int id = 0; id < nOfficers; ++id) {
         CPerson& p = *persons.Slot(static_cast<uint32_t>(id));
-        const Kanji& fam = kFamilyNames[rnd.Range(0, static_cast<int32_t>(std::size(kFamilyNames)) - 1)];
-        const Kanji& g1 = kGivenNames[rnd.Range(0, static_cast<int32_t>(std::size(kGivenNames)) - 1)];
-        const bool twoChars = std::strlen(fam.text) <= 3 && rnd.Range(0, 2) == 0;
-        const Kanji& g2 = kGivenNames[rnd.Range(0, static_cast<int32_t>(std::size(kGivenNames)) - 1)];
-        const std::string given = std::string(g1.text) + (twoChars ? g2.text : "");
-        SetSjisText(p, PersonField::familyName, fam.text);
-        SetSjisText(p, PersonField::givenName, given);
-        SetSjisText(p, PersonField::nameReading,
-                    std::string(fam.reading) + g1.reading + (twoChars ? g2.reading : ""));
-        SetSjisText(p, PersonField::courtesyName, g2.text);
-        SetSjisText(p, PersonField::courtesyNameReading, g2.reading);
+        const int fam = rnd.Range(0, static_cast<int32_t>(std::size(kFamilyNames)) - 1);
+        const int g1 = rnd.Range(0, static_cast<int32_t>(std::size(kGivenNames)) - 1);
+        const bool twoChars = IsOneCharFamily(fam) && rnd.Range(0, 2) == 0;
+        const int g2 = rnd.Range(0, static_cast<int32_t>(std::size(kGivenNames)) - 1);
+        const OfficerName name = names.Pick(fam, g1, twoChars ? g2 : -1);
+        const Kanji& courtesy = kGivenNames[static_cast<std::size_t>(name.second >= 0 ? name.second : g2)];
+        SetSjisText(p, PersonField::familyName, name.family);
+        SetSjisText(p, PersonField::givenName, name.given);
+        SetSjisText(p, PersonField::nameReading, name.reading);
+        SetSjisText(p, PersonField::courtesyName, courtesy.text);
+        SetSjisText(p, PersonField::courtesyNameReading, courtesy.reading);
         const bool ruler = id < nForces;
         p.Set(PersonField::sex, (!ruler && rnd.Range(0, 9) == 0) ? 1 : 0);
         p.Set(PersonField::face, id % 2000);
@@ -478,14 +555,6 @@ void CWorldBuilder::Build(CGameData& data) const {
     }
     // The special visitors wander outside every force's service.
     if (options_.specialVisitors) {
-        struct Visitor {
-            int32_t id;
-            const char* family;
-            const char* given;
-            const char* reading;
-        };
-        constexpr Visitor kVisitorNames[] = {{1300, "蓬", "玄", "ほうげん"}, {1301, "雲", "澄", "うんちょう"},
-                                             {1306, "星", "斎", "せいさい"}};
         int k = 0;
         for (const Visitor& v : kVisitorNames) {
             CPerson& p = *persons.Slot(static_cast<uint32_t>(v.id));

@@ -24,9 +24,14 @@ constexpr int kReserveStride = 6;
 constexpr int kReserveSize = 5;
 constexpr int32_t kFirstTribeKingdom = 37;  // kingdoms 37-42 name the tribes
 
-// Family name and given name of the tribes' officers.
+// Family name and given name of the tribes' officers, with their readings (every
+// family and given name reads differently, so no two tribe officers share a reading).
 constexpr std::array<const char*, kTribes> kTribeFamily = {"匈", "鮮", "烏", "羌", "蛮", "越"};
+constexpr std::array<const char*, kTribes> kTribeFamilyReading = {"きょう", "せん", "う", "けい", "ばん", "えつ"};
 constexpr std::array<const char*, 11> kTribeGiven = {"王", "甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+constexpr std::array<const char*, 11> kTribeGivenReading = {"おう",     "きのえ",   "きのと",   "ひのえ",
+                                                            "ひのと",   "つちのえ", "つちのと", "かのえ",
+                                                            "かのと",   "みずのえ", "みずのと"};
 
 void SetText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, world::SampleSjis(utf8)); }
 
@@ -35,7 +40,8 @@ void MakeOfficer(CGameData& data, int32_t id, int tribe, int rank, int32_t statu
     CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(id));
     SetText(p, PersonField::familyName, kTribeFamily[static_cast<std::size_t>(tribe)]);
     SetText(p, PersonField::givenName, kTribeGiven[static_cast<std::size_t>(rank % 11)]);
-    SetText(p, PersonField::nameReading, "えびす");
+    SetText(p, PersonField::nameReading, std::string(kTribeFamilyReading[static_cast<std::size_t>(tribe)]) +
+                                             kTribeGivenReading[static_cast<std::size_t>(rank % 11)]);
     p.Set(PersonField::status, status);
     p.Set(PersonField::location, location);
     p.Set(PersonField::foreignDistrict, foreignDistrict);
@@ -128,14 +134,15 @@ void FillPracticeOfficers(CGameData& data, const WorldOptions& options) {
     struct Row {
         const char* family;
         const char* given;
+        const char* reading;
         int32_t leadership, war, intelligence;
     };
-    constexpr std::array<Row, kTribes> kRows = {{{"演", "武", 82, 76, 60},
-                                                 {"演", "剛", 70, 80, 42},
-                                                 {"演", "迅", 72, 68, 55},
-                                                 {"演", "堅", 75, 64, 58},
-                                                 {"演", "烈", 66, 78, 45},
-                                                 {"習", "賢", 58, 35, 92}}};
+    constexpr std::array<Row, kTribes> kRows = {{{"演", "武", "えんぶ", 82, 76, 60},
+                                                 {"演", "剛", "えんごう", 70, 80, 42},
+                                                 {"演", "迅", "えんじん", 72, 68, 55},
+                                                 {"演", "堅", "えんけん", 75, 64, 58},
+                                                 {"演", "烈", "えんれつ", 66, 78, 45},
+                                                 {"習", "賢", "しゅうけん", 58, 35, 92}}};
     const int32_t born = options.startYear - 30;
     for (int k = 0; k < kTribes; ++k) {
         const int32_t id = kReserveFirst + k * kReserveStride + kReserveSize;
@@ -145,7 +152,7 @@ void FillPracticeOfficers(CGameData& data, const WorldOptions& options) {
         const Row& row = kRows[static_cast<std::size_t>(k)];
         SetText(p, PersonField::familyName, row.family);
         SetText(p, PersonField::givenName, row.given);
-        SetText(p, PersonField::nameReading, "えんしゅう");
+        SetText(p, PersonField::nameReading, row.reading);
         p.Set(PersonField::leadership, row.leadership);
         p.Set(PersonField::war, row.war);
         p.Set(PersonField::intelligence, row.intelligence);

@@ -472,6 +472,39 @@ TEST_F(TriggerFlow, TheSampleEventsSpeakTheSampleMessagesTexts) {
     EXPECT_GE(scene.Count("ShowResults"), 3);
 }
 
+// The month's gold of the sample events is the player's own: it goes to the district of
+// the player's ruler, whichever force he leads, and its result names that district's
+// viceroy; a computer force's district is left as it was.
+TEST_F(TriggerFlow, TheSampleMonthsGoldGoesToThePlayersOwnDistrict) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheSampleEventsWithTheirTexts());
+    // The player leads a force other than the one holding district 0.
+    int32_t player = -1;
+    for (int32_t f = 0; f < 40 && player < 0; ++f)
+        if (Force(f).IsValid() && GetForceRulerDistrictId(*db, f) > 0) player = f;
+    ASSERT_GT(player, 0);
+    for (int32_t f = 0; f < 40; ++f) Force(f).Set(ForceField::isPlayer, f == player ? 1 : 0);
+    const int32_t own = GetForceRulerDistrictId(*db, player);
+    CDistrict& mine = *db->GetDistrictElement().Get(static_cast<uint32_t>(own));
+    CDistrict& other = *db->GetDistrictElement().Get(0);
+    const int32_t myGold = mine.Get(DistrictField::gold), otherGold = other.Get(DistrictField::gold);
+    const std::string viceroy = Person(mine.Get(DistrictField::viceroy)).GetFullName();
+    ASSERT_FALSE(viceroy.empty());
+    int shown = 0;
+    for (int month = 0; month < 48 && shown == 0; ++month) {
+        scene.calls.clear();
+        Trigger(3);
+        db->MonthTick();
+        for (const CRecordingEventScene::Call& c : scene.calls)
+            if (c.name == "ShowResults" && c.text.find(texts_[25006]) != std::string::npos) {
+                ++shown;
+                EXPECT_NE(c.text.find("|" + viceroy + texts_[25006]), std::string::npos) << c.text;
+            }
+    }
+    ASSERT_EQ(shown, 1) << "the gold event never played";
+    EXPECT_EQ(mine.Get(DistrictField::gold), myGold + 100);
+    EXPECT_EQ(other.Get(DistrictField::gold), otherGold);
+}
+
 // Every result window a sample event opens carries the event's title: a title text of the
 // sample messages, never the blank of a missing text nor the empty title of an event
 // without an index. The month-end events are raised month after month until the gold
