@@ -6,7 +6,7 @@ namespace {
 
 const std::pair<int, int32_t> kWarValues[] = {
     // When the computer forces go to war.
-    {111, 6},       // months of peace at the start before any sortie (a little less for an able ruler)
+    {111, 12},      // months of peace at the start before any sortie: 12 to 15, the least for the ablest ruler
     {122, 3},       // months at the start before officers move to the front
     {123, 3},       // months at the start before troops and goods are carried to the front
     {489, 3},       // a treaty that ends within three months leaves the border open
