@@ -17,6 +17,7 @@
 #include "tools/world/BattleBalance.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/NegotiationBalance.h"
+#include "tools/world/WarBalance.h"
 #include "tools/world/WorldCommandRecords.h"
 #include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldTables.h"
@@ -389,6 +390,10 @@ void CWorldBuilder::MakeBalance() {
     // that pay them (read as 50, a technique cost 255,050 against an offered one of 50).
     for (const auto& [index, value] : world::NegotiationBalanceValues())
         balance_[static_cast<std::size_t>(index)] = value;
+    // War: when the computer forces sortie, with what troops against what defence, and the
+    // troops barracks raise (read as 50, a force waited four years, then a barracks raised
+    // tens of thousands a month and no district's food could carry an army out).
+    for (const auto& [index, value] : world::WarBalanceValues()) balance_[static_cast<std::size_t>(index)] = value;
 }
 
 int32_t CWorldBuilder::RulerOf(int force) const {

@@ -926,21 +926,23 @@ void CSortieDialogBase::DestroyStandardButtons() {
 
 // --- the sortie dialog's open steps ------------------------------------------------------------
 
+// Opening the window shows every row: the rows are hidden while the advisor may
+// explain the command and shown again up to the largest number of units.
 void CSortieDialogBase::ShowAdvisorGuide(int32_t force) {
-    if (IsExplained(db_, Explanation::Sortie)) return;
-    const auto show = [this](bool on) {
+    const bool explain = !IsExplained(db_, Explanation::Sortie);
+    const auto show = [this, explain](bool on) {
         for (int32_t r = 0; r < kSortieOrderUnits; ++r) {
             Row& row = rows_[static_cast<std::size_t>(r)];
             for (CView* v : {static_cast<CView*>(&row.officer), static_cast<CView*>(&row.clear),
                              static_cast<CView*>(&row.type), static_cast<CView*>(&row.troops)})
                 v->SetVisible(on && r < maxUnits_);
-            if (!on) busy_[static_cast<std::size_t>(r)].SetVisible(false);
+            if (!on && explain) busy_[static_cast<std::size_t>(r)].SetVisible(false);
         }
     };
     show(false);
-    Explain(db_, force, Explanation::Sortie);
+    if (explain) Explain(db_, force, Explanation::Sortie);
     show(true);
-    Refresh();
+    if (explain) Refresh();
 }
 
 void CSortieDialogBase::SuggestPlan(int32_t& suggested) {

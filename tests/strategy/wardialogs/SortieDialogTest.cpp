@@ -452,8 +452,10 @@ TEST_F(SortieDialogTest, TheAdvisorExplainsTheCommandInTheFirstDialogOfAGame) {
         SetFrameSlot(FrameSlot::OnlinePoll, [](void* user, uint32_t) {
             auto* w = static_cast<Watch*>(user);
             ++w->frames;
+            // The rows of the units a sortie may send, and none beyond them.
             bool all = true;
-            for (int32_t r = 0; r < kSortieOrderUnits; ++r) all = all && w->dialog->RowOfficerButton(r).IsShown();
+            for (int32_t r = 0; r < kSortieOrderUnits; ++r)
+                all = all && w->dialog->RowOfficerButton(r).IsShown() == (r < w->dialog->MaxUnits());
             w->rowsShown += all ? 1 : 0;
         }, &watch);
         ClickIn(100, p.cancel.x, p.cancel.y);

@@ -9,6 +9,9 @@
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> checked-seed <seed>
 #       120 checked months of the seed: every invariant holds (seeds whose wars
 #       once left a unit listing an officer who had gone with an army)
+#   campaign_cli_test.sh <vexor-campaign> <sample-data> first-years
+#       24 months of seed 7: the computer forces go to war in their first years, a
+#       battle at least every third month and cities changing hands
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> war-saves
 #       80 months of seed 3 (cities change hands in battle) straight and with a
 #       save read back every third month: the same month lines
@@ -78,6 +81,15 @@ checked-seed)
         { tail -40 "$tmp/a"; fail "the campaign of seed $seed failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
     tail -n 1 "$tmp/a"
+    ;;
+first-years)
+    "$exe" --months 24 --seed 7 --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -20 "$tmp/a"; fail "the campaign failed"; }
+    summary=$(tail -n 1 "$tmp/a")
+    echo "$summary"
+    changes=$(echo "$summary" | grep -o -P '^summary 24 months \K\d+(?= city changes)') || fail "no summary: $summary"
+    battles=$(echo "$summary" | grep -o -P '\d+(?= second phase$)') || fail "no summary: $summary"
+    [ "$changes" -ge 2 ] || fail "fewer than two cities changed hands in two years: $summary"
+    [ "$battles" -ge 8 ] || fail "fewer than eight battles between forces in two years: $summary"
     ;;
 war-saves)
     "$exe" --months 80 --seed 3 --data "$tmp/data" >"$tmp/a" 2>&1 || { tail -20 "$tmp/a"; fail "the straight run failed"; }
