@@ -833,9 +833,14 @@ void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
         }
         return;
     }
+    // Officers who come into another city than the one the army stood in
+    // join its roster as arrivals do: the city decides its governor again
+    // (a taken city gets one of the winners, an escape city may get its
+    // viceroy). An army dissolving where it stood leaves the governor be.
+    const int32_t quiet = army->Get(GunzeiField::cityId) == settleCity ? 1 : 0;
     MoveArmyCity(db, *army, settleCity);
     army->Set(GunzeiField::targetCityId, settleCity);
-    ReturnArmyToCity(db, armyId, settleCity, 1);
+    ReturnArmyToCity(db, armyId, settleCity, quiet);
 }
 
 void ApplyCityCapture(CGameData& db, IForceMap* map, const WarSides& sides, int32_t escapeCity, int32_t cityId,
