@@ -751,6 +751,9 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, 
         r.Tag(RecordKind::City, cityId, 0);
         ShowRuleRequest(db, r);
     } else if (fled) {
+        // The refuge decides its governor again with those who fled to it.
+        if (const CCity* refuge = CityOf(db, escapeCity); refuge && DistrictOf(db, refuge->Get(CityField::district)))
+            RefreshCityGovernor(db, escapeCity);
         RuleRequest r(kMsgFled);
         r.Tag(RecordKind::City, cityId, 0).Tag(RecordKind::City, escapeCity, 1);
         ShowRuleRequest(db, r);

@@ -38,6 +38,7 @@
 #include "rules/diplomacy/Negotiation.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/Leaders.h"
+#include "rules/officers/OfficerStatus.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
@@ -594,6 +595,27 @@ TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
     }
     const std::vector<std::string> names = map.Names();
     EXPECT_NE(std::find(names.begin(), names.end(), "ShowCityTints"), names.end());
+}
+
+// A city taken without a battle: its officers flee to the escape city, which
+// decides its governor again with them, so the beaten force's ruler who
+// stood in the taken city governs where he fled.
+TEST_F(WarPhasesTest, TheRulerWhoFleesATakenCityGovernsTheEscapeCity) {
+    SetSpectatorMode(true);
+    const int32_t ruler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    ASSERT_TRUE(Person(ruler).IsRuler());
+    if (Person(ruler).GetCityId() != war.targetCity) SetOfficerStatus(*db, ruler, 3, war.targetCity, 1);
+    ASSERT_TRUE(City(war.targetCity).IsServingHere(ruler));
+    const int32_t escape = PickEscapeCity(*db, war.targetCity);
+    ASSERT_GE(escape, 0);
+    ASSERT_NE(City(escape).Get(CityField::governor), ruler);
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = war.armySlots[0];
+    EXPECT_EQ(DecideBattleMode(*db, sides, nullptr, war.targetCity, 1), 0);
+    EXPECT_EQ(Person(ruler).GetCityId(), escape);
+    EXPECT_EQ(City(escape).Get(CityField::governor), ruler);
 }
 
 // The officers of the battle's own armies stand in the taken city only
