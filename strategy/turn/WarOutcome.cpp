@@ -751,6 +751,9 @@ void TransferCapturedCity(CGameData& db, IForceMap* map, const WarSides& sides, 
         r.Tag(RecordKind::City, cityId, 0);
         ShowRuleRequest(db, r);
     } else if (fled) {
+        // The refuge decides its governor again with those who fled to it.
+        if (const CCity* refuge = CityOf(db, escapeCity); refuge && DistrictOf(db, refuge->Get(CityField::district)))
+            RefreshCityGovernor(db, escapeCity);
         RuleRequest r(kMsgFled);
         r.Tag(RecordKind::City, cityId, 0).Tag(RecordKind::City, escapeCity, 1);
         ShowRuleRequest(db, r);
@@ -833,9 +836,14 @@ void SettleArmyAfterBattle(CGameData& db, int32_t armyId, int32_t settleCity) {
         }
         return;
     }
+    // Officers who come into another city than the one the army stood in
+    // join its roster as arrivals do: the city decides its governor again
+    // (a taken city gets one of the winners, an escape city may get its
+    // viceroy). An army dissolving where it stood leaves the governor be.
+    const int32_t quiet = army->Get(GunzeiField::cityId) == settleCity ? 1 : 0;
     MoveArmyCity(db, *army, settleCity);
     army->Set(GunzeiField::targetCityId, settleCity);
-    ReturnArmyToCity(db, armyId, settleCity, 1);
+    ReturnArmyToCity(db, armyId, settleCity, quiet);
 }
 
 void ApplyCityCapture(CGameData& db, IForceMap* map, const WarSides& sides, int32_t escapeCity, int32_t cityId,

@@ -175,6 +175,7 @@ constexpr NamedPage kPages[] = {
     // The movie player.
     {"movie-frame", &MakeMovieFramePage},
     {"plan-stills", &MakePlanStillsPage},
+    {"gate-movie", &MakeGateMoviePage},
     // ---- the force panels ----
     {"force-panel", &MakeForcePanelPage},
     {"foreign-panel", &MakeForeignPanelPage},

@@ -268,9 +268,10 @@ std::unique_ptr<IGalleryPage> MakeStipendCommandPage(zngl::IMemoryAllocator* all
 std::unique_ptr<IGalleryPage> MakePunishmentCommandPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeNewDistrictCommandPage(zngl::IMemoryAllocator* allocator);
 // ---- end of stipend and punishment dialogs ----
-// The movie player's pages "movie-frame" and "plan-stills" (tools/gallery/startup/MoviePages.cpp).
+// The movie player's pages "movie-frame", "plan-stills" and "gate-movie" (tools/gallery/startup/MoviePages.cpp).
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeGateMoviePage(zngl::IMemoryAllocator* allocator);
 // ---- the force panels' pages "force-panel" and "foreign-panel" (tools/gallery/panels/ForcePanelPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeForcePanelPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeForeignPanelPage(zngl::IMemoryAllocator* allocator);

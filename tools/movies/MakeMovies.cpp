@@ -1,6 +1,6 @@
 // vexor-mkmovies: writes the sample movies below a program folder (--out DIR), or one
 // movie of a given size and length (--one FILE --size WxH --ms N [--no-audio]
-// [--title T] [--segments MS:LABEL,MS:LABEL,...]).
+// [--title T] [--segments MS:LABEL,MS:LABEL,...] [--scene caption|gate|gate-dusk]).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +27,15 @@ int main(int argc, char** argv) {
         } else if (a == "--ms" && hasValue) design.lengthMs = std::atoi(argv[++i]);
         else if (a == "--no-audio") design.audio = false;
         else if (a == "--title" && hasValue) design.title = argv[++i];
+        else if (a == "--scene" && hasValue) {
+            const std::string scene = argv[++i];
+            if (scene == "gate") design.scene = movietools::MovieScene::Gate;
+            else if (scene == "gate-dusk") design.scene = movietools::MovieScene::GateDusk;
+            else if (scene != "caption") {
+                std::fprintf(stderr, "vexor-mkmovies: bad scene %s\n", scene.c_str());
+                return 2;
+            }
+        }
         else if (a == "--segments" && hasValue) {
             std::string list = argv[++i];
             size_t at = 0;
@@ -44,7 +53,7 @@ int main(int argc, char** argv) {
             }
         }
         else {
-            std::fprintf(stderr, "usage: vexor-mkmovies --out DIR | --one FILE [--size WxH] [--ms N] [--no-audio] [--title T] [--segments MS:LABEL,...]\n");
+            std::fprintf(stderr, "usage: vexor-mkmovies --out DIR | --one FILE [--size WxH] [--ms N] [--no-audio] [--title T] [--segments MS:LABEL,...] [--scene caption|gate|gate-dusk]\n");
             return 2;
         }
     }

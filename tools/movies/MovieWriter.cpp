@@ -1,5 +1,6 @@
 #include "tools/movies/MovieWriter.h"
 
+#include "tools/movies/GateScene.h"
 #include "tools/movies/SegmentColours.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -88,6 +90,49 @@ std::string TimeText(int32_t ms) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d.%d", ms / 60000, (ms / 1000) % 60, (ms / 100) % 10);
     return buf;
+}
+
+// A drawn scene's picture at a moment, into the frame's planes (each chroma sample the mean
+// of its four pixels).
+void DrawScene(AVFrame* f, const MovieDesign& design, int32_t ms, std::vector<uint32_t>& argb) {
+    argb.assign(static_cast<size_t>(f->width) * static_cast<size_t>(f->height), 0);
+    gatescene::Canvas canvas{argb.data(), f->width, f->height};
+    const int32_t at = static_cast<int32_t>(static_cast<int64_t>(ms) * gatescene::kLengthMs / design.lengthMs);
+    gatescene::DrawGateScene(canvas, at, design.scene == MovieScene::GateDusk);
+    const auto rgb = [&](int x, int y) {
+        x = std::min(x, f->width - 1), y = std::min(y, f->height - 1);
+        return argb[static_cast<size_t>(y) * static_cast<size_t>(f->width) + static_cast<size_t>(x)];
+    };
+    for (int y = 0; y < f->height; ++y)
+        for (int x = 0; x < f->width; ++x) {
+            const uint32_t p = rgb(x, y);
+            f->data[0][y * f->linesize[0] + x] = ToYuv(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF).y;
+        }
+    for (int y = 0; y < f->height / 2; ++y)
+        for (int x = 0; x < f->width / 2; ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t p = rgb(2 * x + k % 2, 2 * y + k / 2);
+                r += static_cast<int>(p >> 16 & 0xFF), g += static_cast<int>(p >> 8 & 0xFF), b += static_cast<int>(p & 0xFF);
+            }
+            const Yuv c = ToYuv(static_cast<uint8_t>(r / 4), static_cast<uint8_t>(g / 4), static_cast<uint8_t>(b / 4));
+            f->data[1][y * f->linesize[1] + x] = c.u;
+            f->data[2][y * f->linesize[2] + x] = c.v;
+        }
+}
+
+// A drawn scene's sound at a moment (seconds): a dull blow at each of the ram's strikes,
+// the last one longer, as the gate gives way.
+double SceneSample(const MovieDesign& design, double seconds) {
+    const double at = seconds * gatescene::kLengthMs / design.lengthMs;
+    double out = 0;
+    for (int32_t strike : gatescene::kStrikeMs) {
+        const double t = at - strike / 1000.0;
+        if (t < 0) continue;
+        const double decay = strike == gatescene::kBreakMs ? 0.45 : 0.18;
+        out += 0.45 * std::exp(-t / decay) * std::sin(2 * M_PI * (strike == gatescene::kBreakMs ? 48.0 : 62.0) * t);
+    }
+    return std::clamp(out, -0.9, 0.9);
 }
 
 struct Writer {
@@ -203,6 +248,7 @@ bool WriteMovie(const std::string& path, const MovieDesign& design, std::string*
     const int64_t samplesTotal = static_cast<int64_t>(design.lengthMs) * (w.audio ? w.audio->sample_rate : 0) / 1000;
     double phase = 0;
     const int scale = std::max(1, design.height / 90);
+    std::vector<uint32_t> scene;
     for (int64_t i = 0; i < frames; ++i) {
         const int32_t ms = static_cast<int32_t>(i * 1000 / design.framesPerSecond);
         // The sound up to this picture's time.
@@ -210,6 +256,10 @@ bool WriteMovie(const std::string& path, const MovieDesign& design, std::string*
             if (av_frame_make_writable(w.aframe) < 0) return fail("out of memory");
             auto* out = reinterpret_cast<float*>(w.aframe->data[0]);
             for (int s = 0; s < w.aframe->nb_samples; ++s) {
+                if (design.scene != MovieScene::Caption) {
+                    out[s] = static_cast<float>(SceneSample(design, static_cast<double>(samplesDone + s) / w.audio->sample_rate));
+                    continue;
+                }
                 const int32_t at = static_cast<int32_t>((samplesDone + s) * 1000 / w.audio->sample_rate);
                 const double hz = 220.0 + 55.0 * (SegmentAt(design, at) % 8);
                 phase += 2 * M_PI * hz / w.audio->sample_rate;
@@ -220,6 +270,13 @@ bool WriteMovie(const std::string& path, const MovieDesign& design, std::string*
             if (avcodec_send_frame(w.audio, w.aframe) < 0 || !w.Drain(w.audio, w.ast)) return fail("audio: " + w.error);
         }
         if (av_frame_make_writable(w.vframe) < 0) return fail("out of memory");
+        if (design.scene != MovieScene::Caption) {
+            DrawScene(w.vframe, design, ms, scene);
+            w.vframe->pts = i;
+            w.vframe->quality = w.video->global_quality;
+            if (avcodec_send_frame(w.video, w.vframe) < 0 || !w.Drain(w.video, w.vst)) return fail("video: " + w.error);
+            continue;
+        }
         const int32_t k = SegmentAt(design, ms);
         uint8_t r, g, b;
         SegmentColour(k, r, g, b);

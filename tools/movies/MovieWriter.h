@@ -1,7 +1,8 @@
 // Writes the sample movies: Windows Media video 8 (WMV2) with Windows Media audio 2 in an
-// ASF file. Each picture shows the file's name, its time and the label of the segment it
-// lies in, over a colour and a tone of that segment, so a test or a viewer can tell where a
-// playback is.
+// ASF file. A captioned movie's pictures show the file's name, its time and the label of the
+// segment they lie in, over a colour and a tone of that segment, so a test or a viewer can
+// tell where a playback is. A drawn movie shows a scene of its own instead (the broken gate,
+// with the ram's blows on its sound track).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,12 @@ struct MovieSegment {
     std::string label;  // "INTRO", "PLAN 12", "SCENE 4"
 };
 
+enum class MovieScene {
+    Caption,   // name, time and segment label over the segment's colour
+    Gate,      // the broken gate under a night sky
+    GateDusk,  // the broken gate at dusk
+};
+
 struct MovieDesign {
     std::string title;  // drawn on every picture (the file's name)
     int32_t width = 320;
@@ -23,6 +30,7 @@ struct MovieDesign {
     int32_t framesPerSecond = 10;
     bool audio = true;
     std::vector<MovieSegment> segments;  // ascending; the first starts at 0 (none: one segment)
+    MovieScene scene = MovieScene::Caption;
 };
 
 // Writes the file; false with the reason in *error.

@@ -61,7 +61,11 @@ std::vector<SampleMovie> SampleMovieTable() {
                 case movie::kMoviePlansBattle: s.segments = PlanSegments(entry, 10, 29, s.lengthMs); break;
                 case movie::kMovieFlagEntry: s.segments = PlanSegments(movie::kMoviePlansBattle, 30, 32, s.lengthMs); break;
                 case movie::kMovieGateFirst:
-                case movie::kMovieGateSecond: s.lengthMs = 5000; break;
+                case movie::kMovieGateSecond:
+                    // The gate broken through, drawn: at night for the first, at dusk for the second.
+                    s.lengthMs = 5000;
+                    s.scene = entry == movie::kMovieGateFirst ? MovieScene::Gate : MovieScene::GateDusk;
+                    break;
                 default:  // the duels: 24 scenes
                     for (int32_t i = 0; i < movie::kDuelScenes; ++i)
                         s.segments.push_back({movie::kDuelSceneStart[static_cast<size_t>(i)], "SCENE " + std::to_string(i)});

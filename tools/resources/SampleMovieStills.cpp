@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "tools/movies/GateScene.h"
 #include "tools/resources/SampleEventPictures.h"
 #include "tools/resources/SamplePictures.h"
 
@@ -55,22 +56,12 @@ Image StillOverlay(bool type2) {
     return img;
 }
 
-// A broken gate: two leaves thrown open on a courtyard, in daylight or at dusk.
+// A broken gate: the gate movies' scene at its last moment, the leaves thrown open and the
+// banners in the gateway; at night for the first, at dusk for the second.
 Image GateStill(bool first) {
-    constexpr uint32_t w = kMovieStillWidth, h = kMovieStillHeight;
-    const uint32_t sky = first ? Argb(255, 150, 180, 210) : Argb(255, 120, 70, 60);
-    const uint32_t wood = Argb(255, 96, 60, 32), ground = Argb(255, 110, 96, 70);
-    Image img(w, h, 0);
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) img.At(x, y) = y > 200 ? ground : Mix(sky, kStillInk, y, h * 2);
-    StillBox(img, 120, 40, 272, 24, wood);                     // the lintel
-    StillBox(img, 120, 64, 20, 160, wood), StillBox(img, 372, 64, 20, 160, wood);  // the posts
-    for (uint32_t y = 70; y < 220; ++y) {                 // the leaves, slanting open
-        const uint32_t lean = (y - 70) / 5;
-        StillBox(img, 140 - lean / 2, y, 60, 1, Mix(wood, kStillInk, 1, 3));
-        StillBox(img, 312 + lean / 2, y, 60, 1, Mix(wood, kStillInk, 1, 3));
-    }
-    DrawSampleNumber(img, first ? 479 : 480, 256, 258, 16, 28, kStillPaper);
+    Image img(kMovieStillWidth, kMovieStillHeight, 0);
+    gatescene::Canvas canvas{img.pixels.data(), static_cast<int>(img.width), static_cast<int>(img.height)};
+    gatescene::DrawGateScene(canvas, gatescene::kStillMs, !first);
     return img;
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 
 #include "startup/movie/DecodedMovieControl.h"
@@ -45,6 +46,18 @@ protected:
         std::vector<std::string> args = {VX_MKMOVIES, "--one", path, "--size", size, "--ms", "3000", "--title", "TEST",
                                          "--segments", "0:ONE,1000:TWO,2000:THREE"};
         if (!shape.audio) args.push_back("--no-audio");
+        Run(args, path);
+        return path;
+    }
+    // The broken gate as the sample data's high-quality gate movie has it: five seconds at
+    // 640 x 360, drawn.
+    std::string WriteGate(const std::string& name) {
+        const std::string path = root_ + "/" + name;
+        Run({VX_MKMOVIES, "--one", path, "--size", "640x360", "--ms", "5000", "--title", "MVJ_00_HIGH", "--scene", "gate"},
+            path);
+        return path;
+    }
+    void Run(std::vector<std::string> args, const std::string& path) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -53,7 +66,6 @@ protected:
         int status = 0;
         EXPECT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << path;
-        return path;
     }
     static Shape Segmented(int32_t w, int32_t h, bool audio = true) { return {w, h, audio}; }
 };
@@ -96,6 +108,51 @@ TEST_F(MovieDecodeTest, PicturesFollowTheClockAndTheSegments) {
     // To the end: the control stops.
     for (int i = 0; i < 100 && control.Mode() == movie::MovieMode::Playing; ++i) control.Advance(16);
     EXPECT_EQ(control.Mode(), movie::MovieMode::Stopped);
+}
+
+// The gate movie is a drawn scene: the closed gate in dark wood, the leaves thrown open on
+// the lit courtyard at its end, and no writing in its pictures (the corner a caption's name
+// and clock would take stays night sky all through).
+TEST_F(MovieDecodeTest, TheGateMovieShowsTheGateBrokenThroughWithoutWriting) {
+    const std::string path = WriteGate("gate.wmv");
+    movie::CDecodedMovieControl control;
+    std::string error;
+    ASSERT_TRUE(control.Open(path, &error)) << error;
+    EXPECT_NEAR(control.Length(), 5000, 150);
+    control.Move({0, 0, 640, 360});
+    ASSERT_EQ(control.Play(), 0);
+    control.Show(true);
+    ASSERT_EQ(control.Picture().width, 640);
+    ASSERT_EQ(control.Picture().height, 360);
+    const auto channels = [&](int x, int y) {
+        const uint32_t p = *control.Picture().PixelAt(x, y);
+        return std::array<int, 3>{static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                                  static_cast<int>(p & 0xFF)};
+    };
+    const auto brightestInCorner = [&] {
+        int most = 0;
+        for (int y = 4; y < 120; y += 2)
+            for (int x = 4; x < 150; x += 2)
+                for (int c : channels(x, y)) most = std::max(most, c);
+        return most;
+    };
+    struct Moment {
+        int32_t ms;
+        bool open;
+    };
+    for (const Moment m : {Moment{300, false}, Moment{1200, false}, Moment{4700, true}}) {
+        SCOPED_TRACE(m.ms);
+        ASSERT_EQ(control.PlayFrom(m.ms), 0);
+        const std::array<int, 3> centre = channels(320, 210);
+        if (m.open) {
+            EXPECT_GT(centre[0], 180) << "the courtyard's light through the open gate";
+            EXPECT_GT(centre[1], 150);
+        } else {
+            EXPECT_LT(centre[0], 130) << "the shut leaves' dark wood";
+            EXPECT_GT(centre[0], centre[2]) << "wood, not sky";
+        }
+        EXPECT_LT(brightestInCorner(), 120) << "no name or clock in the corner";
+    }
 }
 
 TEST_F(MovieDecodeTest, FourByThreeIsCroppedByItsBottom) {

@@ -37,6 +37,8 @@
 #include "rules/military/SortieChecks.h"
 #include "rules/diplomacy/Negotiation.h"
 #include "rules/officers/Kinship.h"
+#include "rules/officers/Leaders.h"
+#include "rules/officers/OfficerStatus.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/sorting/SortKeys.h"
 #include "sound/SoundService.h"
@@ -595,6 +597,27 @@ TEST_F(WarPhasesTest, ACityWithoutADefendingArmyIsTakenWithoutABattle) {
     EXPECT_NE(std::find(names.begin(), names.end(), "ShowCityTints"), names.end());
 }
 
+// A city taken without a battle: its officers flee to the escape city, which
+// decides its governor again with them, so the beaten force's ruler who
+// stood in the taken city governs where he fled.
+TEST_F(WarPhasesTest, TheRulerWhoFleesATakenCityGovernsTheEscapeCity) {
+    SetSpectatorMode(true);
+    const int32_t ruler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->Get(ForceField::ruler);
+    ASSERT_TRUE(Person(ruler).IsRuler());
+    if (Person(ruler).GetCityId() != war.targetCity) SetOfficerStatus(*db, ruler, 3, war.targetCity, 1);
+    ASSERT_TRUE(City(war.targetCity).IsServingHere(ruler));
+    const int32_t escape = PickEscapeCity(*db, war.targetCity);
+    ASSERT_GE(escape, 0);
+    ASSERT_NE(City(escape).Get(CityField::governor), ruler);
+    WarSides sides;
+    sides.fill(-1);
+    sides[0] = war.armySlots[0];
+    EXPECT_EQ(DecideBattleMode(*db, sides, nullptr, war.targetCity, 1), 0);
+    EXPECT_EQ(Person(ruler).GetCityId(), escape);
+    EXPECT_EQ(City(escape).Get(CityField::governor), ruler);
+}
+
 // The officers of the battle's own armies stand in the taken city only
 // through their armies: they leave with them, while an officer standing in
 // the city flees to the escape city.
@@ -777,6 +800,47 @@ TEST_F(WarPhasesTest, TheWinnerRecruitsTheWillingOfficersItTookInTheCity) {
     EXPECT_TRUE(City(war.targetCity).IsServingHere(willing));
     EXPECT_TRUE(Person(unwilling).IsPrisoner());
     EXPECT_EQ(Person(unwilling).GetCityId(), war.targetCity);
+}
+
+// The winners enter the taken city and one of them governs it: the
+// attacker's ruler when he marched with the army, else the best leader
+// among the officers now standing in the city. The city's own officers fled
+// to the escape city, so nobody else is on its roster.
+TEST_F(WarPhasesTest, TheTakenCitysGovernorIsChosenFromTheWinnersWhoEnteredIt) {
+    for (const bool rulerMarches : {false, true}) {
+        SCOPED_TRACE(rulerMarches ? "the ruler marches" : "officers only");
+        Rebuild();
+        const int32_t attacker = war.armySlots[0];
+        const int32_t ruler =
+            db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
+        ASSERT_TRUE(Person(ruler).IsRuler());
+        if (rulerMarches) {
+            // He leads a unit in the army's free slot, off his city's roster.
+            const int slot = static_cast<int>(war.mainUnits.size());
+            CButai& unit = Unit(ruler);
+            unit.SetRaw(ButaiField::leaderId, static_cast<uint32_t>(ruler));
+            unit.Set(ButaiField::troops, 500);
+            Army(attacker).Set(GunzeiField::unitIds, ruler, slot);
+            if (Person(ruler).GetCityId() >= 0) RemoveOfficerFromCity(*db, ruler, Person(ruler).GetCityId(), 1);
+            Person(ruler).SetLocationArmy(attacker);
+        }
+        ASSERT_GE(PickEscapeCity(*db, war.targetCity), 0) << "the city's officers have somewhere to flee";
+        Side0WonTaking({});
+        const int32_t attackerDistrict = Army(attacker).Get(GunzeiField::districtId);
+        ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+
+        const CCity& city = City(war.targetCity);
+        ASSERT_EQ(DistrictOfCity(war.targetCity), attackerDistrict) << "the city changed hands";
+        std::vector<int32_t> roster;
+        for (int32_t i = 0; i < city.GetOfficerCount(CityOfficerList::Serving); ++i)
+            if (const CPerson* p = city.GetOfficer(CityOfficerList::Serving, i)) roster.push_back(p->GetId());
+        ASSERT_FALSE(roster.empty()) << "the winners stand in the city";
+        for (int32_t o : roster) EXPECT_EQ(Person(o).GetForceId(), war.attackerForce) << "officer " << o;
+        const int32_t governor = city.Get(CityField::governor);
+        ASSERT_FALSE(city.IsNone(CityField::governor)) << "the taken city has a governor";
+        EXPECT_TRUE(city.IsServingHere(governor));
+        EXPECT_EQ(governor, rulerMarches ? ruler : PickBestLeader(*db, roster, 0));
+    }
 }
 
 // An officer of the taken city's unit marches with the beaten army that

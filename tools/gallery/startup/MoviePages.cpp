@@ -2,7 +2,9 @@
 //   "movie-frame"  the opening's high-quality sample movie, 2.5 s in, full screen in its
 //                  16:9 rectangle through the program's decoding control;
 //   "plan-stills"  the secret-plan window opened over the dimmed display, in its still
-//                  form (movies off): a plan's picture with its overlay half faded in.
+//                  form (movies off): a plan's picture with its overlay half faded in;
+//   "gate-movie"   the window of a broken gate ("城門突破") with the gate movie playing in
+//                  its movie area, 3.2 s in: the leaves thrown open, splinters flying.
 // The regions named for the check: the movie's picture and its title lines; the window's
 // frame bands, its caption and the still picture.
 #include <algorithm>
@@ -86,7 +88,49 @@ private:
     std::unique_ptr<movie::CHisakuStills> stills_;
 };
 
+class GateMoviePage final : public IGalleryPage {
+public:
+    bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
+        width_ = width;
+        height_ = height;
+        display.SetBackgroundColour(0xFF405060u);
+        if (CVexorSpriteScreen* s = display.CurrentScreen())
+            s->Effect(0).Start(0, movie::kMovieWindowPriority - 1, movie::kPlanDimLevel, 0);
+        window_ = std::make_unique<movie::CMovieHisakuGateWindow>(-1, "", true, false, true);
+        if (!window_->ShowOpened()) return false;
+        area_ = window_->MovieAreaOnDisplay();
+        control_ = std::make_unique<movie::CDecodedMovieControl>();
+        std::string error;
+        if (!control_->Open(movie::ChooseMovieFile(false, window_->MovieIndex(), false), &error)) {
+            std::fprintf(stderr, "vexor-gallery: gate-movie: %s\n", error.c_str());
+            return false;
+        }
+        control_->Move(area_);
+        if (control_->PlayFrom(3200) != 0) return false;
+        control_->Show(true);
+        control_->Pause();
+        return control_->Picture().pixels != nullptr;
+    }
+    std::vector<GalleryRegion> Regions() const override {
+        std::vector<GalleryRegion> out;
+        const VxRect win = window_->Rect();
+        if (win.y + 8 >= 0) out.push_back({"caption", Clip(window_->CaptionSprite().Rect(), width_, height_)});
+        out.push_back({"gate movie", Clip(area_, width_, height_)});
+        // The broken gate and the light behind it, in the middle of the picture.
+        out.push_back({"gateway", Clip({area_.x + area_.w * 3 / 8, area_.y + area_.h * 3 / 8, area_.w / 4, area_.h / 2},
+                                       width_, height_)});
+        return out;
+    }
+
+private:
+    int32_t width_ = 0, height_ = 0;
+    VxRect area_{};
+    std::unique_ptr<movie::CMovieHisakuGateWindow> window_;
+    std::unique_ptr<movie::CDecodedMovieControl> control_;
+};
+
 }  // namespace
 
 std::unique_ptr<IGalleryPage> MakeMovieFramePage(zngl::IMemoryAllocator*) { return std::make_unique<MovieFramePage>(); }
 std::unique_ptr<IGalleryPage> MakePlanStillsPage(zngl::IMemoryAllocator*) { return std::make_unique<PlanStillsPage>(); }
+std::unique_ptr<IGalleryPage> MakeGateMoviePage(zngl::IMemoryAllocator*) { return std::make_unique<GateMoviePage>(); }
