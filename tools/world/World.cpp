@@ -293,6 +293,11 @@ void CWorldBuilder::MakeBalance() {
     balance_[573] = 10;
     balance_[574] = 5;
     balance_[575] = 30;
+    // A barracks' officer adds troops as a market's or a farm's adds gold or food: his
+    // ability times 18/800 of the facility's shape. Read as 50 and 50, the ratio was one
+    // and a staffed barracks of the top level raised nearly half a million troops a month.
+    balance_[628] = 18;
+    balance_[629] = 800;
     // The battle combos: the thresholds of one to five combos, the sub-kinds' weights.
     for (const auto& [index, value] : ComboBalanceValues()) balance_[static_cast<std::size_t>(index)] = value;
     // Diplomacy: worths in gold, so a negotiation's prices match the goods
