@@ -9,6 +9,7 @@
 #include "data/RuleHooks.h"
 #include "frame/text/SjisTexts.h"
 #include "rules/cities/CityQueries.h"
+#include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
@@ -288,6 +289,59 @@ void ReleaseSuspendedUnitsOf(CGameData& db, std::span<const int32_t> officers, i
         }
         unit->Release();
     }
+}
+
+void TakeOfficerOutOfArmy(CGameData& db, int32_t officer, int32_t quiet) {
+    CPerson* p = FindPerson(db, officer);
+    if (!p) return;
+    int32_t index = -1;
+    if (ClassifyPlaceCode(p->Get(PersonField::location), &index) != PlaceKind::Army) return;
+    CGunzei* army = index >= 0 ? db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(index)) : nullptr;
+    if (!army || army->IsFree()) return;
+    // His soldiers march on without him: they come back with the army.
+    for (int s = 0; s < kArmyUnitSlots; ++s) {
+        if (army->GetUnitId(s) != officer) continue;
+        if (CButai* unit = db.GetButaiElement().GetButai(static_cast<uint32_t>(officer))) {
+            const auto add = [&](const FieldSpec& f, int32_t n) {
+                const int64_t v = int64_t{army->Get(f)} + std::max(n, 0);
+                army->Set(f, static_cast<int32_t>(std::clamp<int64_t>(v, 0, kArmyReserveMax)));
+            };
+            add(GunzeiField::amount12, unit->Get(ButaiField::troops));
+            add(GunzeiField::reserveTroops, unit->Get(ButaiField::wounded));
+            unit->ResetForArmy();
+        }
+        army->RemoveUnitAt(s, quiet, 0);
+    }
+    if (army->Get(GunzeiField::adjutantId) == officer) army->RemoveAdjutant(0);
+    // He stands in the army's city (whose roster keeps him while he marches).
+    PlaceMember(db, officer, CityPlace(CityOrNull(db, army->Get(GunzeiField::cityId))), 1);
+    // A unit that lent him waits for him no longer.
+    const int32_t lent[1] = {officer};
+    ReleaseSuspendedUnitsOf(db, lent, -1);
+    // An army without units or a leader ends in its own city (one without
+    // a city of its own is cleared where it is).
+    const auto end = [&] {
+        ReturnArmyToCity(db, index, -1, quiet);
+        if (army->IsFree()) return;
+        army->RemoveAdjutant(1);
+        army->Reset();
+    };
+    if (army->CountUnits() == 0) {
+        end();
+        return;
+    }
+    if (army->Get(GunzeiField::leaderId) != officer) return;
+    std::array<int32_t, kArmyUnitSlots> leaders{};
+    std::size_t n = 0;
+    for (int s = 0; s < kArmyUnitSlots; ++s) {
+        const int32_t u = army->GetUnitId(s);
+        const CButai* unit = u >= 0 ? db.GetButaiElement().GetButai(static_cast<uint32_t>(u)) : nullptr;
+        const int32_t leader = unit ? unit->Get(ButaiField::leaderId) : -1;
+        if (leader >= 0 && FindPerson(db, leader)) leaders[n++] = leader;
+    }
+    const int32_t next = PickBestLeader(db, std::span<const int32_t>(leaders.data(), n), 1);
+    if (next >= 0) army->Set(GunzeiField::leaderId, next);
+    else end();
 }
 
 void RestoreSuspendedUnits(CGameData& db, int32_t cityId) {

@@ -43,5 +43,14 @@ void RestoreSuspendedUnits(CGameData& db, int32_t city);
 // (-1: none) are left to RestoreSuspendedUnits.
 void ReleaseSuspendedUnitsOf(CGameData& db, std::span<const int32_t> officers, int32_t keepCity);
 
+// An officer marching with an army leaves it for good (he dies or is taken out
+// of the game): his troop unit's soldiers and wounded stay with the army as its
+// carried troops, his unit is emptied, he stops being its adjutant, a unit
+// that lent him ends, and he stands in the army's city again. An army left
+// without units returns to its own city (quiet goes to the status changes of
+// its officers); an army that lost its leader is led by the best of the
+// leaders of its remaining units. Nothing happens for an officer in no army.
+void TakeOfficerOutOfArmy(CGameData& db, int32_t officer, int32_t quiet);
+
 // Installs DisbandActionUnit as the disbanding rule hook.
 void InstallActionUnitEndHooks(RuleHooks& hooks);

@@ -12,6 +12,7 @@
 #include "data/RuleHooks.h"
 #include "rules/cities/CityRosters.h"
 #include "rules/forces/DistrictLife.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/Kinship.h"
 #include "rules/officers/Leaders.h"
 #include "rules/diplomacy/Negotiation.h"
@@ -260,7 +261,8 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     }
     // A succession reaches far beyond this officer: a running batch indexes anew.
     if (index && (wasRuler || wasViceroy)) index->Rebuild();
-    // 5. His unit ends.
+    // 5. His unit ends; an army he marches with goes on without him.
+    TakeOfficerOutOfArmy(db, officer, quiet || failed ? 1 : 0);
     bool disbanded = false;
     if (CActionUnit* unit = p->GetActionUnit(); unit && unit->InUse()) {
         RuleDisbandActionUnit(db, unit->GetIndex(), quiet || failed ? 1 : 0);

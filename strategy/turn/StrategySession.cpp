@@ -10,6 +10,7 @@
 #include "rules/core/Relink.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedRandom.h"
+#include "rules/forces/Distances.h"
 #include "rules/officers/OfficerLists.h"
 #include "ui/ForceMapService.h"
 #include "strategy/month/ForeignTribes.h"
@@ -99,10 +100,13 @@ StrategySessionResult RunStrategySession(CGameData& db, SessionStart start, cons
         loadedGame = 0;
         EndStrategyPhase();
         // A save between months keeps the records only, and a load works the
-        // cut-off flags out anew from the rulers' places; within the month they
-        // follow only the rules that update them, so a ruler who moved in his
-        // turn may have left them behind. The month boundary brings them to
-        // what a load gives, so that a game saved here plays on as this one.
+        // routes between the cities and the cut-off flags out anew from the
+        // owners, the treaties and the rulers' places; within the month they
+        // follow only the rules that update them, so a treaty made after a
+        // force's turn, or a ruler who moved in his turn, may have left them
+        // behind. The month boundary brings them to what a load gives, so that
+        // a game saved here plays on as this one.
+        RefreshCityLinks(db);
         RebuildCutOffFlags(db);
 
         bool goOn = true;

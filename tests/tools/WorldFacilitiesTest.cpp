@@ -5,7 +5,9 @@
 #include <memory>
 #include <set>
 
+#include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "data/records/Person.h"
 #include "data/records/House.h"
 #include "data/records/Military.h"
 #include "data/files/ScenarioLoad.h"
@@ -91,6 +93,40 @@ TEST_F(WorldFacilities, TheStandardWorldBuildsEveryKindAndTwoResearchFacilitiesI
     EXPECT_EQ(researchCities, 8);
     EXPECT_EQ(unbuilt, 1);
     EXPECT_EQ(upgrading, 1);
+}
+
+// With the world's balance a staffed facility of the top level yields on one scale
+// whatever it makes: gold, food and troops a month each stay within a few times the
+// facility's base output, so a barracks does not raise a host in a month.
+TEST_F(WorldFacilities, StaffedFacilitiesOfTheTopLevelYieldOnOneScale) {
+    std::array<int32_t, kAdjustParamCount> kept{};
+    for (int i = 0; i < kAdjustParamCount; ++i) kept[static_cast<std::size_t>(i)] = GetAdjustParamValue(i);
+    CWorldBuilder(StandardWorldOptions()).ApplyBalance();
+    // The ablest officer of the world, with every skill the facilities ask for.
+    CPerson* able = nullptr;
+    for (uint32_t id = 0; id < 1300 && !able; ++id) {
+        CPerson* p = db->GetPersonElement().GetPerson(id);
+        if (p && p->GetCityId() >= 0) able = p;
+    }
+    ASSERT_NE(able, nullptr);
+    for (const FieldSpec& a : {PersonField::leadership, PersonField::war, PersonField::intelligence, PersonField::politics})
+        able->Set(a, 100);
+    for (const int32_t skill : {0, 1, 4}) able->SetSkill(skill, 1);
+    std::set<int32_t> seen;
+    for (uint32_t id = 0; id < 40 * 12; ++id) {
+        const CHouse& h = House(static_cast<int32_t>(id));
+        if (h.IsEmpty() || h.IsUnbuilt() || h.GetDistrictId() < 0) continue;
+        const int32_t kind = h.GetHouseKind();
+        if (kind > 2 || h.GetDesign()->Get(HouseDesignField::level) != 5) continue;
+        SCOPED_TRACE(id);
+        const int32_t base = h.GetBaseOutput(kind, nullptr);
+        const int32_t yield = h.GetProduction(kind, able, nullptr);
+        EXPECT_GT(yield, 0);
+        EXPECT_LE(yield, 10 * base) << "kind " << kind << ", base output " << base;
+        seen.insert(kind);
+    }
+    EXPECT_EQ(seen, (std::set<int32_t>{0, 1, 2}));
+    for (int i = 0; i < kAdjustParamCount; ++i) SetAdjustParamValue(i, kept[static_cast<std::size_t>(i)]);
 }
 
 TEST_F(WorldFacilities, TechniquesCarryTheirRequirementWords) {

@@ -8,6 +8,8 @@
 #include "data/files/SaveDataFile.h"
 #include "frame/MessagePump.h"
 #include "rules/core/SeededRandom.h"
+#include "rules/diplomacy/Treaties.h"
+#include "rules/forces/Distances.h"
 #include "rules/core/SharedRandom.h"
 #include "strategy/turn/MonthTurns.h"
 #include "rules/officers/OfficerLists.h"
@@ -106,6 +108,66 @@ TEST_F(StrategySession, TheMonthBoundaryLeavesTheCutOffFlagsAsALoadWorksThemOut)
     std::vector<int32_t> kept;
     for (int32_t c : away.cities) kept.push_back(City(c).IsCutOff());
     EXPECT_EQ(kept, rebuilt);
+}
+
+// Force 0, the last of the walk, makes an alliance with force 2 in its turn,
+// after force 2's turn worked out the routes from its cities.
+int32_t AllyInTheLastTurn(CGameData& db, int32_t force, MonthScreen& screen) {
+    if (force == 0) MakeAlliance(db, 0, 12, 2, 0, 1);
+    return RecordAiTurn(db, force, screen);
+}
+
+TEST_F(StrategySession, TheMonthBoundaryLeavesTheRoutesAsALoadWorksThemOut) {
+    // The routes from force 2's cities, worked out now.
+    const auto rows = [&] {
+        std::vector<std::array<int32_t, 40>> out;
+        for (int c = 0; c < 40; ++c) {
+            if (City(c).GetForceId() != 2) continue;
+            std::array<int32_t, 40> row{};
+            ComputeCityDistances(*db, c, row, 0, 0);
+            out.push_back(row);
+        }
+        return out;
+    };
+    const auto allied = [&](int32_t months) {
+        Force(0).SetAllianceMonths(months, 2);
+        Force(2).SetAllianceMonths(months, 0);
+    };
+    // Force 2 gets an ownerless city that only force 0's lands lead to, so
+    // that the alliance opens a route between its cities.
+    int32_t district = -1;
+    for (int c = 0; c < 40 && district < 0; ++c)
+        if (City(c).GetForceId() == 2) district = City(c).Get(CityField::district);
+    ASSERT_GE(district, 0);
+    bool opens = false;
+    for (int c = 0; c < 40 && !opens; ++c) {
+        if (!City(c).IsValid() || City(c).GetForceId() >= 0) continue;
+        City(c).Set(CityField::district, district);
+        db->ResetGameData();
+        const auto alone = rows();
+        allied(12);
+        opens = rows() != alone;
+        allied(0);
+        if (!opens) {
+            City(c).Set(CityField::district, -1);
+            db->ResetGameData();
+        }
+    }
+    ASSERT_TRUE(opens) << "no ownerless city that only force 0's lands reach";
+
+    MonthTurnSteps steps = GetMonthTurnSteps();
+    steps.aiTurn = &AllyInTheLastTurn;
+    SetMonthTurnSteps(steps);
+    observer.stopAfter = 1;
+    EXPECT_EQ(Run(SessionStart::NewGame).months, 1);
+    ASSERT_GT(Force(0).Get(ForceField::allianceMonths, 2), 0);
+    const auto fresh = rows();
+    std::size_t i = 0;
+    for (int c = 0; c < 40; ++c) {
+        if (City(c).GetForceId() != 2) continue;
+        const auto kept = City(c).RouteDistanceRow();
+        EXPECT_TRUE(std::equal(kept.begin(), kept.end(), fresh[i++].begin())) << "city " << c;
+    }
 }
 
 TEST_F(StrategySession, ASaveBetweenMonthsStartsWithItsMonthEndAndFullTurns) {
