@@ -192,12 +192,7 @@ void CVexorDialog::PlaceButtonRects() {
 bool CVexorDialog::Create() {
     if (created_) return true;
     zngl::IMemoryAllocator* a = DialogAllocator();
-    if (!(style_ & kDialogNoDimming)) {
-        if (CVexorScreenEffect* e = DialogDimEffect()) {
-            e->Start(kDialogDimMs, record_.priority - 1, kDialogDimLevel, 0);
-            dimmed_ = true;
-        }
-    }
+    StartDimming();
     LoadImageSet(kFrameSet);
     imageSetHeld_ = true;
     // Every dialog draws its plates and standard buttons from this set: it stays decoded
@@ -222,10 +217,7 @@ bool CVexorDialog::Create() {
     buttonSetHeld_ = true;
     MakeHintLine();
     SetVisible(true);
-    if (CVexorDisplayManager* d = GetDisplayManager()) {
-        previousActive_ = d->ActiveWindow();
-        d->SetActiveWindow(this);
-    }
+    TakeActiveWindow();
     SetFlags(kViewChecked, true);
     created_ = true;
     closed_ = false;
@@ -250,14 +242,25 @@ void CVexorDialog::MakeHintLine() {
     hintText_.AddToCurrentScreen();
 }
 
-void CVexorDialog::ComeBack() {
-    closed_ = false;
+void CVexorDialog::StartDimming() {
     if (!(style_ & kDialogNoDimming)) {
         if (CVexorScreenEffect* e = DialogDimEffect()) {
             e->Start(kDialogDimMs, record_.priority - 1, kDialogDimLevel, 0);
             dimmed_ = true;
         }
     }
+}
+
+void CVexorDialog::TakeActiveWindow() {
+    if (CVexorDisplayManager* d = GetDisplayManager()) {
+        previousActive_ = d->ActiveWindow();
+        d->SetActiveWindow(this);
+    }
+}
+
+void CVexorDialog::ComeBack() {
+    closed_ = false;
+    StartDimming();
     LoadImageSet(kFrameSet);
     imageSetHeld_ = true;
     BuildFrame();
@@ -266,10 +269,7 @@ void CVexorDialog::ComeBack() {
         sprite_->SetSourceRect({0, 0, area_.w, area_.h});
     }
     MakeHintLine();
-    if (CVexorDisplayManager* d = GetDisplayManager()) {
-        previousActive_ = d->ActiveWindow();
-        d->SetActiveWindow(this);
-    }
+    TakeActiveWindow();
 }
 
 bool CVexorDialog::BuildFrame() {

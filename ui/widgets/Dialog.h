@@ -177,6 +177,10 @@ protected:
     void MakeHintLine();
     // Takes again what a close gave back, for a dialog opened once more.
     void ComeBack();
+    // Dims what lies under the dialog (unless its style keeps it bright).
+    void StartDimming();
+    // Becomes the display's active window, remembering the one before.
+    void TakeActiveWindow();
 
     uint32_t style_ = 0;
     int32_t decideKind_ = 0;

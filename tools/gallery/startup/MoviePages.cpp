@@ -8,7 +8,9 @@
 // The regions named for the check: the movie's picture and its title lines; the window's
 // frame bands, its caption and the still picture.
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "frame/system/Log.h"
 #include "graphics/display/DisplayManager.h"
@@ -28,22 +30,31 @@ VxRect Clip(const VxRect& r, int32_t w, int32_t h) {
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
+// Opens movie `index` (the high-quality sample file) in `area`, shown and paused `atMs` in;
+// null when it cannot be opened or played there (logged with the page's name).
+std::unique_ptr<movie::CDecodedMovieControl> MoviePausedAt(int32_t index, const VxRect& area, int32_t atMs,
+                                                           const char* page) {
+    auto control = std::make_unique<movie::CDecodedMovieControl>();
+    std::string error;
+    if (!control->Open(movie::ChooseMovieFile(false, index, false), &error)) {
+        std::fprintf(stderr, "vexor-gallery: %s: %s\n", page, error.c_str());
+        return nullptr;
+    }
+    control->Move(area);
+    if (control->PlayFrom(atMs) != 0) return nullptr;
+    control->Show(true);
+    control->Pause();
+    if (!control->Picture().pixels) return nullptr;
+    return control;
+}
+
 class MovieFramePage final : public IGalleryPage {
 public:
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         display.SetBackgroundColour(0xFF000000u);
         rect_ = movie::FitSixteenByNine(width, height);
-        control_ = std::make_unique<movie::CDecodedMovieControl>();
-        std::string error;
-        if (!control_->Open(movie::ChooseMovieFile(false, movie::kMovieOpening, false), &error)) {
-            std::fprintf(stderr, "vexor-gallery: movie-frame: %s\n", error.c_str());
-            return false;
-        }
-        control_->Move(rect_);
-        if (control_->PlayFrom(2500) != 0) return false;
-        control_->Show(true);
-        control_->Pause();
-        return control_->Picture().pixels != nullptr;
+        control_ = MoviePausedAt(movie::kMovieOpening, rect_, 2500, "movie-frame");
+        return control_ != nullptr;
     }
     std::vector<GalleryRegion> Regions() const override {
         // The title lines sit in the picture's top left corner (the writer's layout).
@@ -99,17 +110,8 @@ public:
         window_ = std::make_unique<movie::CMovieHisakuGateWindow>(-1, "", true, false, true);
         if (!window_->ShowOpened()) return false;
         area_ = window_->MovieAreaOnDisplay();
-        control_ = std::make_unique<movie::CDecodedMovieControl>();
-        std::string error;
-        if (!control_->Open(movie::ChooseMovieFile(false, window_->MovieIndex(), false), &error)) {
-            std::fprintf(stderr, "vexor-gallery: gate-movie: %s\n", error.c_str());
-            return false;
-        }
-        control_->Move(area_);
-        if (control_->PlayFrom(3200) != 0) return false;
-        control_->Show(true);
-        control_->Pause();
-        return control_->Picture().pixels != nullptr;
+        control_ = MoviePausedAt(window_->MovieIndex(), area_, 3200, "gate-movie");
+        return control_ != nullptr;
     }
     std::vector<GalleryRegion> Regions() const override {
         std::vector<GalleryRegion> out;
