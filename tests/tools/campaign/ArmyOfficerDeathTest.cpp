@@ -24,7 +24,7 @@ protected:
     int32_t CityWithThreePlainOfficers(std::vector<int32_t>& out) {
         for (uint32_t c = 0; c < 40; ++c) {
             CCity* city = Db().GetCityElement().GetCity(c);
-            if (!city || !city->IsValid() || city->Get(CityField::district) < 0) continue;
+            if (!city || !city->IsValid() || city->IsNone(CityField::district)) continue;
             out.clear();
             for (int32_t i = 0; i < city->GetOfficerCount(CityOfficerList::Serving) && out.size() < 3; ++i) {
                 CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);

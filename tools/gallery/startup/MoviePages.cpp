@@ -30,6 +30,13 @@ VxRect Clip(const VxRect& r, int32_t w, int32_t h) {
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
+// The backdrop a movie window opens over: a plain colour, dimmed as the program dims it.
+void DimUnderMovieWindow(CVexorDisplayManager& display) {
+    display.SetBackgroundColour(0xFF405060u);
+    if (CVexorSpriteScreen* s = display.CurrentScreen())
+        s->Effect(0).Start(0, movie::kMovieWindowPriority - 1, movie::kPlanDimLevel, 0);
+}
+
 // Opens movie `index` (the high-quality sample file) in `area`, shown and paused `atMs` in;
 // null when it cannot be opened or played there (logged with the page's name).
 std::unique_ptr<movie::CDecodedMovieControl> MoviePausedAt(int32_t index, const VxRect& area, int32_t atMs,
@@ -72,9 +79,7 @@ public:
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         width_ = width;
         height_ = height;
-        display.SetBackgroundColour(0xFF405060u);
-        if (CVexorSpriteScreen* s = display.CurrentScreen())
-            s->Effect(0).Start(0, movie::kMovieWindowPriority - 1, movie::kPlanDimLevel, 0);
+        DimUnderMovieWindow(display);
         window_ = std::make_unique<movie::CMovieHisakuGateWindow>(12, platform::Utf8ToSjis("北条"), false, true, false);
         if (!window_->ShowOpened()) return false;
         stills_ = std::make_unique<movie::CHisakuStills>();
@@ -104,9 +109,7 @@ public:
     bool Build(CVexorDisplayManager& display, int32_t width, int32_t height) override {
         width_ = width;
         height_ = height;
-        display.SetBackgroundColour(0xFF405060u);
-        if (CVexorSpriteScreen* s = display.CurrentScreen())
-            s->Effect(0).Start(0, movie::kMovieWindowPriority - 1, movie::kPlanDimLevel, 0);
+        DimUnderMovieWindow(display);
         window_ = std::make_unique<movie::CMovieHisakuGateWindow>(-1, "", true, false, true);
         if (!window_->ShowOpened()) return false;
         area_ = window_->MovieAreaOnDisplay();
