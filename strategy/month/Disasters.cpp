@@ -61,9 +61,15 @@ int32_t Neighbours(CGameData& db, const CCity& city, std::array<int32_t, 6>& out
     return n;
 }
 
-void SubtractUnitTroops(CActionUnit& unit, int64_t n) {
-    const int64_t v = static_cast<int64_t>(unit.Get(ActionUnitField::troops)) - n;
+// A transport of the home city loses n of its troops: they leave the city's goods on the road
+// as well (a unit of none, -1, carries nothing), so that the road keeps what the units carry.
+void SubtractUnitTroops(CActionUnit& unit, CCity& home, int64_t n) {
+    const int32_t before = unit.Get(ActionUnitField::troops);
+    const int64_t v = static_cast<int64_t>(before) - n;
     unit.Set(ActionUnitField::troops, v < 0 ? -1 : static_cast<int32_t>(std::min<int64_t>(v, 1000000)));
+    const int64_t lost = std::max<int32_t>(before, 0) - std::max<int32_t>(unit.Get(ActionUnitField::troops), 0);
+    if (lost != 0)
+        home.SetPendingTroops(static_cast<int32_t>(std::clamp<int64_t>(home.GetPendingTroops() - lost, INT32_MIN, INT32_MAX)));
 }
 
 void AddCityReserve(CCity& city, int64_t n) {
@@ -180,7 +186,7 @@ void ApplyEpidemicDamage(MonthEndContext& ctx, CCity& city) {
     const int64_t l = Loss(Tech5(db, city) ? P(18) - P(829) : (held ? P(18) : 0));
     const int64_t troops = city.Get(CityField::troops);
     city.Set(CityField::troops, static_cast<int32_t>(std::clamp<int64_t>(troops - troops * l / 100, 0, kMaxTroops)));
-    ForEachTransportIn(db, city.GetId(), [&](CActionUnit& unit, int64_t t) { SubtractUnitTroops(unit, t * l / 100); });
+    ForEachTransportIn(db, city.GetId(), [&](CActionUnit& unit, int64_t t) { SubtractUnitTroops(unit, city, t * l / 100); });
     ExposeCityOfficers(ctx, city, true);
     ReduceFacilityValue(db, city);
 }
@@ -219,7 +225,7 @@ void ApplyFloodDamage(CGameData& db, CCity& city) {
     city.Set(CityField::troops, static_cast<int32_t>(std::clamp<int64_t>(troops - 2 * troops * l / 100, 0, kMaxTroops)));
     ForEachTransportIn(db, city.GetId(), [&](CActionUnit& unit, int64_t t) {
         AddCityReserve(city, t * l / 100);
-        SubtractUnitTroops(unit, 2 * t * l / 100);
+        SubtractUnitTroops(unit, city, 2 * t * l / 100);
     });
     const int64_t p = held ? Loss(P(590) - (tech5 ? P(832) : 0)) : 0;
     const int64_t caps[4] = {CityGateMaximum(db, city), CityPassMaximum(db, city), CityKeepMaximum(db, city),

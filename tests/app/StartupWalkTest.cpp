@@ -205,9 +205,12 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     RunGameMain();
     EXPECT_EQ(titles_, 1) << "the title, then the game";
     EXPECT_TRUE(playerMap_) << "the player's turn waited on his force map";
-    ASSERT_EQ(lists.seen.size(), 1u);
+    // The set-up's one list is the force list; the first month may show the game's own
+    // lists after it (another force's new city technologies, for reading).
+    ASSERT_GE(lists.seen.size(), 1u);
     EXPECT_EQ(lists.seen[0].code, 43) << "the force list";
     EXPECT_EQ(lists.seen[0].topScreenCode, 55);
+    for (std::size_t i = 1; i < lists.seen.size(); ++i) EXPECT_NE(lists.seen[i].code, 43) << "the force list once";
     EXPECT_EQ(configurations_, 1);
     ASSERT_GE(confirmedForce_, 0) << "the confirmation showed the chosen force";
     CGameData& db = GetGameData();

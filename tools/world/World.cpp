@@ -354,6 +354,20 @@ void CWorldBuilder::MakeBalance() {
     balance_[290] = 1;
     balance_[431] = 100;
     balance_[314] = 10;
+    // Stipends: an officer earns about his best ability in gold a month (loyalty steps
+    // of ten gold), a twentieth more for each year of service but at most a tenth more
+    // for each city of his force, never over a thousand: some 70 gold for an able
+    // officer of a young force, about 200 for a veteran of a large one, against a
+    // city's base income of some 500. Read as 50 each, every stipend stopped at 50
+    // while the officers drew the 100 to 1000 they started with, and each force paid
+    // out far more than it took in.
+    balance_[291] = 10;
+    balance_[292] = 5;
+    balance_[293] = 10;
+    balance_[294] = 100;
+    balance_[295] = 10;
+    balance_[296] = 1;
+    balance_[297] = 1000;
     // The talent discovery: a year's wait after the last promotion; then the monthly
     // chance grows by one point a month for each vacancy the force has (up to ten for
     // few promoted talents, up to ten for thinly staffed cities). Read as 50, the first
@@ -549,7 +563,8 @@ void CWorldBuilder::Build(CGameData& data) const {
             const int32_t district = cityDistrict[static_cast<std::size_t>(city)];
             p.Set(PersonField::district, district);
             p.Set(PersonField::loyalty, ruler ? 100 : rnd.Range(60, 100));
-            p.Set(PersonField::stipend, ruler ? 0 : rnd.Range(100, 1000));
+            // Near what his merits earn with the world's stipend balance (tens of gold).
+            p.Set(PersonField::stipend, ruler ? 0 : rnd.Range(50, 120));
             p.Set(PersonField::serviceStartYear, options_.startYear - rnd.Range(0, 10));
             servingInCity[static_cast<std::size_t>(city)].push_back(id);
             if (districtViceroy[static_cast<std::size_t>(district)] < 0 || ruler)

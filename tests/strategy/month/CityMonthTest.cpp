@@ -169,4 +169,40 @@ TEST_F(CityMonth, EpidemicOutbreaksGrowAfterTheFirstFiveYears) {
     }
 }
 
+// An epidemic takes troops from the transports of the cities it strikes: they leave the home
+// city's goods on the road too, so that the road holds what the transports carry (as a load
+// rebuilds it from them).
+TEST_F(CityMonth, AnEpidemicTakesTheTransportsLostTroopsOffTheRoad) {
+    // A held city with an officer, and the plague in its first neighbour: it spreads there.
+    int32_t home = -1, neighbour = -1;
+    for (int32_t k = 0; k < 40 && home < 0; ++k) {
+        const CCity& c = City(k);
+        const int32_t n = c.Get(CityField::neighbours, 0);
+        if (c.IsValid() && c.GetForceId() >= 0 && c.GetOfficerCount(CityOfficerList::Serving) > 0 && n >= 0 && n < 40 &&
+            City(n).IsValid())
+            home = k, neighbour = n;
+    }
+    ASSERT_GE(home, 0);
+    for (int32_t k = 0; k < 40; ++k) City(k).Set(CityField::plague, k == neighbour ? 1 : 0);
+    Param(11, 0), Param(13, 100), Param(18, 30), Param(588, 0), Param(17, 0);
+    // A transport of 1000 troops of the city on the road.
+    CCity& city = City(home);
+    CActionUnit* unit = db->GetActionUnitElement().FindFreeActionUnit();
+    ASSERT_NE(unit, nullptr);
+    unit->Clear();
+    const std::array<int32_t, 5> members{city.GetOfficer(CityOfficerList::Serving, 0)->GetId(), -1, -1, -1, -1};
+    const std::array<int32_t, 7> amounts{};
+    unit->SetupTransport(members, 1000, city.Get(CityField::district), home, neighbour, amounts, 3, 0);
+    city.SetPendingTroops(city.GetPendingTroops() + 1000);
+    SetCalendar(3, 6);
+    MonthEndContext ctx = Context();
+    ProcessSeasonalCityEvents(ctx);
+    ASSERT_NE(city.Get(CityField::plague), 0) << "the epidemic reached the city";
+    EXPECT_EQ(unit->Get(ActionUnitField::troops), 700) << "30 of every 100 troops lost";
+    EXPECT_EQ(city.GetPendingTroops(), 700) << "and the road with them";
+    const int32_t kept = city.GetPendingTroops();
+    db->RelinkGameData();
+    EXPECT_EQ(city.GetPendingTroops(), kept) << "a load finds the same road";
+}
+
 }  // namespace

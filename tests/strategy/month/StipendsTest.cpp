@@ -45,7 +45,9 @@ TEST_F(Stipends, ComputerForcesRaiseEveryCandidateToTheFairStipend) {
     Raise();
     EXPECT_EQ(Person(id).Get(PersonField::stipend), std::min(fair, 5000));
     EXPECT_EQ(Person(id).Get(PersonField::loyalty), std::min(255, 50 + 3 * fair / 10));
-    EXPECT_TRUE(choices.calls.empty());
+    // (The player's own force may ask about its officers; never about his.)
+    for (const auto& call : choices.calls)
+        EXPECT_EQ(std::find(call.candidates.begin(), call.candidates.end(), id), call.candidates.end());
 }
 
 TEST_F(Stipends, ThePlayerChoosesWhomToRaiseUnlessTheOptionIsSet) {
@@ -86,6 +88,7 @@ TEST_F(Stipends, TheRulersKinAreRaisedWithoutTheDialog) {
 // A district that runs short: officers before the shortfall are paid in full,
 // the one at it loses (6 - trait) x money / due, every later one 6 - trait.
 TEST_F(Stipends, ADistrictThatRunsShortCutsLoyaltyAndEndsAtZero) {
+    Param(297, 50);  // every stipend at most 50: the cases below count in fifties
     const int32_t district = Person(Ruler(1)).Get(PersonField::district);
     std::vector<int32_t> paid;
     for (int32_t id : ServingNonRulers(1))
