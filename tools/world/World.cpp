@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "data/files/ScenarioSections.h"
 #include "platform/TextCodec.h"
+#include "rules/officers/RulerPromotion.h"
 #include "tools/world/BattleBalance.h"
 #include "tools/world/ContainerWriter.h"
 #include "tools/world/NegotiationBalance.h"
@@ -687,6 +688,11 @@ void CWorldBuilder::Build(CGameData& data) const {
     for (int f = 0; f < nForces; ++f) {
         CForce& force = *forces.Slot(static_cast<uint32_t>(f));
         force.Set(ForceField::ruler, forceRuler_[static_cast<std::size_t>(f)]);
+        // A ruler holding a province seat starts with the rank the seat gives him, not with
+        // none (he would be given it in his first turn, every ruler with his own notice).
+        if (forceCapital_[static_cast<std::size_t>(f)] >= 0)
+            if (CPerson* ruler = data.GetPersonElement().GetPerson(static_cast<uint32_t>(forceRuler_[static_cast<std::size_t>(f)])))
+                ruler->Set(PersonField::courtRank, kRulerRankFirst);
         force.Set(ForceField::colour, f % 16);
         force.Set(ForceField::credit, rnd.Range(100, 500));
         for (int i = 0; i < nForces; ++i) force.Set(ForceField::relation, i == f ? -1 : 50, i);

@@ -1,6 +1,7 @@
-// The standard world's gold at the start of a game: every force's cities take
-// in at least what its officers draw a month, and every stipend is near what
-// the officer's merits earn, so no force starts with a month-on-month loss.
+// The standard world at the start of a game: every force's cities take in at least
+// what its officers draw a month, and every stipend is near what the officer's merits
+// earn, so no force starts with a month-on-month loss; the rulers already hold the
+// ranks their seats give them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,13 +10,14 @@
 #include "data/GameData.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/officers/OfficerRules.h"
+#include "rules/officers/RulerPromotion.h"
 #include "tests/tools/campaign/CampaignWorld.h"
 
 namespace {
 
-class WorldGold : public CampaignWorld {};
+class WorldStart : public CampaignWorld {};
 
-TEST_F(WorldGold, EveryForceStartsWithoutAMonthlyLoss) {
+TEST_F(WorldStart, EveryForceStartsWithoutAMonthlyLoss) {
     NewGame(3);
     CGameData& db = GetGameData();
     std::array<int64_t, 40> balance{}, stipends{};
@@ -45,6 +47,21 @@ TEST_F(WorldGold, EveryForceStartsWithoutAMonthlyLoss) {
         if (!ComputeDeservedStipend(db, *p, &deserved, -1, 0)) continue;
         EXPECT_LE(std::abs(p->Get(PersonField::stipend) - deserved), 100) << "officer " << id;
     }
+}
+
+// A ruler whose force holds a province seat would be given its rank in his first turn,
+// every ruler of the world with a notice of his own before the player's first turn.
+TEST_F(WorldStart, RulersStartWithTheRankTheirSeatsGive) {
+    NewGame(3);
+    CGameData& db = GetGameData();
+    int rulers = 0;
+    for (int32_t f = 0; f < 40; ++f) {
+        const CForce* force = db.GetForceElement().GetForce(static_cast<uint32_t>(f));
+        if (!force || !force->IsValid()) continue;
+        ++rulers;
+        EXPECT_EQ(CanRulerTakeRank69(db, f), 0) << "force " << f;
+    }
+    EXPECT_GT(rulers, 1);
 }
 
 }  // namespace
