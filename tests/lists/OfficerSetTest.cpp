@@ -1038,11 +1038,12 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     // of new talents drawn from the world's invented characters, the battle plans of the
     // plan table and the ones its officers know, and the skills', secret plans', city types',
     // kingdoms', tactics', techniques', ranks' and city technologies' own names and readings,
-    // and officers' names and readings that no two of them share).
+    // officers' names and readings that no two of them share, stipends near what the
+    // officers' merits earn, and the rulers' ranks of their province seats).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "829093109b813d2b");
+    EXPECT_STREQ(hash, "e59c9247957c287e");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

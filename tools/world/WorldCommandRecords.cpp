@@ -12,6 +12,7 @@
 #include "data/records/Item.h"
 #include "data/records/Person.h"
 #include "data/RuleTables.h"
+#include "rules/officers/RulerPromotion.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldTables.h"
 
@@ -102,7 +103,9 @@ void FillOfficerRanks(CGameData& data, const WorldOptions& o) {
         if (d < 0 || d >= 40) continue;
         const int32_t f = data.GetDistrictElement().Slot(static_cast<uint32_t>(d))->Get(DistrictField::force);
         if (f < 0 || f >= 40 || held[static_cast<std::size_t>(f)] >= 6) continue;
-        p.Set(PersonField::courtRank, 10 + 12 * held[static_cast<std::size_t>(f)]++ + f % 12);
+        // (The ruler holds his seat's rank: his officers take the one after it instead.)
+        const int32_t rank = 10 + 12 * held[static_cast<std::size_t>(f)]++ + f % 12;
+        p.Set(PersonField::courtRank, rank == kRulerRankFirst ? rank + 1 : rank);
     }
 }
 
