@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "data/AdjustParam.h"
@@ -171,7 +172,10 @@ int32_t ProposeCourtRanks(CGameData& db, int32_t districtId, int32_t reassignAll
     int32_t vacancies = ForceVacantRanks(db, *f, vacant, 0);
     const int32_t ruler = f->Get(ForceField::ruler);
 
-    std::vector<int32_t> candidates;
+    // The candidates and each rank's pool on the stack: the computer forces propose ranks
+    // every month.
+    std::array<int32_t, kPersonCount> candidateRoom{};
+    std::size_t candidateCount = 0;
     for (int32_t id = 0; id < kPersonCount; ++id) {
         const CPerson* p = FindPerson(db, id);
         if (!p || !p->IsServing() || id == ruler || p->GetForceId() != force) continue;
@@ -186,29 +190,32 @@ int32_t ProposeCourtRanks(CGameData& db, int32_t districtId, int32_t reassignAll
             vacant[static_cast<std::size_t>(rank)] = 1;
             ++vacancies;
         }
-        candidates.push_back(id);
+        candidateRoom[candidateCount++] = id;
     }
 
     int32_t proposals = 0;
-    for (int32_t r = 0; r < 82 && vacancies > 0 && !candidates.empty(); ++r) {
+    std::array<int32_t, kPersonCount> poolRoom{};
+    for (int32_t r = 0; r < 82 && vacancies > 0 && candidateCount > 0; ++r) {
         if (!vacant[static_cast<std::size_t>(r)]) continue;
         const CRank* rank = db.GetRankElement().GetRank(static_cast<uint32_t>(r));
         if (!rank || !rank->IsValid()) continue;
         const int32_t category = rank->Get(kRankCategory);
-        std::vector<int32_t> pool;
-        int32_t key = 0;
-        for (int32_t id : candidates) {
+        std::size_t poolCount = 0;
+        for (const int32_t id : std::span<const int32_t>(candidateRoom.data(), candidateCount)) {
             const CPerson* p = FindPerson(db, id);
-            if (category == 1 && (!reassignAll || PersonBaseAbility(*p, 0) >= 75)) pool.push_back(id);
-            if (category == 2 && (!reassignAll || PersonBaseAbility(*p, 2) + PersonBaseAbility(*p, 3) >= 150))
-                pool.push_back(id);
-            if (category == 3) pool.push_back(id);
+            if ((category == 1 && (!reassignAll || PersonBaseAbility(*p, 0) >= 75)) ||
+                (category == 2 && (!reassignAll || PersonBaseAbility(*p, 2) + PersonBaseAbility(*p, 3) >= 150)) ||
+                category == 3)
+                poolRoom[poolCount++] = id;
         }
-        key = category == 1 ? 20 : (category == 2 ? 73 : 72);
-        if (pool.empty()) continue;
+        const int32_t key = category == 1 ? 20 : (category == 2 ? 73 : 72);
+        if (poolCount == 0) continue;
+        const std::span<int32_t> pool(poolRoom.data(), poolCount);
         SortOfficerIds(db, pool, {{key, false}});
         out[static_cast<std::size_t>(r)] = pool.front();
-        candidates.erase(std::find(candidates.begin(), candidates.end(), pool.front()));
+        const auto taken = std::find(candidateRoom.begin(), candidateRoom.begin() + static_cast<std::ptrdiff_t>(candidateCount), pool.front());
+        std::copy(taken + 1, candidateRoom.begin() + static_cast<std::ptrdiff_t>(candidateCount), taken);
+        --candidateCount;
         --vacancies;
         ++proposals;
     }

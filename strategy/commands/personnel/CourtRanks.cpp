@@ -1,6 +1,10 @@
 #include "strategy/commands/personnel/CourtRanks.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <span>
+#include <utility>
 
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
@@ -93,16 +97,19 @@ int32_t CheckKanshakuCommand(CGameData& db, int32_t districtId, CommandReason* r
 
 void ApplyRankDecision(CGameData& db, const RankDecision& decision) {
     const int32_t n = std::clamp(decision.count, 0, kRankDecisionCapacity);
-    // The changes, each officer once, ranks within 0-81 or -1.
-    std::vector<std::pair<int32_t, int32_t>> changes;
-    std::vector<bool> seen(CPersonElement::kCapacity, false);
+    // The changes, each officer once, ranks within 0-81 or -1 (held on the stack: the computer
+    // forces' turns apply their decisions through here every month).
+    std::array<std::pair<int32_t, int32_t>, kRankDecisionCapacity> changeRoom;
+    std::size_t changeCount = 0;
+    std::bitset<CPersonElement::kCapacity> seen;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t o = decision.officers[static_cast<std::size_t>(i)];
         const int32_t r = decision.ranks[static_cast<std::size_t>(i)];
         if (!FindPerson(db, o) || seen[static_cast<std::size_t>(o)] || !(r == -1 || RankOk(r))) continue;
         seen[static_cast<std::size_t>(o)] = true;
-        changes.emplace_back(o, r);
+        changeRoom[changeCount++] = {o, r};
     }
+    const std::span<const std::pair<int32_t, int32_t>> changes(changeRoom.data(), changeCount);
     if (changes.empty()) return;
 
     const CPerson* first = FindPerson(db, changes.front().first);

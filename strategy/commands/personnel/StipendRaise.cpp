@@ -1,6 +1,7 @@
 #include "strategy/commands/personnel/StipendRaise.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "data/AdjustParam.h"
 #include "data/records/City.h"
@@ -205,7 +206,7 @@ void ApplyStipendRaise(CGameData& db, const StipendRaiseDecision& d) {
     const int32_t count = std::clamp(d.count, 0, kStipendRaiseCapacity);
     const int32_t step = GetAdjustParamValue(kStipendStepParam);
     const int32_t loyaltyStep = GetAdjustParamValue(kLoyaltyStepParam);
-    std::vector<bool> done(CPersonElement::kCapacity, false);
+    std::bitset<CPersonElement::kCapacity> done;
     for (const int32_t id : std::span<const int32_t>(d.officers).first(static_cast<std::size_t>(count))) {
         CPerson* p = FindPerson(db, id);
         if (!p || done[static_cast<std::size_t>(id)]) continue;
