@@ -1,5 +1,6 @@
 #include "graphics/kernels/LayerRows.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/kernels/LayerBlend.h"
@@ -57,10 +58,26 @@ namespace {
     return BlendLanes16(t, d, a);
 }
 
-[[gnu::target("avx512f,avx512bw")]] void RowsAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
-                                                      std::ptrdiff_t underPitch, const uint32_t* layer,
-                                                      std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
-                                                      uint32_t g) {
+// Sixteen pixels of the layer (the lanes of `lanes`) over those under them into out: a step
+// whose alpha bytes are all 0 leaves the pixels under it, and in place (InPlace: out is under)
+// stores nothing.
+template <bool InPlace>
+[[gnu::target("avx512f,avx512bw")]] inline void Step16(uint32_t* out, const uint32_t* under, const uint32_t* layer,
+                                                       __mmask16 lanes, __m512i alphaPlus1) {
+    const __m512i t = _mm512_maskz_loadu_epi32(lanes, layer);
+    if (_mm512_test_epi32_mask(t, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) {
+        if constexpr (!InPlace) _mm512_mask_storeu_epi32(out, lanes, _mm512_maskz_loadu_epi32(lanes, under));
+        return;
+    }
+    const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_srli_epi32(t, 24), alphaPlus1), 8);
+    _mm512_mask_storeu_epi32(out, lanes, BlendLanes16(t, _mm512_maskz_loadu_epi32(lanes, under), a));
+}
+
+template <bool InPlace>
+[[gnu::target("avx512f,avx512bw")]] void RowsAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                                        std::ptrdiff_t underPitch, const uint32_t* layer,
+                                                        std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
+                                                        uint32_t g) {
     const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
     const std::size_t whole = count & ~std::size_t{15};
     // The lanes of the last, partial step: only they are read and written.
@@ -68,18 +85,103 @@ namespace {
     for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch) {
         PrefetchRowAhead(layer, layerPitch, j, rows, count);
         PrefetchRowAhead(under, underPitch, j, rows, count);
-        for (std::size_t i = 0; i < whole; i += 16)
-            _mm512_storeu_si512(out + i, Over16(_mm512_loadu_si512(layer + i), _mm512_loadu_si512(under + i), alphaPlus1));
-        if (tail) {
-            const __m512i r = Over16(_mm512_maskz_loadu_epi32(tail, layer + whole),
-                                     _mm512_maskz_loadu_epi32(tail, under + whole), alphaPlus1);
-            _mm512_mask_storeu_epi32(out + whole, tail, r);
+        for (std::size_t i = 0; i < whole; i += 16) Step16<InPlace>(out + i, under + i, layer + i, 0xFFFF, alphaPlus1);
+        if (tail) Step16<InPlace>(out + whole, under + whole, layer + whole, tail, alphaPlus1);
+    }
+}
+
+[[gnu::target("avx512f,avx512bw")]] void RowsAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                                      std::ptrdiff_t underPitch, const uint32_t* layer,
+                                                      std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
+                                                      uint32_t g) {
+    if (out == under && outPitch == underPitch) RowsAvx512Of<true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
+    else RowsAvx512Of<false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
+}
+
+// Row j of the layer blended only over columns lo to hi - 1 of the run (lo = begin[j] - first
+// and hi = end[j] - first, both held to the run); the rest of the row takes the pixels under
+// it, left alone in place.
+template <bool InPlace>
+[[gnu::target("avx512f,avx512bw")]] void SpansAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                                         std::ptrdiff_t underPitch, const uint32_t* layer,
+                                                         std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
+                                                         uint32_t g, const int32_t* begin, const int32_t* end,
+                                                         int32_t first) {
+    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
+    const auto n = static_cast<int64_t>(count);
+    const auto span = [&](int64_t j, int64_t& lo, int64_t& hi) {
+        lo = std::clamp<int64_t>(int64_t{begin[j]} - first, 0, n);
+        hi = std::clamp<int64_t>(int64_t{end[j]} - first, lo, n);
+    };
+    for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch) {
+        int64_t lo = 0, hi = 0;
+        if (j + kRowsAhead < rows) {
+            span(j + kRowsAhead, lo, hi);
+            if (hi > lo) PrefetchRowWords(layer + kRowsAhead * layerPitch + lo, static_cast<std::size_t>(hi - lo));
+            if (hi > lo) PrefetchRowWords(under + kRowsAhead * underPitch + lo, static_cast<std::size_t>(hi - lo));
         }
+        span(j, lo, hi);
+        if constexpr (!InPlace) {
+            std::memcpy(out, under, static_cast<std::size_t>(lo) * sizeof(uint32_t));
+            std::memcpy(out + hi, under + hi, static_cast<std::size_t>(n - hi) * sizeof(uint32_t));
+        }
+        int64_t i = lo;
+        for (; i + 16 <= hi; i += 16) Step16<InPlace>(out + i, under + i, layer + i, 0xFFFF, alphaPlus1);
+        if (i < hi)
+            Step16<InPlace>(out + i, under + i, layer + i, static_cast<__mmask16>((1u << (hi - i)) - 1u), alphaPlus1);
+    }
+}
+
+// Every pixel of layer row j the word words[j]: its weight worked out once a row, a row that
+// weighs nothing left as it lies under (copied where out is apart).
+template <bool InPlace>
+[[gnu::target("avx512f,avx512bw")]] void WordsAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                                         std::ptrdiff_t underPitch, const uint32_t* words,
+                                                         std::size_t count, int64_t rows, uint32_t g) {
+    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
+    const std::size_t whole = count & ~std::size_t{15};
+    const __mmask16 tail = static_cast<__mmask16>((1u << (count - whole)) - 1u);
+    for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch) {
+        PrefetchRowAhead(under, underPitch, j, rows, count);
+        const __m512i t = _mm512_set1_epi32(static_cast<int32_t>(words[j]));
+        const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_srli_epi32(t, 24), alphaPlus1), 8);
+        if (_mm512_test_epi32_mask(a, a) == 0) {
+            // Weighed 0 the blend gives the pixels under it.
+            if constexpr (!InPlace) std::memcpy(out, under, count * sizeof(uint32_t));
+            continue;
+        }
+        for (std::size_t i = 0; i < whole; i += 16)
+            _mm512_storeu_si512(out + i, BlendLanes16(t, _mm512_loadu_si512(under + i), a));
+        if (tail)
+            _mm512_mask_storeu_epi32(out + whole, tail, BlendLanes16(t, _mm512_maskz_loadu_epi32(tail, under + whole), a));
     }
 }
 #pragma GCC diagnostic pop
 
 }  // namespace
+
+bool BlendLayerRowSpansFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                  std::ptrdiff_t underPitch, const uint32_t* layer, std::ptrdiff_t layerPitch,
+                                  std::size_t count, int64_t rows, uint32_t g, bool sse2, const int32_t* begin,
+                                  const int32_t* end, int32_t first) {
+    if (!sse2 || count == 0 || !HasAvx512Bw()) return false;
+    g = g > 255u ? 255u : g;
+    if (out == under && outPitch == underPitch)
+        SpansAvx512Of<true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
+    else
+        SpansAvx512Of<false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
+    return true;
+}
+
+bool BlendLayerRowWordsFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                  std::ptrdiff_t underPitch, const uint32_t* words, std::size_t count, int64_t rows,
+                                  uint32_t g, bool sse2) {
+    if (!sse2 || count == 0 || !HasAvx512Bw()) return false;
+    g = g > 255u ? 255u : g;
+    if (out == under && outPitch == underPitch) WordsAvx512Of<true>(out, outPitch, under, underPitch, words, count, rows, g);
+    else WordsAvx512Of<false>(out, outPitch, under, underPitch, words, count, rows, g);
+    return true;
+}
 
 bool BlendLayerRowsFromAvx2(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
                             const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
@@ -108,6 +210,15 @@ bool BlendLayerRowsFromAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::p
                               std::ptrdiff_t, std::size_t, int64_t, uint32_t, bool) {
     return false;
 }
+bool BlendLayerRowSpansFromAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, const uint32_t*,
+                                  std::ptrdiff_t, std::size_t, int64_t, uint32_t, bool, const int32_t*, const int32_t*,
+                                  int32_t) {
+    return false;
+}
+bool BlendLayerRowWordsFromAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, const uint32_t*,
+                                  std::size_t, int64_t, uint32_t, bool) {
+    return false;
+}
 }  // namespace kernels
 #endif
 
@@ -121,6 +232,38 @@ void BlendLayerRowsFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* 
     if (BlendLayerRowsFromAvx2(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, sse2)) return;
     for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch)
         BlendLayerRunFrom(out, under, layer, count, g, sse2);
+}
+
+void BlendLayerRowSpansFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                            const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows, uint32_t g,
+                            bool sse2, const int32_t* begin, const int32_t* end, int32_t first) {
+    if (rows <= 0 || count == 0) return;
+    if (BlendLayerRowSpansFromAvx512(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, sse2, begin, end,
+                                     first))
+        return;
+    const auto n = static_cast<int64_t>(count);
+    for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch) {
+        const int64_t lo = std::clamp<int64_t>(int64_t{begin[j]} - first, 0, n);
+        const int64_t hi = std::clamp<int64_t>(int64_t{end[j]} - first, lo, n);
+        if (out != under) {
+            std::memcpy(out, under, static_cast<std::size_t>(lo) * sizeof(uint32_t));
+            std::memcpy(out + hi, under + hi, static_cast<std::size_t>(n - hi) * sizeof(uint32_t));
+        }
+        if (hi > lo) BlendLayerRunFrom(out + lo, under + lo, layer + lo, static_cast<std::size_t>(hi - lo), g, sse2);
+    }
+}
+
+void BlendLayerRowWordsFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                            const uint32_t* words, std::size_t count, int64_t rows, uint32_t g, bool sse2) {
+    if (rows <= 0 || count == 0) return;
+    if (BlendLayerRowWordsFromAvx512(out, outPitch, under, underPitch, words, count, rows, g, sse2)) return;
+    // The row's word laid out in a short run, blended a run at a time.
+    constexpr std::size_t kRun = 64;
+    uint32_t run[kRun];
+    for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch) {
+        std::fill_n(run, kRun, words[j]);
+        for (std::size_t i = 0; i < count; i += kRun) BlendLayerRunFrom(out + i, under + i, run, std::min(kRun, count - i), g, sse2);
+    }
 }
 
 }  // namespace kernels
