@@ -52,62 +52,88 @@ namespace {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #pragma GCC diagnostic ignored "-Wuninitialized"
-[[gnu::target("avx512f,avx512bw")]] inline __m512i Over16(__m512i t, __m512i d, __m512i alphaPlus1) {
-    if (_mm512_test_epi32_mask(t, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) return d;
-    const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_srli_epi32(t, 24), alphaPlus1), 8);
-    return BlendLanes16(t, d, a);
+// The weights of sixteen layer pixels in both 16-bit halves of each pixel's lane, as the blend
+// takes them: the alpha byte picked into both halves at once, scaled by g + 1 as
+// (alpha (g + 1)) >> 8 (below 65536, so each half holds its product), which at g 255 (Full) is
+// the alpha itself.
+template <bool Full>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i PairWeights16(__m512i t, __m512i gPlus1) {
+    const __m512i pick = _mm512_set4_epi32(static_cast<int32_t>(0x800F800Fu), static_cast<int32_t>(0x800B800Bu),
+                                           static_cast<int32_t>(0x80078007u), static_cast<int32_t>(0x80038003u));
+    const __m512i alpha = _mm512_shuffle_epi8(t, pick);
+    if constexpr (Full) return alpha;
+    return _mm512_srli_epi16(_mm512_mullo_epi16(alpha, gPlus1), 8);
+}
+
+// BlendLanes16 with the weight already in both halves of each lane (PairWeights16).
+[[gnu::target("avx512f,avx512bw")]] inline __m512i BlendPairs16(__m512i s, __m512i d, __m512i a) {
+    asm("" : "+v"(d));
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i evenDiff = _mm512_sub_epi16(_mm512_and_si512(s, low), _mm512_and_si512(d, low));
+    const __m512i oddDiff = _mm512_sub_epi16(_mm512_srli_epi16(s, 8), _mm512_srli_epi16(d, 8));
+    const __m512i even = _mm512_srli_epi16(_mm512_add_epi16(_mm512_slli_epi16(d, 8), _mm512_mullo_epi16(evenDiff, a)), 8);
+    const __m512i odd = _mm512_andnot_si512(low, _mm512_add_epi16(_mm512_andnot_si512(low, d), _mm512_mullo_epi16(oddDiff, a)));
+    return _mm512_or_si512(even, odd);
 }
 
 // Sixteen pixels of the layer (the lanes of `lanes`) over those under them into out: a step
 // whose alpha bytes are all 0 leaves the pixels under it, and in place (InPlace: out is under)
-// stores nothing.
-template <bool InPlace>
+// stores nothing. gPlus1 holds g + 1 in every 16-bit half (Full: g is 255).
+template <bool InPlace, bool Full>
 [[gnu::target("avx512f,avx512bw")]] inline void Step16(uint32_t* out, const uint32_t* under, const uint32_t* layer,
-                                                       __mmask16 lanes, __m512i alphaPlus1) {
+                                                       __mmask16 lanes, __m512i gPlus1) {
     const __m512i t = _mm512_maskz_loadu_epi32(lanes, layer);
     if (_mm512_test_epi32_mask(t, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) {
         if constexpr (!InPlace) _mm512_mask_storeu_epi32(out, lanes, _mm512_maskz_loadu_epi32(lanes, under));
         return;
     }
-    const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_srli_epi32(t, 24), alphaPlus1), 8);
-    _mm512_mask_storeu_epi32(out, lanes, BlendLanes16(t, _mm512_maskz_loadu_epi32(lanes, under), a));
+    _mm512_mask_storeu_epi32(out, lanes, BlendPairs16(t, _mm512_maskz_loadu_epi32(lanes, under), PairWeights16<Full>(t, gPlus1)));
 }
 
-template <bool InPlace>
+template <bool InPlace, bool Full>
 [[gnu::target("avx512f,avx512bw")]] void RowsAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
                                                         std::ptrdiff_t underPitch, const uint32_t* layer,
                                                         std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
                                                         uint32_t g) {
-    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
+    const __m512i gPlus1 = _mm512_set1_epi16(static_cast<int16_t>(g + 1u));
     const std::size_t whole = count & ~std::size_t{15};
     // The lanes of the last, partial step: only they are read and written.
     const __mmask16 tail = static_cast<__mmask16>((1u << (count - whole)) - 1u);
     for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch) {
         PrefetchRowAhead(layer, layerPitch, j, rows, count);
         PrefetchRowAhead(under, underPitch, j, rows, count);
-        for (std::size_t i = 0; i < whole; i += 16) Step16<InPlace>(out + i, under + i, layer + i, 0xFFFF, alphaPlus1);
-        if (tail) Step16<InPlace>(out + whole, under + whole, layer + whole, tail, alphaPlus1);
+        for (std::size_t i = 0; i < whole; i += 16) Step16<InPlace, Full>(out + i, under + i, layer + i, 0xFFFF, gPlus1);
+        if (tail) Step16<InPlace, Full>(out + whole, under + whole, layer + whole, tail, gPlus1);
     }
+}
+
+template <bool InPlace>
+[[gnu::target("avx512f,avx512bw")]] void RowsAvx512As(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                                        std::ptrdiff_t underPitch, const uint32_t* layer,
+                                                        std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
+                                                        uint32_t g) {
+    if (g == 255) RowsAvx512Of<InPlace, true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
+    else RowsAvx512Of<InPlace, false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
 }
 
 [[gnu::target("avx512f,avx512bw")]] void RowsAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
                                                       std::ptrdiff_t underPitch, const uint32_t* layer,
                                                       std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
                                                       uint32_t g) {
-    if (out == under && outPitch == underPitch) RowsAvx512Of<true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
-    else RowsAvx512Of<false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
+    if (out == under && outPitch == underPitch) RowsAvx512As<true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
+    else RowsAvx512As<false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g);
 }
 
 // Row j of the layer blended only over columns lo to hi - 1 of the run (lo = begin[j] - first
 // and hi = end[j] - first, both held to the run); the rest of the row takes the pixels under
 // it, left alone in place.
-template <bool InPlace>
+template <bool InPlace, bool Full>
 [[gnu::target("avx512f,avx512bw")]] void SpansAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
                                                          std::ptrdiff_t underPitch, const uint32_t* layer,
                                                          std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
                                                          uint32_t g, const int32_t* begin, const int32_t* end,
                                                          int32_t first) {
-    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
+    const __m512i gPlus1 = _mm512_set1_epi16(static_cast<int16_t>(g + 1u));
     const auto n = static_cast<int64_t>(count);
     const auto span = [&](int64_t j, int64_t& lo, int64_t& hi) {
         lo = std::clamp<int64_t>(int64_t{begin[j]} - first, 0, n);
@@ -126,9 +152,9 @@ template <bool InPlace>
             std::memcpy(out + hi, under + hi, static_cast<std::size_t>(n - hi) * sizeof(uint32_t));
         }
         int64_t i = lo;
-        for (; i + 16 <= hi; i += 16) Step16<InPlace>(out + i, under + i, layer + i, 0xFFFF, alphaPlus1);
+        for (; i + 16 <= hi; i += 16) Step16<InPlace, Full>(out + i, under + i, layer + i, 0xFFFF, gPlus1);
         if (i < hi)
-            Step16<InPlace>(out + i, under + i, layer + i, static_cast<__mmask16>((1u << (hi - i)) - 1u), alphaPlus1);
+            Step16<InPlace, Full>(out + i, under + i, layer + i, static_cast<__mmask16>((1u << (hi - i)) - 1u), gPlus1);
     }
 }
 
@@ -166,10 +192,15 @@ bool BlendLayerRowSpansFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const 
                                   const int32_t* end, int32_t first) {
     if (!sse2 || count == 0 || !HasAvx512Bw()) return false;
     g = g > 255u ? 255u : g;
-    if (out == under && outPitch == underPitch)
-        SpansAvx512Of<true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
+    const bool inPlace = out == under && outPitch == underPitch;
+    if (inPlace && g == 255)
+        SpansAvx512Of<true, true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
+    else if (inPlace)
+        SpansAvx512Of<true, false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
+    else if (g == 255)
+        SpansAvx512Of<false, true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
     else
-        SpansAvx512Of<false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
+        SpansAvx512Of<false, false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
     return true;
 }
 
