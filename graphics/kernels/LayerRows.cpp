@@ -158,28 +158,43 @@ template <bool InPlace, bool Full>
     }
 }
 
-// Every pixel of layer row j the word words[j]: its weight worked out once a row, a row that
-// weighs nothing left as it lies under (copied where out is apart).
+// Every pixel of layer row j the word words[j]: its weight a worked out once a row, a row that
+// weighs nothing left as it lies under (copied where out is apart). Every byte of the blend,
+// (d << 8) + (s - d) a, is d (256 - a) + s a, below 65536 in its 16-bit lane: with s and a the
+// row's own, s a is worked out once a row and each pixel takes one product a byte pair
+// (BlendWord16: keep holds 256 - a, evenSa and oddSa the products of bytes 0 and 2, 1 and 3).
+[[gnu::target("avx512f,avx512bw")]] inline __m512i BlendWord16(__m512i d, __m512i keep, __m512i evenSa, __m512i oddSa) {
+    const __m512i low = _mm512_set1_epi16(0x00FF);
+    const __m512i even = _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(d, low), keep), evenSa), 8);
+    const __m512i odd = _mm512_andnot_si512(low, _mm512_add_epi16(_mm512_mullo_epi16(_mm512_srli_epi16(d, 8), keep), oddSa));
+    return _mm512_or_si512(even, odd);
+}
+
 template <bool InPlace>
 [[gnu::target("avx512f,avx512bw")]] void WordsAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
                                                          std::ptrdiff_t underPitch, const uint32_t* words,
                                                          std::size_t count, int64_t rows, uint32_t g) {
-    const __m512i alphaPlus1 = _mm512_set1_epi32(static_cast<int32_t>(g + 1u));
     const std::size_t whole = count & ~std::size_t{15};
     const __mmask16 tail = static_cast<__mmask16>((1u << (count - whole)) - 1u);
     for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch) {
         PrefetchRowAhead(under, underPitch, j, rows, count);
-        const __m512i t = _mm512_set1_epi32(static_cast<int32_t>(words[j]));
-        const __m512i a = _mm512_srli_epi32(_mm512_mullo_epi16(_mm512_srli_epi32(t, 24), alphaPlus1), 8);
-        if (_mm512_test_epi32_mask(a, a) == 0) {
+        const uint32_t word = words[j];
+        const uint32_t a = ((word >> 24) * (g + 1u)) >> 8;
+        if (a == 0) {
             // Weighed 0 the blend gives the pixels under it.
             if constexpr (!InPlace) std::memcpy(out, under, count * sizeof(uint32_t));
             continue;
         }
+        const __m512i keep = _mm512_set1_epi16(static_cast<int16_t>(256u - a));
+        // s a for the even bytes (0 and 2) and the odd ones (1 and 3), each in its 16-bit lane.
+        const auto product = [a](uint32_t b0, uint32_t b1) { return static_cast<int32_t>((b0 * a) | (b1 * a) << 16); };
+        const __m512i evenSa = _mm512_set1_epi32(product(word & 0xFFu, (word >> 16) & 0xFFu));
+        const __m512i oddSa = _mm512_set1_epi32(product((word >> 8) & 0xFFu, word >> 24));
         for (std::size_t i = 0; i < whole; i += 16)
-            _mm512_storeu_si512(out + i, BlendLanes16(t, _mm512_loadu_si512(under + i), a));
+            _mm512_storeu_si512(out + i, BlendWord16(_mm512_loadu_si512(under + i), keep, evenSa, oddSa));
         if (tail)
-            _mm512_mask_storeu_epi32(out + whole, tail, BlendLanes16(t, _mm512_maskz_loadu_epi32(tail, under + whole), a));
+            _mm512_mask_storeu_epi32(out + whole, tail,
+                                     BlendWord16(_mm512_maskz_loadu_epi32(tail, under + whole), keep, evenSa, oddSa));
     }
 }
 #pragma GCC diagnostic pop
