@@ -103,6 +103,36 @@ bool CVexorSurface::Reshape(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h,
     return true;
 }
 
+void CVexorSurface::KeepRowFacts() {
+    rowFacts_.reset();
+    if (!pixels || width <= 0 || height <= 0) return;
+    auto f = std::make_unique<SurfaceRowFacts>();
+    const auto rows = static_cast<std::size_t>(height);
+    f->inkBegin.resize(rows);
+    f->inkEnd.resize(rows);
+    f->words.resize(rows);
+    f->uniform = true;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* row = PixelAt(0, y);
+        int32_t begin = 0, end = width;
+        while (begin < end && (row[begin] >> 24) == 0) ++begin;
+        while (end > begin && (row[end - 1] >> 24) == 0) --end;
+        if (begin == end) begin = end = 0;  // a clear row
+        const auto at = static_cast<std::size_t>(y);
+        f->inkBegin[at] = begin;
+        f->inkEnd[at] = end;
+        f->words[at] = row[0];
+        if (f->uniform)
+            for (int32_t x = 1; x < width && f->uniform; ++x) f->uniform = row[x] == row[0];
+    }
+    if (!f->uniform) f->words.clear();
+    f->pixels = pixels;
+    f->width = width;
+    f->height = height;
+    f->pitch = pitch;
+    rowFacts_ = std::move(f);
+}
+
 void CVexorSurface::Destroy() {
     if (pixels != nullptr && allocator != nullptr) allocator->Free(pixels);
     ClearSurfaceShown(*this);

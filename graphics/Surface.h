@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "frame/Geometry.h"
@@ -92,6 +93,18 @@ inline constexpr uint16_t kSurfaceToolkitOwn = 0x0002;  // set on the toolkit's 
 // (0x00FFFFFF) or is deferred to hold it: a depth test of operator 0 or 2 then passes everywhere
 // and is left out, and the deferred fill need not be written for it.
 inline constexpr uint16_t kSurfaceDepthFar = 0x0004;
+
+// What each row of a surface holds (CVexorSurface::KeepRowFacts): the pixels of row y whose
+// alpha is not 0 all lie in columns inkBegin[y] to inkEnd[y] - 1 (none where the two are
+// equal), and where `uniform` every pixel of row y is words[y].
+struct SurfaceRowFacts {
+    std::vector<int32_t> inkBegin, inkEnd;
+    std::vector<uint32_t> words;
+    bool uniform = false;
+    // The buffer and shape they were read from.
+    const uint32_t* pixels = nullptr;
+    int32_t width = 0, height = 0, pitch = 0;
+};
 
 class CVexorSurface {
 public:
@@ -205,9 +218,25 @@ public:
     // Per-pixel alpha blend at a global alpha, bilinear when the sizes differ.
     void BlendScaled(const BlitRect& destRect, CVexorSurface* source, const BlitRect& srcRect, uint8_t alpha);
 
+    // Reads every row once and keeps what it holds (SurfaceRowFacts), for a surface its owner
+    // no longer writes (a picture prepared once and then only drawn): a blend from it leaves
+    // out the pixels that weigh nothing, and one from a band whose rows are each one word takes
+    // those words instead of reading the rows. Any write marked on the surface drops them
+    // (MarkSurfaceWritten, a blit or fill into it, a new buffer or shape).
+    void KeepRowFacts();
+    // The facts kept, null when none are (or the buffer is no longer the one they were read from).
+    const SurfaceRowFacts* RowFacts() const {
+        const SurfaceRowFacts* f = rowFacts_.get();
+        return f && f->pixels == pixels && f->width == width && f->height == height && f->pitch == pitch ? f : nullptr;
+    }
+    bool HasRowFacts() const { return rowFacts_ != nullptr; }
+    void DropRowFacts() { rowFacts_.reset(); }
+
 private:
     // The shape's fields over `pixels`: pitch, height, the depth plane after the pixel rows.
     void LayOut(int32_t w, int32_t h, bool withDepth);
+
+    std::unique_ptr<SurfaceRowFacts> rowFacts_;
 
     std::vector<BlitRect> deferredDepthRects_;
     uint32_t deferredDepthValue_ = 0;
@@ -224,8 +253,9 @@ inline ScaleMode BilinearWhenSizesDiffer(const BlitRect& a, const BlitRect& b) {
 // shown is as it was shown.
 inline std::atomic<uint32_t> g_shownSurfaceWrites{0};
 inline uint32_t ShownSurfaceWrites() { return g_shownSurfaceWrites.load(std::memory_order_relaxed); }
-// Clears kSurfaceShown, counting the write when the surface had it.
+// Clears kSurfaceShown, counting the write when the surface had it, and drops the row facts kept.
 inline void ClearSurfaceShown(CVexorSurface& s) {
+    if (s.HasRowFacts()) s.DropRowFacts();
     if (!(s.flags & kSurfaceShown)) return;
     s.flags = static_cast<uint16_t>(s.flags & ~kSurfaceShown);
     g_shownSurfaceWrites.fetch_add(1, std::memory_order_relaxed);

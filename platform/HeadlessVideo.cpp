@@ -8,6 +8,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Clock.h"
 #include "platform/LargeBlock.h"
 
@@ -49,6 +53,40 @@ constexpr std::uintptr_t kLineBytes = 64;
         else __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
     }
 }
+
+// A row of a rectangle presented into the image. The image is only written by the frames (the
+// tests and the screenshots read it afterwards): a long row goes there with streaming stores,
+// which write whole lines without reading them in first, and so move half the memory an
+// ordinary copy moves. The row's first words up to a line's start and its last words past the
+// last whole line are copied as usual. Presenting ends with a store fence (FinishRows).
+constexpr std::size_t kStreamedRowWords = 256;
+#if defined(__SSE2__)
+void CopyRow(uint32_t* dst, const uint32_t* src, std::size_t n) {
+    if (n < kStreamedRowWords) {
+        std::memcpy(dst, src, n * sizeof(uint32_t));
+        return;
+    }
+    const auto at = reinterpret_cast<std::uintptr_t>(dst);
+    const std::size_t head = ((kLineBytes - (at & (kLineBytes - 1))) & (kLineBytes - 1)) / sizeof(uint32_t);
+    std::memcpy(dst, src, head * sizeof(uint32_t));
+    std::size_t i = head;
+    for (; i + 16 <= n; i += 16) {
+        const auto* from = reinterpret_cast<const __m128i*>(src + i);
+        auto* to = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1), c = _mm_loadu_si128(from + 2),
+                      d = _mm_loadu_si128(from + 3);
+        _mm_stream_si128(to, a);
+        _mm_stream_si128(to + 1, b);
+        _mm_stream_si128(to + 2, c);
+        _mm_stream_si128(to + 3, d);
+    }
+    std::memcpy(dst + i, src + i, (n - i) * sizeof(uint32_t));
+}
+void FinishRows() { _mm_sfence(); }
+#else
+void CopyRow(uint32_t* dst, const uint32_t* src, std::size_t n) { std::memcpy(dst, src, n * sizeof(uint32_t)); }
+void FinishRows() {}
+#endif
 
 extern "C" void OnCloseSignal(int) { g_closeSignal = 1; }
 
@@ -110,12 +148,14 @@ bool HeadlessWindow::Present(const PixelView& frame, std::span<const Rect> rects
             uint32_t* dst = pixels_.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + c.x;
             if (apart && y + kRowsAhead < c.y + c.h) {
                 PrefetchLines(src + static_cast<std::size_t>(kRowsAhead) * static_cast<std::size_t>(frame.pitch), n, false);
-                PrefetchLines(dst + static_cast<std::size_t>(kRowsAhead) * static_cast<std::size_t>(width_), n, true);
+                if (n < kStreamedRowWords)
+                    PrefetchLines(dst + static_cast<std::size_t>(kRowsAhead) * static_cast<std::size_t>(width_), n, true);
             }
-            std::memcpy(dst, src, n * sizeof(uint32_t));
+            CopyRow(dst, src, n);
         }
         lastRects_.push_back(c);
     }
+    FinishRows();
     lastRects_.insert(lastRects_.end(), written_.begin(), written_.end());
     lastWritten_ = written_.size();
     written_.clear();

@@ -33,4 +33,26 @@ bool BlendLayerRowsFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint
                               const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
                               uint32_t g, bool sse2);
 
+// The blend of rows of a layer whose pixels that are not wholly see-through lie, in row j, in
+// columns begin[j] to end[j] - 1 (layer points at column `first` of its first row; begin and end
+// hold an entry per row): only those columns of each row are read and blended, the rest take the
+// words under them (in place: left alone), the words BlendLayerRowsFrom gives, as a pixel of
+// alpha 0 leaves the one under it in both arithmetics.
+void BlendLayerRowSpansFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                            const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows, uint32_t g,
+                            bool sse2, const int32_t* begin, const int32_t* end, int32_t first);
+// The blend of a layer whose row j is the one word words[j] throughout (a band of one colour a
+// row): the words BlendLayerRowsFrom gives over such rows, without a layer to read.
+void BlendLayerRowWordsFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                            const uint32_t* words, std::size_t count, int64_t rows, uint32_t g, bool sse2);
+// Their sixteen-pixel forms alone (false, with nothing done, as BlendLayerRowsFromAvx512), for
+// the tests.
+bool BlendLayerRowSpansFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                  std::ptrdiff_t underPitch, const uint32_t* layer, std::ptrdiff_t layerPitch,
+                                  std::size_t count, int64_t rows, uint32_t g, bool sse2, const int32_t* begin,
+                                  const int32_t* end, int32_t first);
+bool BlendLayerRowWordsFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                  std::ptrdiff_t underPitch, const uint32_t* words, std::size_t count, int64_t rows,
+                                  uint32_t g, bool sse2);
+
 }  // namespace kernels

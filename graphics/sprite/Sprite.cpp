@@ -166,8 +166,7 @@ void CVexorSprite::DrawOneToOne(CVexorSurface& target, const VxRect& clip, VxPoi
     if (plainBlend && colour_ == kNeutralColour) {
         const bool sse2 = GetSse2Flag() != 0;
         uint32_t* out = target.PixelAt(to.x, to.y);
-        kernels::BlendLayerRowsFrom(out, target.pitch, out, target.pitch, source.PixelAt(from.x, from.y), source.pitch,
-                                    static_cast<std::size_t>(to.w), to.h, alpha_, sse2);
+        BlendRows(out, target.pitch, out, target.pitch, source, from.x, from.y, static_cast<std::size_t>(to.w), to.h, sse2);
         MarkSurfaceWritten(target);
         return;
     }
@@ -233,9 +232,28 @@ bool CVexorSprite::DrawOverOneToOne(CVexorSurface& target, const CVexorSurface& 
     }
     MarkSurfaceWritten(target);
     // The arithmetic of the blend kernels the dispatcher runs now.
-    kernels::BlendLayerRowsFrom(target.PixelAt(clip.x, clip.y), target.pitch, under.PixelAt(clip.x, clip.y), under.pitch,
-                                from, source.pitch, count, clip.h, alpha_, sse2);
+    BlendRows(target.PixelAt(clip.x, clip.y), target.pitch, under.PixelAt(clip.x, clip.y), under.pitch, source,
+              s.x + (clip.x - d.x), s.y + (clip.y - d.y), count, clip.h, sse2);
     return true;
+}
+
+void CVexorSprite::BlendRows(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                             const CVexorSurface& source, int32_t x, int32_t y, std::size_t count, int32_t rows,
+                             bool sse2) const {
+    const uint32_t* layer = source.PixelAt(x, y);
+    // A source whose rows are known (a picture prepared once and only read since): a band of
+    // one word a row is blended from those words, any other only where its rows have ink.
+    if (const SurfaceRowFacts* facts = source.RowFacts()) {
+        const auto row = static_cast<std::size_t>(y);
+        if (facts->uniform)
+            kernels::BlendLayerRowWordsFrom(out, outPitch, under, underPitch, facts->words.data() + row, count, rows, alpha_,
+                                            sse2);
+        else
+            kernels::BlendLayerRowSpansFrom(out, outPitch, under, underPitch, layer, source.pitch, count, rows, alpha_, sse2,
+                                            facts->inkBegin.data() + row, facts->inkEnd.data() + row, x);
+        return;
+    }
+    kernels::BlendLayerRowsFrom(out, outPitch, under, underPitch, layer, source.pitch, count, rows, alpha_, sse2);
 }
 
 bool CVexorSprite::OverwritesRect(const VxRect& r) const {

@@ -5,6 +5,7 @@
 // redraws and presents only that area.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/view/Field.h"
@@ -152,6 +153,12 @@ protected:
     // DrawOver's one pass for a 1:1 sprite, the pixels taken the same way.
     bool DrawOverOneToOne(CVexorSurface& target, const CVexorSurface& under, const VxRect& clip,
                           const CVexorSurface& source, const VxRect& src, VxPoint at) const;
+    // The per-pixel blend at the sprite's alpha of `rows` runs of `count` pixels of the source
+    // from (x, y) over under into out (the same rows, or rows apart), in the widest form the
+    // processor has and the arithmetic sse2 names; from the rows' facts where the source keeps
+    // them (CVexorSurface::KeepRowFacts), the same words.
+    void BlendRows(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
+                   const CVexorSurface& source, int32_t x, int32_t y, std::size_t count, int32_t rows, bool sse2) const;
 
     // Marks the covered area when the sprite is drawn in a screen.
     void MarkCovered() const;

@@ -128,6 +128,38 @@ TEST(HeadlessVideo, PresentCopiesOnlyTheChangedRectangles) {
     EXPECT_FALSE(w->Present(PixelView{back.data(), 8, 4, 7}, one));
 }
 
+// Long rows (streamed into the image) and short ones, starting anywhere in a line and ending
+// anywhere: each rectangle's pixels land in place, nothing beside them is written.
+TEST(HeadlessVideo, PresentCopiesLongRowsFromAnyColumn) {
+    HeadlessVideoSystem video;
+    constexpr int kW = 1920, kH = 24, kPitch = 1936;
+    auto w = MakeWindow(video, kW, kH);
+    ASSERT_NE(w, nullptr);
+    std::vector<uint32_t> back(static_cast<std::size_t>(kPitch) * kH);
+    for (std::size_t i = 0; i < back.size(); ++i) back[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    struct Case {
+        Rect rect;
+    };
+    const Case cases[] = {{{0, 0, 1920, 2}}, {{1, 2, 255, 2}}, {{3, 4, 256, 2}}, {{15, 6, 257, 2}},
+                          {{17, 8, 300, 2}}, {{1600, 10, 320, 2}}, {{5, 12, 1915, 2}}, {{63, 14, 1, 2}}};
+    auto& hw = AsHeadless(*w);
+    for (const Case& c : cases) {
+        const Rect one[] = {c.rect};
+        ASSERT_TRUE(w->Present(PixelView{back.data(), kW, kH, kPitch}, one));
+    }
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            bool inside = false;
+            for (const Case& c : cases)
+                inside = inside || (x >= c.rect.x && x < c.rect.x + c.rect.w && y >= c.rect.y && y < c.rect.y + c.rect.h);
+            const uint32_t expect = inside ? back[static_cast<std::size_t>(y) * kPitch + static_cast<std::size_t>(x)] : 0u;
+            if (hw.PixelAt(x, y) != expect) {
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << hw.PixelAt(x, y) << " expected " << expect;
+                return;
+            }
+        }
+}
+
 // A window that keeps no frames counts presents and records their rectangles, but its
 // image stays blank; the setting reaches windows made after it.
 TEST(HeadlessVideo, AWindowThatKeepsNoFramesCopiesNothing) {

@@ -244,6 +244,9 @@ bool CAmbientFlyers::Setup(zngl::IMemoryAllocator* allocator) {
         if (shadowScaled_) ModulateSurfaceColour(*shadowScaled_, kFlyerShadowColour);
         flyerInk_ = InkRect(flyerScaled_);
         shadowInk_ = InkRect(shadowScaled_);
+        // Only read from now on: a flyer is blended only where each of its rows has ink.
+        for (CVexorSurface* s : {flyerScaled_, shadowScaled_})
+            if (s) s->KeepRowFacts();
         pictureStamps_ = stamps;
     }
     ReleaseImageSet(kFlyerSet);

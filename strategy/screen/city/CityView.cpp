@@ -92,6 +92,8 @@ std::shared_ptr<CVexorSurface> KeptShade(int32_t picture, int32_t width, uint32_
     CVexorSurface* band = nullptr;
     if (!LoadSurfaceFromResource(picture, &band, a, width, kShadeHeight)) return nullptr;
     ModulateSurfaceColour(*band, colour);
+    // Only read from now on: its rows (each one word) are taken once.
+    band->KeepRowFacts();
     std::shared_ptr<CVexorSurface> shared(band, [](CVexorSurface* s) { DeleteSurface(s); });
     KeptShades().Keep(key, shared);
     return shared;

@@ -124,3 +124,122 @@ TEST(LayerRowsTest, EveryGlobalAlphaGivesTheRowsWords) {
             ASSERT_EQ(o.bad, 0u);
         }
 }
+
+namespace {
+
+// Rows whose pixels with ink lie in a span of each (clear, random colours, outside it), the
+// spans at random, some empty, some the whole row; and the spans told the kernel, which may hold
+// more than the ink and reach past the run.
+struct SpanRows {
+    std::vector<uint32_t> layer;
+    std::vector<int32_t> begin, end;
+};
+SpanRows MakeSpanRows(std::mt19937& rng, std::ptrdiff_t pitch, int64_t rows, int32_t first) {
+    SpanRows r;
+    r.layer = LayerPixels(rng, static_cast<std::size_t>(pitch * rows));
+    for (int64_t j = 0; j < rows; ++j) {
+        const auto w = static_cast<int32_t>(pitch);
+        int32_t b = static_cast<int32_t>(rng() % static_cast<uint32_t>(w + 1));
+        int32_t e = b + static_cast<int32_t>(rng() % static_cast<uint32_t>(w - b + 1));
+        if (rng() % 5 == 0) b = 0, e = w;
+        if (rng() % 7 == 0) e = b;
+        for (int32_t x = 0; x < w; ++x)
+            if (x < b || x >= e) r.layer[static_cast<std::size_t>(j * pitch + x)] &= 0x00FFFFFFu;
+        // Told a little wider at times (the ink lies inside); held to the run by the kernel.
+        r.begin.push_back(b - first - static_cast<int32_t>(rng() % 3));
+        r.end.push_back(e - first + static_cast<int32_t>(rng() % 3));
+    }
+    return r;
+}
+
+}  // namespace
+
+// Rows blended only over their ink spans give the words of the whole rows blended, in place
+// (where nothing outside the spans is written) and from rows apart (copied there), in both
+// arithmetics, at every width the sixteen-pixel steps split, from the run's first column on.
+TEST(LayerRowsTest, RowsBlendedOverTheirInkSpansGiveTheWholeRowsWords) {
+    std::mt19937 rng(2038u);
+    std::size_t compared = 0;
+    for (const bool wide : {false, true})
+        for (std::size_t n : {1u, 5u, 15u, 16u, 17u, 31u, 40u, 196u, 507u})
+            for (const uint32_t g : {0u, 1u, 128u, 255u})
+                for (const bool sse2 : {true, false})
+                    for (const bool inPlace : {true, false}) {
+                        SCOPED_TRACE(std::string(wide ? "AVX-512" : "dispatched") + " width " + std::to_string(n) + " alpha " +
+                                     std::to_string(g) + (sse2 ? " sse2" : " plain") + (inPlace ? " in place" : " apart"));
+                        constexpr int64_t kRows = 6;
+                        constexpr int32_t kFirst = 3;
+                        const auto pitch = static_cast<std::ptrdiff_t>(n) + 7;
+                        const std::size_t size = static_cast<std::size_t>(pitch * kRows);
+                        const SpanRows rows = MakeSpanRows(rng, pitch, kRows, kFirst);
+                        std::vector<uint32_t> out(size), under(size);
+                        for (uint32_t& p : out) p = static_cast<uint32_t>(rng());
+                        for (uint32_t& p : under) p = static_cast<uint32_t>(rng());
+                        std::vector<uint32_t> expect = out;
+                        kernels::BlendLayerRowsFrom(expect.data() + kFirst, pitch, (inPlace ? expect.data() : under.data()) + kFirst,
+                                                    pitch, rows.layer.data() + kFirst, pitch, n, kRows, g, sse2);
+                        const std::vector<uint32_t> before = out;
+                        const uint32_t* from = (inPlace ? out.data() : under.data()) + kFirst;
+                        bool ran = true;
+                        if (wide)
+                            ran = kernels::BlendLayerRowSpansFromAvx512(out.data() + kFirst, pitch, from, pitch,
+                                                                         rows.layer.data() + kFirst, pitch, n, kRows, g, sse2,
+                                                                         rows.begin.data(), rows.end.data(), 0);
+                        else
+                            kernels::BlendLayerRowSpansFrom(out.data() + kFirst, pitch, from, pitch, rows.layer.data() + kFirst,
+                                                            pitch, n, kRows, g, sse2, rows.begin.data(), rows.end.data(), 0);
+                        if (!ran) {
+                            EXPECT_EQ(out, before);
+                            continue;
+                        }
+                        ASSERT_EQ(out, expect);
+                        ++compared;
+                    }
+    EXPECT_GE(compared, std::size_t{9 * 4 * 2 * 2});
+}
+
+// A layer whose rows are each one word, blended from the words alone: the words of the rows
+// themselves blended, for words clear, opaque and between (some weighing nothing at a low global
+// alpha), in place and apart, both arithmetics, every width the steps split.
+TEST(LayerRowsTest, RowsOfOneWordBlendedFromTheWordsGiveTheRowsWords) {
+    std::mt19937 rng(1289u);
+    std::size_t compared = 0;
+    for (const bool wide : {false, true})
+        for (std::size_t n : {1u, 7u, 8u, 16u, 17u, 64u, 65u, 200u, 1920u})
+            for (const uint32_t g : {0u, 1u, 128u, 255u, 300u})
+                for (const bool sse2 : {true, false})
+                    for (const bool inPlace : {true, false}) {
+                        SCOPED_TRACE(std::string(wide ? "AVX-512" : "dispatched") + " width " + std::to_string(n) + " alpha " +
+                                     std::to_string(g) + (sse2 ? " sse2" : " plain") + (inPlace ? " in place" : " apart"));
+                        constexpr int64_t kRows = 8;
+                        const auto pitch = static_cast<std::ptrdiff_t>(n) + 5;
+                        const std::size_t size = static_cast<std::size_t>(pitch * kRows);
+                        static const uint32_t alphas[] = {0, 1, 2, 127, 128, 254, 255};
+                        std::vector<uint32_t> words(kRows), layer(size);
+                        for (int64_t j = 0; j < kRows; ++j) {
+                            words[static_cast<std::size_t>(j)] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | alphas[j % 7] << 24;
+                            std::fill_n(layer.begin() + j * pitch, pitch, words[static_cast<std::size_t>(j)]);
+                        }
+                        std::vector<uint32_t> out(size), under(size);
+                        for (uint32_t& p : out) p = static_cast<uint32_t>(rng());
+                        for (uint32_t& p : under) p = static_cast<uint32_t>(rng());
+                        std::vector<uint32_t> expect = out;
+                        kernels::BlendLayerRowsFrom(expect.data() + 2, pitch, (inPlace ? expect.data() : under.data()) + 2, pitch,
+                                                    layer.data(), pitch, n, kRows, g, sse2);
+                        const std::vector<uint32_t> before = out;
+                        const uint32_t* from = (inPlace ? out.data() : under.data()) + 2;
+                        bool ran = true;
+                        if (wide)
+                            ran = kernels::BlendLayerRowWordsFromAvx512(out.data() + 2, pitch, from, pitch, words.data(), n, kRows,
+                                                                         g, sse2);
+                        else
+                            kernels::BlendLayerRowWordsFrom(out.data() + 2, pitch, from, pitch, words.data(), n, kRows, g, sse2);
+                        if (!ran) {
+                            EXPECT_EQ(out, before);
+                            continue;
+                        }
+                        ASSERT_EQ(out, expect);
+                        ++compared;
+                    }
+    EXPECT_GE(compared, std::size_t{9 * 5 * 2 * 2});
+}

@@ -5,7 +5,9 @@
 // inside them; and nothing written where the one pass does not apply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -199,3 +201,69 @@ TEST(SpriteDrawOver, WritesNothingWhereTheOnePassDoesNotApply) {
 }
 
 }  // namespace
+
+// A sprite whose surface keeps its row facts (a cloud clear round its ink, a band of one word a
+// row) draws the words the same sprite draws from the same pixels without them, on its own and
+// over a kept picture: every sprite alpha, both arithmetic variants, sources partly off their
+// surface, clips anywhere.
+TEST(SpriteDraw, ABlendFromRowsKeptWritesTheWordsOfTheRowsRead) {
+    Sse2FlagScope keep;
+    std::mt19937 rng(1290);
+    constexpr int32_t kW = 160, kH = 90;
+    Surf under(kW, kH);
+    under.Randomise(rng);
+    // The cloud: ink in a span of each row that narrows to nothing at the top and bottom.
+    Surf cloud(120, 70), band(120, 70);
+    cloud.Randomise(rng);
+    for (int32_t y = 0; y < 70; ++y) {
+        const int32_t half = std::max(0, 60 - std::abs(35 - y) * 2);
+        for (int32_t x = 0; x < 120; ++x)
+            if (x < 60 - half || x >= 60 + half) *cloud.s.PixelAt(x, y) &= 0x00FFFFFFu;
+    }
+    for (int32_t y = 0; y < 70; ++y) {
+        const uint32_t word = RandomTestPixel(rng);
+        for (int32_t x = 0; x < 120; ++x) *band.s.PixelAt(x, y) = word;
+    }
+    struct Place {
+        VxRect rect, src;
+    };
+    const Place places[] = {{{10, 7, 120, 70}, {0, 0, 120, 70}}, {{30, 20, 100, 60}, {-15, 25, 100, 60}}};
+    int compared = 0;
+    for (Surf* picture : {&cloud, &band}) {
+        Surf kept(120, 70);
+        kept.s.Copy(&picture->s, {0, 0, 120, 70}, 0, 0);
+        kept.s.KeepRowFacts();
+        ASSERT_NE(kept.s.RowFacts(), nullptr);
+        EXPECT_EQ(kept.s.RowFacts()->uniform, picture == &band);
+        for (bool sse2 : {true, false}) {
+            SetSse2Flag(sse2);
+            for (uint8_t alpha : {1, 77, 128, 255})
+                for (const Place& place : places) {
+                    SCOPED_TRACE(std::string(picture == &band ? "band " : "cloud ") + (sse2 ? "sse2" : "plain") + " alpha " +
+                                 std::to_string(alpha) + " at " + std::to_string(place.rect.x));
+                    CVexorSprite withFacts, without;
+                    for (CVexorSprite* s : {&withFacts, &without}) {
+                        s->Bind(1, place.rect, nullptr, kSpriteOpAlphaBlend);
+                        s->SetSurface(s == &withFacts ? &kept.s : &picture->s);
+                        s->SetSourceRect(place.src);
+                        s->SetAlpha(alpha);
+                    }
+                    const VxRect drawn = place.src.x < 0 ? VxRect{place.rect.x + 15, place.rect.y, 85, 45} : place.rect;
+                    for (const VxRect clip : {drawn, VxRect{drawn.x + 3, drawn.y + 5, 37, 11}, VxRect{drawn.x + 40, drawn.y, 1, 40}}) {
+                        Surf one(kW, kH), two(kW, kH);
+                        one.Randomise(rng);
+                        two.s.Copy(&one.s, {0, 0, kW, kH}, 0, 0);
+                        withFacts.Draw(one.s, clip, {0, 0});
+                        without.Draw(two.s, clip, {0, 0});
+                        ExpectSamePixels(one.s, two.s, kW, kH, "drawn from the rows");
+                        ASSERT_TRUE(withFacts.DrawOver(one.s, under.s, clip));
+                        ASSERT_TRUE(without.DrawOver(two.s, under.s, clip));
+                        ExpectSamePixels(one.s, two.s, kW, kH, "drawn over from the rows");
+                        ++compared;
+                    }
+                }
+        }
+        EXPECT_NE(kept.s.RowFacts(), nullptr) << "drawing from a surface leaves its facts";
+    }
+    EXPECT_EQ(compared, 2 * 2 * 4 * 2 * 3);
+}
