@@ -758,8 +758,17 @@ TEST_F(SeveralGamesWalk, EachGameGivesBackWhatItTookByTheTimeTheTitleStandsAgain
     monthsBeforeEnd_ = 1;  // each game ends in its second month
     SetFrameSlot(FrameSlot::PeerToPeer, &EndingWalk::Frame, this);
     ASSERT_EQ(StartUpGame(), 0);
-    CScriptedListSelectionService lists;
-    for (int i = 0; i < kGames; ++i) lists.script.push_back({false, {2}});
+    // Each game's force list answers from the script; the game's own lists (another force's
+    // new city technologies, for reading) are read and closed.
+    struct RulerLists final : IListSelectionService {
+        CScriptedListSelectionService rulers, others;
+        int Run(const ListSelectionRequest& request) override {
+            if (request.code == 43) return rulers.Run(request);
+            others.script.push_back({true, {}});
+            return others.Run(request);
+        }
+    } lists;
+    for (int i = 0; i < kGames; ++i) lists.rulers.script.push_back({false, {2}});
     previousLists_ = SetListSelectionService(&lists);
     SetQuitAfterFrames(30000 * kGames);
     ResetMessagePump();
@@ -767,7 +776,7 @@ TEST_F(SeveralGamesWalk, EachGameGivesBackWhatItTookByTheTimeTheTitleStandsAgain
     GetGame().Record() = kept;
     ASSERT_EQ(titles_, kGames + 1) << "the title before each game and after the last";
     ASSERT_EQ(atTitles_.size(), static_cast<size_t>(kGames + 1));
-    EXPECT_EQ(lists.seen.size(), static_cast<size_t>(kGames)) << "each game's ruler list";
+    EXPECT_EQ(lists.rulers.seen.size(), static_cast<size_t>(kGames)) << "each game's ruler list";
     ASSERT_EQ(atEnds_.size(), static_cast<size_t>(kGames)) << "each game's last wait";
     EXPECT_EQ(monthsAtEnds_, std::vector<int>(kGames, 2)) << "each game ended in its second month";
     // The first game makes what the program keeps for every later one; from the second
