@@ -1,5 +1,5 @@
 // CBitmapFont: the game's bitmap font "F_FONTJ" in memory, font sizes 0 to 2 (cells
-// 10 x 20, 12 x 24 and 8 x 16 in the program's font), with a cache of the widened glyph
+// 10 x 20, 12 x 24 and 16 x 32 in the program's font), with a cache of the widened glyph
 // masks that outlined text draws. The program has one font, loaded at start-up.
 #pragma once
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr VxPoint kFontCells[3] = {{10, 20}, {12, 24}, {8, 16}};
+constexpr VxPoint kFontCells[3] = {{10, 20}, {12, 24}, {16, 32}};
 constexpr int kMaxCellHeight = 64 + 2 * CBitmapFont::kMaxRadius;
 
 // 65536 / n for the blend's division by the resulting alpha.

@@ -1,7 +1,7 @@
 // CTextArea: draws escape-coded Shift-JIS text with the bitmap font onto a surface.
 //
 // The area has a target surface, a clip rectangle (text never leaves it), a pen position,
-// a font size (0: 10 x 20 cells, 1: 12 x 24, 2: 8 x 16) and glyph cell, character and
+// a font size (0: 10 x 20 cells, 1: 12 x 24, 2: 16 x 32) and glyph cell, character and
 // line spacing, an outline mode (TextStyle.h), a text colour pair and an outline colour
 // pair (top and bottom of the cell; defaults 0xFFF8F8F8 and 0xFF202020 in both entries),
 // and an underline flag. ApplyTextStyle sets colours and mode from the style table.
@@ -135,5 +135,5 @@ private:
     char formatBuffer_[kFormatBufferSize];
 };
 
-// Glyph cell of a font size: 0 -> 10 x 20, 1 -> 12 x 24, 2 -> 8 x 16.
+// Glyph cell of a font size: 0 -> 10 x 20, 1 -> 12 x 24, 2 -> 16 x 32.
 VxPoint GetFontCell(int fontSize);

@@ -154,9 +154,13 @@ inline constexpr std::array<VxPoint, kDesignLevels> kScenarioCardOrigin{{{174, 5
 inline constexpr std::array<int32_t, kDesignLevels> kScenarioCardStep{130, 140, 140};
 inline constexpr VxPoint kScenarioCardSize{164, 116};
 // A card's picture (images 3632-3647) fills its top rows down to this one; the card's text
-// lines, 16 pixels apart, stand below it inside the plate's 3-pixel edge.
+// lines, in the small font (10 x 20 cells), stand below it inside the plate's 3-pixel edge
+// (the cells' two lowest rows, below the characters' feet, may lie on it): the two of a year
+// of the common era 20 pixels apart, the three of a year before it 17.
 inline constexpr int32_t kScenarioCardPictureBottom = 60;
-inline constexpr int32_t kScenarioCardTextLine = 16;
+inline constexpr int32_t kScenarioCardTextFont = 0;
+inline constexpr int32_t kScenarioCardTextLine = 20;
+inline constexpr int32_t kScenarioCardBcTextLine = 17;
 
 // ---- the start confirmation --------------------------------------------------------------
 

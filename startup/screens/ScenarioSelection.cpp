@@ -89,13 +89,14 @@ const char* MessageText(int32_t id) {
     return GetMessageText(request);
 }
 
-void DrawText(CVexorSurface* s, const VxRect& clip, const char* text, int style, int fontSize) {
+void DrawText(CVexorSurface* s, const VxRect& clip, const char* text, int style, int fontSize, int linePitch = 0) {
     if (!s) return;
     CTextArea area;
     area.InitOnSurface(s);
     area.SetClipRect(clip);
     area.ApplyTextStyle(style);
     area.SetFontSize(fontSize);
+    if (linePitch > 0) area.SetLineSpacing(linePitch - area.GetCellHeight());
     area.DrawTextAt(0, 0, text, 0);
     MarkSurfaceWritten(*s);
 }
@@ -378,7 +379,8 @@ void CStartupScenarioView::DrawCard(int card, const ScenarioRecord& record) {
         if (!DrawStartupImage(target, kScenarioCardSkin + look, whole, BlitOp::Copy)) target->Clear();
         DrawStartupImage(target, image + look, whole);
         DrawText(target, {at.x, at.y, kScenarioCardSize.x - at.x - 4, kScenarioCardSize.y - at.y}, text.c_str(),
-                 kCardTextStyle, 2);
+                 kCardTextStyle, kScenarioCardTextFont,
+                 record.info.year < 0 ? kScenarioCardBcTextLine : kScenarioCardTextLine);
         MarkSurfaceWritten(*target);
     }
     b.Refresh();

@@ -30,7 +30,7 @@ constexpr const char* kPageSettings[] = {"WebPage1", "WebPage2"};
 std::string BuildVersionString() {
     std::string s = VEXOR_PROJECT_VERSION;
     const std::string commit = VEXOR_BUILD_COMMIT;
-    if (!commit.empty()) s += " (" + commit + ")";
+    if (!commit.empty()) s += " " + commit;
     return s;
 }
 

@@ -31,7 +31,7 @@ inline constexpr std::array<VxRect, 4> kVersionPictureRects{
 inline constexpr std::array<int32_t, 4> kVersionPictureIds{3077, 1147, 1146, 3078};
 inline constexpr VxRect kVersionTextRect{149, 225, 140, 20};
 inline constexpr uint32_t kVersionTextColour = 0xFFF8F8F8u;
-inline constexpr int kVersionTextFontSize = 2;  // 8 x 16 cells
+inline constexpr int kVersionTextFontSize = 0;  // 10 x 20 cells, the box's height
 inline constexpr VxRect kVersionBackRect{342, 313, 110, 36};
 inline constexpr std::array<VxRect, 2> kVersionLinkRects{{{425, 120, 300, 20}, {425, 226, 300, 20}}};
 // The boxes' frame (set 143) and the pictures' sets.
@@ -41,8 +41,8 @@ inline constexpr int32_t kVersionBoxLast = 1173;
 inline constexpr std::array<int32_t, 2> kVersionPictureSets{85, 170};
 inline constexpr int32_t kVersionBackButton = 0;  // then links 1 and 2
 
-// The program's version string (ASCII): the project version, with " (<commit>)" (seven
-// hex digits) when the build knew its commit; drawn in the 8 x 16 font, 17 characters fit.
+// The program's version string (ASCII): the project version, with " <commit>" (seven hex
+// digits) when the build knew its commit; drawn in the 10 x 20 font, 14 characters fit.
 const char* ProgramVersionString();
 
 class CTacVersionInfo : public CTacKinouSubWin_Help {

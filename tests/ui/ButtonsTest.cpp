@@ -222,6 +222,51 @@ TEST_F(ButtonsTest, EachLineOfACentredCaptionIsCentred) {
     b.Release();
 }
 
+// A caption in the large font size: 16 x 32 cells, centred both ways on a 110 x 36 button
+// (the after-battle and council buttons' size); back at size 0 it is 10 x 20 again.
+TEST_F(ButtonsTest, TheCaptionTakesItsFontSize) {
+    std::vector<restools::FontSizeSource> sizes(3);
+    const int cells[3][2] = {{10, 20}, {12, 24}, {16, 32}};
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        sizes[k].cellWidth = static_cast<uint8_t>(cells[k][0]);
+        sizes[k].cellHeight = static_cast<uint8_t>(cells[k][1]);
+        sizes[k].bitsPerPixel = 1;
+        sizes[k].glyphs['A'] = std::vector<uint8_t>(static_cast<std::size_t>(cells[k][0] * cells[k][1]), 255);
+    }
+    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(sizes)));
+    CVexorStrButton b;
+    ASSERT_TRUE(b.Create(&root, 9, 1, {10, 10, 110, 36}, &heap));
+    b.SetTextColours({0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u});
+    auto inked = [&](int x, int y) { return (*b.GetStateSurface(0)->PixelAt(x, y) & 0x00FFFFFFu) == 0x00FF0000u; };
+    EXPECT_EQ(b.TextSize(), 0);
+    b.SetText("AAAA");
+    b.SetTextSize(2);  // redraws: four cells, columns 23-86, rows 2-33
+    EXPECT_EQ(b.TextSize(), 2);
+    const struct {
+        int x, y;
+        bool ink;
+    } large[] = {{23, 2, true}, {86, 33, true}, {22, 17, false}, {87, 17, false}, {50, 1, false}, {50, 34, false}};
+    for (const auto& c : large) EXPECT_EQ(inked(c.x, c.y), c.ink) << c.x << ", " << c.y;
+    b.SetTextSize(7);  // out of range reads as 0: columns 35-74, rows 8-27
+    EXPECT_EQ(b.TextSize(), 0);
+    EXPECT_TRUE(inked(35, 8));
+    EXPECT_TRUE(inked(74, 27));
+    EXPECT_FALSE(inked(23, 17));
+    EXPECT_FALSE(inked(50, 2));
+    b.Release();
+    // Four large cells (64 pixels) on a 60-pixel button (the council's group buttons): the
+    // centred line overhangs 2 pixels on each side and keeps all four cells, cut at the edges.
+    CVexorStrButton narrow;
+    ASSERT_TRUE(narrow.Create(&root, 10, 1, {10, 10, 60, 36}, &heap));
+    narrow.SetTextColours({0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u});
+    narrow.SetTextSize(2);
+    narrow.SetText("AAAA");
+    int columns = 0;
+    for (int x = 0; x < 60; ++x) columns += (*narrow.GetStateSurface(0)->PixelAt(x, 17) & 0x00FFFFFFu) == 0x00FF0000u;
+    EXPECT_EQ(columns, 60) << "every column inked: no cell left out";
+    narrow.Release();
+}
+
 TEST_F(ButtonsTest, SkinsOfTextButtons) {
     const size_t before = heap.GetUsedSize();
     {

@@ -25,11 +25,12 @@ constexpr uint32_t kFillColour = 0xFF2A6FD0u;
 constexpr uint32_t kEmptyColour = 0xFFFFFFFFu;
 constexpr uint32_t kInkColour = 0xFF000000u;
 
-// Digits and "%" as solid 8 x 16 blocks, so drawn texts are easy to find.
+// Digits and "%" as solid blocks of their cells (10 x 20 in the window's size), so drawn
+// texts are easy to find.
 struct SolidFont {
     SolidFont() {
         std::vector<restools::FontSizeSource> sizes(3);
-        const int cells[3][2] = {{10, 20}, {12, 24}, {8, 16}};
+        const int cells[3][2] = {{10, 20}, {12, 24}, {16, 32}};
         for (int s = 0; s < 3; ++s) {
             sizes[s].cellWidth = static_cast<uint8_t>(cells[s][0]);
             sizes[s].cellHeight = static_cast<uint8_t>(cells[s][1]);
@@ -130,10 +131,26 @@ TEST(UpdaterWindow, BarsTextsAndTheCancelButton) {
     EXPECT_EQ(window.PixelAt(15 + 364 * 40 / 100, yo), kEmptyColour);
     EXPECT_EQ(window.PixelAt(15 + 364 * 75 / 100 - 1, yf), kFillColour);
     EXPECT_EQ(window.PixelAt(15 + 364 * 75 / 100, yf), kEmptyColour);
-    // The percentages end at the right edge of their fields.
-    EXPECT_EQ(window.PixelAt(379, L::kOverallText.y + 8), kInkColour);
-    EXPECT_EQ(window.PixelAt(379 - 3 * 8, L::kOverallText.y + 8), kFaceColour);
-    EXPECT_EQ(window.PixelAt(379 - 3 * 8 + 1, L::kFileText.y + 8), kInkColour);
+    // The percentages end at the right edge of their fields, in 10 x 20 cells drawn whole
+    // (top and bottom rows), above the bars.
+    for (const int row : {0, 19}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(window.PixelAt(379, L::kOverallText.y + row), kInkColour);
+        EXPECT_EQ(window.PixelAt(379 - 3 * 10, L::kOverallText.y + row), kFaceColour);
+        EXPECT_EQ(window.PixelAt(379 - 3 * 10 + 1, L::kFileText.y + row), kInkColour);
+    }
+    EXPECT_LT(L::kOverallText.y + 20, L::kOverallBar.y);
+    EXPECT_LT(L::kFileText.y + 20, L::kFileBar.y);
+    // A status line wider than its field (36 cells, as the preparation's text) is scaled
+    // down whole into the field's width, centred in its height, and leaves the field clear
+    // of the percentage beside it.
+    v.status = std::string(36, '1');
+    presenter.Show(v);
+    const int mid = L::kStatus.y + L::kStatus.h / 2;
+    EXPECT_EQ(window.PixelAt(L::kStatus.x, mid), kInkColour);
+    EXPECT_EQ(window.PixelAt(L::kStatus.x + L::kStatus.w - 2, mid), kInkColour) << "the line's end is shown";
+    EXPECT_EQ(window.PixelAt(L::kStatus.x + L::kStatus.w + 1, mid), kFaceColour);
+    EXPECT_EQ(window.PixelAt(L::kStatus.x + 10, L::kStatus.y), kFaceColour) << "shorter than a cell";
     // The cancel button is greyed while renewing, drawn as usable while extracting.
     const uint32_t greyed = window.PixelAt(L::kCancel.x, L::kCancel.y);
     v.state = 1;
@@ -154,9 +171,9 @@ TEST(UpdaterWindow, PanelsFitTheirText) {
     EXPECT_EQ(LayOutPanel("a\r\nb\r\nc", 1, L::kWidth, L::kHeight, 600).lines, 3);  // not doubled
     EXPECT_EQ(LayOutPanel("a\nb\nc", 1, L::kWidth, L::kHeight, 600).lines, 3);
     EXPECT_EQ(LayOutPanel("a\rb", 1, L::kWidth, L::kHeight, 600).lines, 2);
-    EXPECT_EQ(LayOutPanel(std::string(100, 'x'), 1, L::kWidth, L::kHeight, 600).lines, 3);  // 43 a line
+    EXPECT_EQ(LayOutPanel(std::string(100, 'x'), 1, L::kWidth, L::kHeight, 600).lines, 3);  // 34 a line
     // m = 14 around the text and the button, centred, the button below the text.
-    EXPECT_EQ(oneLine, L::kCaptionHeight + 16 + 3 * 14 + L::kButtonHeight);
+    EXPECT_EQ(oneLine, L::kCaptionHeight + 20 + 3 * 14 + L::kButtonHeight);
     const PanelLayout one = LayOutPanel("one line", 1, L::kWidth, L::kHeight, 600);
     EXPECT_EQ(one.windowHeight, L::kHeight);
     EXPECT_EQ(one.panel.x, (L::kWidth - L::kPanelWidth) / 2);

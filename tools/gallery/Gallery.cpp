@@ -159,7 +159,7 @@ void Label(CVexorSurface* s, int32_t x, int32_t y, const char* text, int style =
     CTextArea area;
     area.InitOnSurface(s);
     area.ApplyTextStyle(style);
-    area.SetFontSize(2);
+    area.SetFontSize(0);
     area.DrawTextAt(x, y, text, 0);
 }
 

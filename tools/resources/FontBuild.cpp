@@ -1,5 +1,5 @@
 // vexor-fontbuild: rasterises a TrueType/OpenType font with FreeType into the game's
-// "F_FONTJ" bitmap font: sizes 0 (10 x 20 cells), 1 (12 x 24) and 2 (8 x 16); the
+// "F_FONTJ" bitmap font: sizes 0 (10 x 20 cells), 1 (12 x 24) and 2 (16 x 32); the
 // characters of code page 932's JIS X 0208 rows and NEC row 13, ASCII, half-width
 // katakana, and the game's own private glyphs 0xF0B1-0xF0B3, 0xF0E8 and 0xF0E9.
 //
@@ -19,7 +19,7 @@ namespace {
 struct SizeSpec {
     uint8_t cellWidth, cellHeight;
 };
-constexpr SizeSpec kSizes[] = {{10, 20}, {12, 24}, {8, 16}};
+constexpr SizeSpec kSizes[] = {{10, 20}, {12, 24}, {16, 32}};
 
 bool IsLead(uint32_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 

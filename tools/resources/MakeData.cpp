@@ -64,18 +64,39 @@ std::string HostPath(const std::string& root, const std::string& gamePath) {
     return root + "/" + p;
 }
 
-// Draws a word centred on a picture with the program's text drawing and the loaded font.
+// Draws a word centred on a picture with the program's text drawing and the loaded font: at
+// its small size (10 x 20 cells) where the word fits the picture, else drawn at that size and
+// scaled down, its shape kept, until it fits.
 void PaintWord(restools::Image& picture, const char* sjis, uint32_t colour) {
+    constexpr int kWordFont = 0;
+    constexpr int kBorder = 1;  // the outline's pixel around the cells
     CVexorSurface s;
     if (!s.Create(static_cast<int32_t>(picture.width), static_cast<int32_t>(picture.height), &zngl::GetDefaultAllocator()))
         return;
+    auto prepare = [&](CTextArea& area, CVexorSurface& on) {
+        area.InitOnSurface(&on);
+        area.SetFontSize(kWordFont);
+        area.SetTextColours(colour, colour);
+        area.SetOutlineColours(0xFF201810u, 0xFF201810u);
+        area.SetOutlineMode(kTextOutline);
+    };
     CTextArea area;
-    area.InitOnSurface(&s);
-    area.SetFontSize(2);  // 8 x 16 cells
-    area.SetTextColours(colour, colour);
-    area.SetOutlineColours(0xFF201810u, 0xFF201810u);
-    area.SetOutlineMode(kTextOutline);
-    area.DrawTextAt(0, 0, sjis, 2);
+    prepare(area, s);
+    const int32_t textW = area.MeasureText(sjis) + 2 * kBorder;
+    const int32_t textH = GetFontCell(kWordFont).y + 2 * kBorder;
+    if (textW <= s.width && textH <= s.height) {
+        area.DrawTextAt(0, 0, sjis, 2);
+    } else {
+        CVexorSurface word;
+        if (!word.Create(textW, textH, &zngl::GetDefaultAllocator())) return;
+        CTextArea big;
+        prepare(big, word);
+        big.DrawTextAt(0, 0, sjis, 2);
+        const double scale = std::min(static_cast<double>(s.width) / textW, static_cast<double>(s.height) / textH);
+        const int32_t w = std::max(1, static_cast<int32_t>(textW * scale));
+        const int32_t h = std::max(1, static_cast<int32_t>(textH * scale));
+        s.CopyScaled({(s.width - w) / 2, (s.height - h) / 2, w, h}, &word, {0, 0, textW, textH});
+    }
     for (uint32_t y = 0; y < picture.height; ++y)
         for (uint32_t x = 0; x < picture.width; ++x) {
             const uint32_t p = *s.PixelAt(static_cast<int32_t>(x), static_cast<int32_t>(y));

@@ -30,7 +30,7 @@ constexpr uint32_t kPanelFace = 0xFFFFFFFFu;
 constexpr uint32_t kCaption = 0xFF2A4F8Au;
 constexpr uint32_t kCaptionInk = 0xFFFFFFFFu;
 constexpr const char kEllipsis[] = "\x81\x63";  // "…" in Shift-JIS
-constexpr int kBytesPerLine = WindowLayout::kPanelTextWidth / 8;
+constexpr int kBytesPerLine = WindowLayout::kPanelTextWidth / WindowLayout::kCellWidth;
 
 VxRect ToVx(const platform::Rect& r) { return VxRect{r.x, r.y, r.w, r.h}; }
 
@@ -46,15 +46,34 @@ void FrameRect(CVexorSurface& s, const platform::Rect& r, uint32_t frame, uint32
     s.FillRect(VxRect{r.x + 1, r.y + 1, r.w - 2, r.h - 2}, face, 0);
 }
 
-// Text in a rectangle: placement 0 left, 1 right-aligned, 2 centred.
+// Text in a rectangle: placement 0 left, 1 right-aligned, 2 centred. A line wider than its
+// rectangle is drawn whole on a work surface and scaled down into the rectangle's width, its
+// shape kept and centred in the height, so that no text of the dialog loses its end.
 void Text(CVexorSurface& s, const platform::Rect& r, const std::string& sjis, uint32_t colour, int placement) {
     if (sjis.empty()) return;
+    auto prepare = [colour](CTextArea& area) {
+        area.SetFontSize(WindowLayout::kFontSize);
+        area.SetOutlineMode(0);
+        area.SetTextColours(colour, colour);
+    };
     CTextArea area;
     area.InitOnSurface(&s);
     area.SetClipRect(ToVx(r));
-    area.SetFontSize(2);
-    area.SetOutlineMode(0);
-    area.SetTextColours(colour, colour);
+    prepare(area);
+    const int width = area.MeasureText(sjis.c_str());
+    if (width > r.w && r.w > 0 && sjis.find('\n') == std::string::npos) {
+        const int cell = area.GetCellHeight();
+        CVexorSurface work;
+        if (!work.Create(width, cell, &zngl::GetDefaultAllocator())) return;
+        CTextArea whole;
+        whole.InitOnSurface(&work);
+        prepare(whole);
+        whole.DrawText(sjis.c_str());
+        const int h = std::max(1, cell * r.w / width);
+        s.BlendScaled({r.x, r.y + (r.h - h) / 2, r.w, h}, &work, {0, 0, width, cell}, 255);
+        work.Destroy();
+        return;
+    }
     if (placement == 0)
         area.DrawText(sjis.c_str());
     else
@@ -64,7 +83,8 @@ void Text(CVexorSurface& s, const platform::Rect& r, const std::string& sjis, ui
 void Button(CVexorSurface& s, const platform::Rect& r, const std::string& sjis, bool enabled, bool pressed) {
     FrameRect(s, r, enabled ? kFrame : kGreyFrame, pressed ? kButtonPressed : kButtonFace);
     if (enabled && !pressed) s.FillRect(VxRect{r.x + 1, r.y + r.h - 2, r.w - 2, 1}, kShade, 0);
-    Text(s, r, sjis, enabled ? kInk : kGreyInk, 2);
+    // The caption keeps clear of the frame.
+    Text(s, platform::Rect{r.x + 4, r.y, r.w - 8, r.h}, sjis, enabled ? kInk : kGreyInk, 2);
 }
 
 void Bar(CVexorSurface& s, const platform::Rect& r, int percent) {
@@ -207,7 +227,7 @@ void WindowPresenter::DrawPanel(const std::string& sjis, const std::string& capt
     CVexorSurface& s = surface_;
     FrameRect(s, p.panel, kFrame, kFace);
     s.FillRect(VxRect{p.panel.x + 1, p.panel.y + 1, p.panel.w - 2, L::kCaptionHeight - 1}, kCaption, 0);
-    Text(s, platform::Rect{p.panel.x + 6, p.panel.y + 2, p.panel.w - 12, 16}, caption, kCaptionInk, 0);
+    Text(s, platform::Rect{p.panel.x + 6, p.panel.y, p.panel.w - 12, L::kCaptionHeight}, caption, kCaptionInk, 0);
     s.FillRect(ToVx(p.text), kPanelFace, 0);
     // The lines as laid out, the last one ending with "…" when cut.
     const std::string text = NormaliseLineEnds(sjis);

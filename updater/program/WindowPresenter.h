@@ -7,8 +7,8 @@
 // the window's input whenever the dialog shows something and while the dialog
 // waits (Idle): a click on the enabled cancel button or Escape presses cancel,
 // a close request cancels in any state. Texts are drawn with the program's
-// bitmap font (8 x 16 cells); package texts arrive already cleaned of control
-// bytes.
+// bitmap font at its small size (10 x 20 cells); package texts arrive already
+// cleaned of control bytes.
 #pragma once
 
 #include <functional>
@@ -28,16 +28,20 @@ struct WindowLayout {
     static constexpr platform::Rect kCancel{146, 140, 100, 32};
     static constexpr platform::Rect kOverallBar{14, 44, 366, 20};
     static constexpr platform::Rect kFileBar{14, 104, 366, 20};
-    static constexpr platform::Rect kStatus{14, 14, 274, 16};
-    static constexpr platform::Rect kFile{14, 76, 274, 16};
-    static constexpr platform::Rect kOverallText{288, 14, 92, 16};
-    static constexpr platform::Rect kFileText{288, 76, 92, 16};
+    // The four texts: a line of the font (20 pixels) each, centred on the
+    // dialog's 16-pixel static texts.
+    static constexpr platform::Rect kStatus{14, 12, 274, 20};
+    static constexpr platform::Rect kFile{14, 74, 274, 20};
+    static constexpr platform::Rect kOverallText{288, 12, 92, 20};
+    static constexpr platform::Rect kFileText{288, 74, 92, 20};
     // Panels: 186 dialog units wide, the text box 172 units wide at 7 units
     // from the edges, m = 14 pixels, a caption strip above the client area.
     static constexpr int kPanelWidth = 372;
     static constexpr int kPanelTextWidth = 344;
     static constexpr int kMargin = 14;
-    static constexpr int kLineHeight = 16;
+    static constexpr int kFontSize = 0;  // 10 x 20 cells
+    static constexpr int kCellWidth = 10;
+    static constexpr int kLineHeight = 20;
     static constexpr int kCaptionHeight = 20;
     static constexpr int kButtonWidth = 100, kButtonHeight = 28;
 };

@@ -78,6 +78,7 @@ constexpr std::array<int32_t, 2> kListButtonX = {24, 134};
 constexpr VxPoint kListButtonSize{110, 36};
 constexpr int32_t kListButtonY = -40;
 constexpr int32_t kListButtonSkin = 362;
+constexpr int kListButtonTextSize = 2;  // the large font
 constexpr std::array<int32_t, 2> kListButtonIndex = {2, 3};
 
 // Caption panels: the inner layout and the panel's place above the dialog.
@@ -283,6 +284,7 @@ void CAfterBattleDialog::CreateStandardButtons() {
                      record_.priority + kListButtonPriority, rect, a);
             b.SetFlags(kViewOwnsImages, true);
             b.SetSkin(GetButtonSkinImages(kListButtonSkin), 2);
+            b.SetTextSize(kListButtonTextSize);
             b.SetText(captions[i]);
             b.SetNarrations(nullptr, Text(narrations[i]).c_str());
             b.SetEnabled(counts[i] > 0);

@@ -95,17 +95,18 @@ constexpr std::array<PanelRow, kCouncilPanelCount> kPanels{{
 struct ButtonRow {
     int32_t control;
     VxRect rect;
+    int textSize;  // the caption's font size: the group, view and change buttons' large one
 };
 constexpr std::array<ButtonRow, 9> kButtons{{
-    {kCouncilPlayerList, {286, 94, 64, 36}},
-    {kCouncilEnemyList, {936, 94, 64, 36}},
-    {kCouncilPlayerMain, {129, 94, 60, 36}},
-    {kCouncilPlayerSupport, {189, 94, 60, 36}},
-    {kCouncilEnemyMain, {779, 94, 60, 36}},
-    {kCouncilEnemySupport, {839, 94, 60, 36}},
-    {kCouncilView, {559, 17, 64, 36}},
-    {kCouncilChange, {556, 355, 110, 36}},
-    {kCouncilCommentaryBox, {44, 406, 36, 36}},
+    {kCouncilPlayerList, {286, 94, 64, 36}, 0},
+    {kCouncilEnemyList, {936, 94, 64, 36}, 0},
+    {kCouncilPlayerMain, {129, 94, 60, 36}, 2},
+    {kCouncilPlayerSupport, {189, 94, 60, 36}, 2},
+    {kCouncilEnemyMain, {779, 94, 60, 36}, 2},
+    {kCouncilEnemySupport, {839, 94, 60, 36}, 2},
+    {kCouncilView, {559, 17, 64, 36}, 2},
+    {kCouncilChange, {556, 355, 110, 36}, 2},
+    {kCouncilCommentaryBox, {44, 406, 36, 36}, 0},
 }};
 constexpr std::array<int32_t, 3> kCardX{38, 138, 238};
 constexpr std::array<int32_t, 3> kEnemyCardX{694, 794, 894};
@@ -472,6 +473,7 @@ void CCouncilSceneManager::CreateStandardButtons() {
                              : row.control <= kCouncilEnemySupport ? kToggleSkin
                                                                     : kButtonSkin;
         b.SetSkin({skin, skin + 1, skin + 2, skin + 2, skin + 3, skin + 3}, 2);
+        b.SetTextSize(row.textSize);
         b.SetText(i < 8 ? std::string_view(kCaptions[i]) == "一覧" ? SJ("一覧")
                           : std::string_view(kCaptions[i]) == "主軍" ? SJ("主軍")
                           : std::string_view(kCaptions[i]) == "援軍" ? SJ("援軍")

@@ -677,7 +677,6 @@ const CUnitFormation* ShownUnit(BattleHarness* harness, int32_t unit) {
 }
 constexpr VxRect kPlateNameBox{51, 26, 240, 48};
 constexpr VxRect kPlateForceBox{63, 0, 168, 24};
-constexpr int32_t kNameWorkW = 320, kNameWorkH = 64;
 // The upper sound channels a step fades out before it starts.
 constexpr int32_t kFirstStepFadeChannel = 14, kLastStepFadeChannel = 65, kStepFadeMs = 1000;
 }  // namespace
@@ -699,18 +698,22 @@ bool BattleStepPresentation::DrawPortrait(Slot& s) {
     return true;
 }
 
+void DrawPlateNameWork(CVexorSurface& work, const char* name) {
+    CTextArea text;
+    text.InitOnSurface(&work, 0, 0, 0, 0);
+    text.SetFontSize(kPlateNameFont);
+    text.DrawTextAt(0, 0, name, 2);
+}
+
 void BattleStepPresentation::DrawPlateTexts(Slot& s) {
     const CUnitFormation* u = ShownUnit(parts_.harness, s.desc.unit);
     if (!s.own || !u || !u->entry) return;
     // The officer's name, centred at font size 2 on a work surface, blended into its box.
     CVexorSurface* work = NewSurface(Allocator());
-    if (work && work->Create(kNameWorkW, kNameWorkH, Allocator())) {
-        CTextArea text;
-        text.InitOnSurface(work, 0, 0, 0, 0);
-        text.SetFontSize(2);
-        text.DrawTextCentred(FormatBattleUnitName(*u->entry));
+    if (work && work->Create(kPlateNameWorkW, kPlateNameWorkH, Allocator())) {
+        DrawPlateNameWork(*work, FormatBattleUnitName(*u->entry));
         s.own->BlendScaled({kPlateNameBox.x, kPlateNameBox.y, kPlateNameBox.w, kPlateNameBox.h}, work,
-                           {0, 0, kNameWorkW, kNameWorkH}, 255);
+                           {0, 0, kPlateNameWorkW, kPlateNameWorkH}, 255);
     }
     DeleteSurface(work);
     // "%s軍" with the force's 20-byte name, at font size 1 straight on the plate.

@@ -77,6 +77,11 @@ StepMoviePlayer SetStepMoviePlayer(StepMoviePlayer player);
 // The army name of a side as the movies caption it: the set-up name of the
 // army slot of the side's first active unit ("" without one).
 std::string SideArmyName(BattleHarness* harness, int32_t side);
+// The officer banner's name: drawn in the large font (size 2, 16 x 32 cells) centred both ways
+// on a 320 x 64 work surface, which the banner then blends scaled into its 240 x 48 box.
+inline constexpr int32_t kPlateNameWorkW = 320, kPlateNameWorkH = 64;
+inline constexpr int kPlateNameFont = 2;
+void DrawPlateNameWork(CVexorSurface& work, const char* name);
 // ---- end of tactic steps ----
 
 class BattleStepPresentation final : public IBtlDirectionPresentation {

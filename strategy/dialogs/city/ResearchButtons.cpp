@@ -75,8 +75,8 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
         DrawImageById(mark, {130 + 16 * l, 7, 12, 12}, &s);
     }
     if (level < maximum) {
-        // The requirements at the current level and the research cost in this city.
-        area.SetFontSize(2);
+        // The requirements at the current level and the research cost in this city, on the
+        // row between the name and the description, in the small font.
         int32_t x = 8;
         for (int i = 0; i < 2; ++i) {
             int32_t ability = -1;
@@ -84,7 +84,7 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
             if (!TechnologyRequirement(db, technique, level, i, &ability, &value) || ability < 0 || ability >= 4) continue;
             char text[48];
             std::snprintf(text, sizeof text, "%s%d", kResearchAbilityNames[static_cast<std::size_t>(ability)], static_cast<int32_t>(value));
-            area.SetClipRect({x, 26, 70, 18});
+            area.SetClipRect({x, 25, 70, 20});
             area.ApplyTextStyle(6);
             area.DrawTextAt(0, 0, text);
             x += 70;
@@ -92,11 +92,10 @@ void DrawTechniqueFace(CGameData& db, CVexorSurface& s, int32_t city, int32_t te
         if (c) {
             char text[24];
             std::snprintf(text, sizeof text, "%d", CityResearchCost(db, *c, technique));
-            area.SetClipRect({150, 26, 58, 18});
+            area.SetClipRect({150, 25, 58, 20});
             area.ApplyTextStyle(0);
             area.DrawTextAt(0, 0, text, 1);
         }
-        area.SetFontSize(0);
     }
     // The description with the arrows' icons in the room made for them.
     std::vector<int32_t> ups, downs;

@@ -31,7 +31,9 @@ constexpr int32_t kKsSkin = 362;
 constexpr VxRect kKsPlateRect{996, 69, 80, 60};
 constexpr VxRect kBackdropRect{85, 8, 112, 112};
 constexpr VxRect kStateRect{99, 12, 88, 88};
-constexpr std::array<VxRect, 2> kStateLines{{{4, 52, kStateLineWidth, 16}, {4, 68, kStateLineWidth, 16}}};
+// The facility's icon (4 : 3) above the caption frame that holds the two text lines.
+constexpr VxRect kStateIconRect{20, 4, 48, 36};
+constexpr VxRect kStateCaptionRect{4, 42, 80, 42};
 constexpr VxRect kCityTechRect{926, 16, 130, 36};
 constexpr VxPoint kKsListAt{151, 6};
 constexpr int32_t kStateTextStyle = 82;
@@ -205,10 +207,10 @@ void CTacKensetsuWin::DrawStateButton(ConstructionControl which) {
         s->Clear();
         const VxRect all{0, 0, kStateRect.w, kStateRect.h};
         picturedraw::DrawFrame(651, 659, s, all, BlitOp::Blend, controlAllocator_);
-        if (icon >= 0) picturedraw::DrawImage(icon, {12, 6, 64, 48}, s, ScaleMode::Bilinear);
+        if (icon >= 0) picturedraw::DrawImage(icon, kStateIconRect, s, ScaleMode::Bilinear);
         if (i == 3) s->FillRect({0, 0, all.w, all.h}, 0x80000000u, 1);  // the disabled cell is darker
         const auto& frame = kCaptionFrames[static_cast<std::size_t>(i)];
-        picturedraw::DrawFrame(frame[0], frame[1], s, {4, 52, 80, 32}, BlitOp::Blend, controlAllocator_);
+        picturedraw::DrawFrame(frame[0], frame[1], s, kStateCaptionRect, BlitOp::Blend, controlAllocator_);
         const int32_t style = i == 3 ? kStateTextStyleDisabled : kStateTextStyle;
         picturedraw::DrawTextIn(s, kStateLines[0], text.first.c_str(), style, kStateTextFont);
         picturedraw::DrawTextIn(s, kStateLines[1], text.second.c_str(), style, kStateTextFont);

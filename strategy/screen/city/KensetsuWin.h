@@ -40,9 +40,13 @@ struct StateButtonText {
 };
 StateButtonText UpgradeButtonText(CGameData& db, int32_t facility);
 StateButtonText CancelButtonText();
-// The lines are drawn in the small font (8 x 16 cells), each on 80 x 16 pixels.
-inline constexpr int32_t kStateTextFont = 2;
+// The lines are drawn in the small font (10 x 20 cells), each on 80 x 20 pixels, one under
+// the other in the caption frame below the facility's icon.
+inline constexpr int32_t kStateTextFont = 0;
 inline constexpr int32_t kStateLineWidth = 80;
+inline constexpr int32_t kStateLineHeight = 20;
+inline constexpr std::array<VxRect, 2> kStateLines{
+    {{4, 43, kStateLineWidth, kStateLineHeight}, {4, 43 + kStateLineHeight, kStateLineWidth, kStateLineHeight}}};
 
 // The city technology button's action: the city's details (the main screen's hook).
 using ShowCityDetailsFn = void (*)(void* user, int32_t city);

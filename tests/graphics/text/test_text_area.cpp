@@ -166,8 +166,8 @@ TEST_F(ResourcesTextArea, FontSizeSelectsTheCellAndTheGlyphs) {
     EXPECT_EQ(Count(0, 0, 12, 24, 0xFFFF0000u), 12 * 24);
     area.SetFontSize(7);  // out of range reads as 0
     EXPECT_EQ(area.GetCellHeight(), 20);
-    EXPECT_EQ(GetFontCell(2).x, 8);
-    EXPECT_EQ(GetFontCell(2).y, 16);
+    EXPECT_EQ(GetFontCell(2).x, 16);
+    EXPECT_EQ(GetFontCell(2).y, 32);
 }
 
 TEST_F(ResourcesTextArea, AlignmentAndCentring) {

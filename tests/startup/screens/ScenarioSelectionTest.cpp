@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "graphics/text/TextArea.h"
 #include "startup/screens/Layout.h"
 #include "startup/screens/ScenarioSelection.h"
 #include "startup/screens/StartupTexts.h"
@@ -79,9 +80,17 @@ TEST(ScenarioCards, PicturesByKindAndTheShownMonth) {
 TEST(ScenarioCards, TheTextLinesStandUnderThePictureAndInsideThePlate) {
     for (int level = 0; level < kDesignLevels; ++level) {
         const ScenarioLayout& l = GetScenarioLayout(level);
-        for (const auto& [at, lines] : {std::pair{l.textOffset, 2}, std::pair{l.bcTextOffset, 3}}) {
-            EXPECT_GT(at.y, kScenarioCardPictureBottom) << "level " << level << ", " << lines << " lines";
-            EXPECT_LE(at.y + lines * kScenarioCardTextLine, kScenarioCardSize.y - 3) << "level " << level << ", " << lines << " lines";
+        const struct {
+            VxPoint at;
+            int lines, pitch;
+        } cases[] = {{l.textOffset, 2, kScenarioCardTextLine}, {l.bcTextOffset, 3, kScenarioCardBcTextLine}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", " << c.lines << " lines");
+            EXPECT_GT(c.at.y, kScenarioCardPictureBottom);
+            // The last line is a whole cell of the font, the lines before it their pitch; the
+            // cell's two lowest rows (below the characters' feet) may lie on the plate's edge.
+            EXPECT_LE(c.at.y + (c.lines - 1) * c.pitch + GetFontCell(kScenarioCardTextFont).y - 2, kScenarioCardSize.y - 3);
+            EXPECT_GE(c.pitch, GetFontCell(kScenarioCardTextFont).y - 3) << "lines apart";
         }
     }
 }

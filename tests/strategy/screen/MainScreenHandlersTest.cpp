@@ -3,6 +3,7 @@
 // opener and its ways out; the request block after each system-window result; demo play;
 // the spectator's take-over; the screen settings; the city panel's lists; and the
 // information window. Driven through the headless input queue; none sleeps.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -132,11 +133,11 @@ TEST_F(HandlersTest, TheVersionWindowIsCentredWithItsButtonsInPlace) {
 TEST_F(HandlersTest, TheBuiltInVersionStringIsDrawnInNearWhite) {
     const std::string version = ProgramVersionString();
     EXPECT_EQ(version.rfind("1.0.0", 0), 0u) << version;
-    EXPECT_LE(version.size(), 17u) << "the text fits its box";
-    // A font whose printable characters are solid cells in its three sizes (10 x 20,
-    // 12 x 24 and 8 x 16, the version text's).
+    EXPECT_LE(version.size() * 10, static_cast<std::size_t>(kVersionTextRect.w)) << "the text fits its box";
+    // A font whose printable characters are solid cells in its three sizes (10 x 20, the
+    // version text's, 12 x 24 and 16 x 32).
     std::array<restools::FontSizeSource, 3> sizes;
-    const std::array<std::pair<uint8_t, uint8_t>, 3> cells{{{10, 20}, {12, 24}, {8, 16}}};
+    const std::array<std::pair<uint8_t, uint8_t>, 3> cells{{{10, 20}, {12, 24}, {16, 32}}};
     for (std::size_t k = 0; k < sizes.size(); ++k) {
         sizes[k].cellWidth = cells[k].first;
         sizes[k].cellHeight = cells[k].second;
@@ -155,7 +156,9 @@ TEST_F(HandlersTest, TheBuiltInVersionStringIsDrawnInNearWhite) {
     for (int32_t y = 0; y < kVersionTextRect.h; ++y)
         for (int32_t x = 0; x < kVersionTextRect.w; ++x)
             if (PixelIs(w.x + kVersionTextRect.x + x, w.y + kVersionTextRect.y + y, 0xF8F8F8)) ++white;
-    EXPECT_GT(white, 20) << "the version text";
+    // Every printed character a whole solid cell of the box's height.
+    const auto printed = std::count_if(version.begin(), version.end(), [](char c) { return c != ' '; });
+    EXPECT_EQ(white, static_cast<int>(printed) * 10 * kVersionTextRect.h) << "the version text";
     // The same box without the text has none: the first box's interior below the picture.
     int elsewhere = 0;
     for (int32_t x = 0; x < kVersionTextRect.w; ++x)

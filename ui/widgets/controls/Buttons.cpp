@@ -1,5 +1,6 @@
 #include "ui/widgets/controls/Buttons.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,13 +40,14 @@ CVexorSurface* MakeSurface(zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
     return s;
 }
 
-// Draws a caption into the rectangle of a surface: 0 left, 1 right, 2 centred, each
-// centred vertically.
+// Draws a caption into the rectangle of a surface in a font size: 0 left, 1 right, 2 centred,
+// each centred vertically.
 void DrawCaptionText(CVexorSurface* target, const VxRect& rect, int alignment, bool useStyle, int32_t style,
-                     uint32_t colour, const char* text) {
+                     uint32_t colour, const char* text, int fontSize = 0) {
     if (!target || !text || !*text) return;
     CTextArea area;
     area.InitOnSurface(target);
+    area.SetFontSize(fontSize);
     area.SetClipRect(IntersectRect(rect, {0, 0, target->width, target->height}));
     if (RectEmpty(area.GetClipRect())) return;
     if (useStyle) {
@@ -69,6 +71,18 @@ void DrawCaptionText(CVexorSurface* target, const VxRect& rect, int alignment, b
         }
         const int cell = area.GetCellHeight();
         const int n = static_cast<int>(lines.size());
+        if (alignment == 2) {
+            // A centred line wider than the caption's room overhangs it evenly on both sides
+            // and is cut at the surface's edges, rather than losing its last characters.
+            int widest = 0;
+            for (const std::string& line : lines) widest = std::max(widest, area.MeasureText(line.c_str()));
+            VxRect r = area.GetClipRect();
+            if (widest > r.w) {
+                r.x -= (widest - r.w + 1) / 2;
+                r.w = widest;
+                area.SetClipRect(r);
+            }
+        }
         for (int i = 0; i < n; ++i)
             area.DrawTextAt(0, i * cell - (n - 1) * cell / 2, lines[static_cast<std::size_t>(i)].c_str(),
                             alignment == 1 ? 1 : 2);
@@ -317,6 +331,13 @@ void CVexorStrButton::SetTextAlign(int alignment) {
     if (alignment >= 0 && alignment <= 2) alignment_ = alignment;
 }
 
+void CVexorStrButton::SetTextSize(int size) {
+    const int s = size >= 0 && size <= 2 ? size : 0;
+    if (s == textSize_) return;
+    textSize_ = s;
+    Redraw();
+}
+
 void CVexorStrButton::SetTextStyles(const std::array<int32_t, kButtonStates>& styles) {
     styles_ = styles;
     useStyles_ = true;
@@ -342,7 +363,7 @@ void CVexorStrButton::DrawCaption(int state, CVexorSurface* target) const {
     r.x += o.x;
     r.y += o.y;
     DrawCaptionText(target, r, alignment_, useStyles_, styles_[static_cast<size_t>(state)],
-                    colours_[static_cast<size_t>(state)], caption_.data());
+                    colours_[static_cast<size_t>(state)], caption_.data(), textSize_);
 }
 
 void CVexorStrButton::Redraw() {

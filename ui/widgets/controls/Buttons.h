@@ -108,6 +108,10 @@ public:
     // 0 left, 1 right, 2 centre; other values are ignored.
     void SetTextAlign(int alignment);
     void SetTextStyles(const std::array<int32_t, kButtonStates>& styles);
+    // The caption's font size (0, the default: 10 x 20 cells; 1: 12 x 24; 2, the large one:
+    // 16 x 32; others read as 0); redraws when it changes.
+    void SetTextSize(int size);
+    int TextSize() const { return textSize_; }
     void SetTextColours(const std::array<uint32_t, kButtonStates>& colours);
     void SetPressedOffset(VxPoint p) { pressedOffset_ = p; }
     void SetHoveredOffset(VxPoint p) { hoveredOffset_ = p; }
@@ -135,6 +139,7 @@ protected:
     std::array<char, kCaptionBytes + 1> caption_{};
     VxRect captionRect_{};
     int alignment_ = 2;
+    int textSize_ = 0;
     bool useStyles_ = true;
     VxPoint pressedOffset_{2, 1};
     VxPoint hoveredOffset_{0, 0};

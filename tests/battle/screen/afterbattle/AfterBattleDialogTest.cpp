@@ -294,6 +294,9 @@ TEST_F(AfterBattleDialogTest, AListWithoutOfficersKeepsItsButtonDisabledWithItsN
     EXPECT_STREQ(d.ListButton(1).Narration(false), RuleRequestText(*db, RuleRequest(kMsgAfterBattleNoFallen)).c_str());
     EXPECT_EQ(d.ListButton(0).Id(), static_cast<int32_t>(MakeControlIdOfIndex(kAfterBattleScreenId, 2)));
     EXPECT_EQ(d.ListButton(1).Id(), static_cast<int32_t>(MakeControlIdOfIndex(kAfterBattleScreenId, 3)));
+    // Both captions in the large font.
+    EXPECT_EQ(d.ListButton(0).TextSize(), 2);
+    EXPECT_EQ(d.ListButton(1).TextSize(), 2);
     d.Destroy();
 }
 

@@ -199,6 +199,17 @@ TEST_F(CouncilSceneTest, TheCouncilOpensWithTheStrategistsFirstUsablePlanAndItsP
     EXPECT_FALSE(council.PanelMade(10)) << "no commentary box outside practice";
     ASSERT_NE(council.ControlButton(kCouncilChange), nullptr);
     EXPECT_TRUE(council.ControlButton(kCouncilChange)->IsEnabled());
+    // The group, view and change buttons carry their captions in the large font, the unit
+    // list buttons in the small one.
+    const struct {
+        int32_t control;
+        int size;
+    } sizes[] = {{kCouncilPlayerMain, 2}, {kCouncilPlayerSupport, 2}, {kCouncilEnemyMain, 2}, {kCouncilEnemySupport, 2},
+                 {kCouncilView, 2},       {kCouncilChange, 2},        {kCouncilPlayerList, 0}, {kCouncilEnemyList, 0}};
+    for (const auto& c : sizes) {
+        ASSERT_NE(council.ControlButton(c.control), nullptr) << c.control;
+        EXPECT_EQ(council.ControlButton(c.control)->TextSize(), c.size) << c.control;
+    }
     // The troop panels hold the sums of the groups.
     const auto sums = SumCouncilTroops(&harness->Units(), S());
     EXPECT_EQ(council.Panel(1).ItemText(CParamView2::kValue), FormatToString("%d", static_cast<int32_t>(sums[0])));

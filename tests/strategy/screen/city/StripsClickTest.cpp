@@ -376,6 +376,10 @@ TEST_F(Strips, TheStateButtonsTextsFitTheirLines) {
     const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(LoadBitmapFontFromBytes(font));
     CTacKensetsuWin& w = OpenConstruction();
+    // Each line holds a cell of the font, the second under the first, both on the button.
+    EXPECT_GE(kStateLineHeight, GetFontCell(kStateTextFont).y);
+    EXPECT_GE(kStateLines[1].y, kStateLines[0].y + kStateLines[0].h);
+    EXPECT_LE(kStateLines[1].y + kStateLines[1].h, w.Control(ConstructionControl::Upgrade).GetStateSurface(0)->height);
     // The button's normal look carries its first line as the small font draws it at the
     // line's place (style 82), every character whole and apart from the next.
     {
@@ -386,10 +390,11 @@ TEST_F(Strips, TheStateButtonsTextsFitTheirLines) {
         CVexorSurface line;
         ASSERT_TRUE(line.Create(cell->width, cell->height, &zngl::GetDefaultAllocator()));
         line.Clear();
-        picturedraw::DrawTextIn(&line, {4, 52, kStateLineWidth, 16}, shown.first.c_str(), 82, kStateTextFont);
+        const VxRect at = kStateLines[0];
+        picturedraw::DrawTextIn(&line, at, shown.first.c_str(), 82, kStateTextFont);
         int ink = 0, same = 0;
-        for (int32_t y = 52; y < 68; ++y)
-            for (int32_t x = 4; x < 4 + kStateLineWidth; ++x)
+        for (int32_t y = at.y; y < at.y + at.h; ++y)
+            for (int32_t x = at.x; x < at.x + at.w; ++x)
                 if (*line.PixelAt(x, y) >> 24 == 0xFF) {
                     ++ink;
                     same += *cell->PixelAt(x, y) == *line.PixelAt(x, y);
@@ -419,7 +424,7 @@ TEST_F(Strips, TheStateButtonsTextsFitTheirLines) {
         EXPECT_LE(area.MeasureText(t.first.c_str()), kStateLineWidth) << t.first;
         EXPECT_LE(area.MeasureText(t.second.c_str()), kStateLineWidth) << t.second;
     }
-    EXPECT_LE(area.GetCellHeight(), 16);
+    EXPECT_LE(area.GetCellHeight(), kStateLineHeight);
     UnloadBitmapFont();
 }
 
