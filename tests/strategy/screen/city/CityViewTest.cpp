@@ -1133,6 +1133,44 @@ TEST_F(CityViewTest, TheTownArchesABridgeOnTheMapsGroundWithoutMovingTheMap) {
     EXPECT_EQ(ground.WorldToScreen(far, 0, d0).y, plain.y + map.scrollOffset.y);
 }
 
+// A figure's kept cell places it as the ground does afresh: across the cell's two triangles
+// and its edges, into the next cell, and after a bridge is shaped over a cell it kept (the
+// shaping reaches the kept corners).
+TEST_F(CityViewTest, AFiguresKeptCellPlacesItAsTheGroundDoesAfreshAndFollowsTheShaping) {
+    CTacDomainCity& v = OpenView();
+    const battle::MapView& map = v.Scene()->view;
+    CityTownGround ground(map);
+    constexpr int32_t c = kTownCellUnits;
+    const TownPoint points[] = {
+        {102 * c, 100 * c},                       {102 * c + c / 2, 100 * c + c / 2},
+        {102 * c + c - 1, 100 * c + 1},           {102 * c + 1, 100 * c + c - 1},
+        {102 * c + c - 1, 100 * c + c - 1},       {103 * c + 7, 100 * c + 9},
+        {150 * c + 123, 150 * c + 40000},         {255 * c + c - 1, 255 * c + c - 1},
+        {256 * c, 100 * c},                       {-5, 100 * c},
+    };
+    auto expectSame = [&](TownGroundCell& cell, const char* when) {
+        for (const TownPoint& p : points) {
+            int32_t fresh = 0, kept = 0;
+            const TownPoint a = ground.WorldToScreen(p, 0, fresh);
+            const TownPoint b = ground.WorldToScreenInCell(p, 0, kept, cell);
+            EXPECT_EQ(b.x, a.x) << when << " " << p.x << "," << p.y;
+            EXPECT_EQ(b.y, a.y) << when << " " << p.x << "," << p.y;
+            EXPECT_EQ(kept, fresh) << when << " " << p.x << "," << p.y;
+        }
+    };
+    TownGroundCell cell;
+    expectSame(cell, "plain ground");
+    // The record kept over the bridge's middle cell, then the bridge shaped there.
+    const TownPoint mid{102 * c, 100 * c + c / 2};
+    int32_t depth = 0;
+    const TownPoint before = ground.WorldToScreenInCell(mid, 0, depth, cell);
+    const TownBridgeRecord bridge[] = {{100, 100, 104, 100, 100, 100, 104, 100, 8}};
+    ShapeTownBridges(TownLayout{{}, {}, {}, bridge}, ground);
+    const TownPoint after = ground.WorldToScreenInCell(mid, 0, depth, cell);
+    EXPECT_EQ(after.y, before.y - 4) << "the shaped arch, not the kept corners";
+    expectSame(cell, "shaped ground");
+}
+
 // The view gives the town its own ground as the shaper: a bridge of the city's layout is
 // arched where the town sees it, while the map keeps its projection.
 TEST_F(CityViewTest, TheViewsTownArchesTheBridgesOfItsLayout) {
