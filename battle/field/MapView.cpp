@@ -387,6 +387,8 @@ int32_t MapView::OpenMapView(int32_t newZoom, zngl::IMemoryAllocator* newAllocat
     // A closed view's tables are nobody's: their storage is filled again in
     // place (no fresh memory for ~4.5 MB of tables), and a refusal leaves the
     // closed view the shared zero tables.
+    // From here the tables change, whether the opening succeeds or not.
+    ++tablesVersion_;
     std::unique_ptr<MapTables> staged =
         mapCode == -1 && tables_ ? std::move(tables_) : std::make_unique<MapTables>(MapTables::Unfilled{});
     if (code >= 50) staged->lookup.assign(kLookupColumns * kLookupRows * 2, 0);
@@ -544,11 +546,27 @@ Vec2 MapView::PlaceBattleMapPoint(int32_t z, int32_t layer, int32_t x, int32_t y
 Vec2 MapView::PlaceBattleMapPointFixed(Vec2 position) const {
     constexpr int32_t kMax = kGroundExtent * 1024;
     const int32_t x = Clamp(position.x, 0, kMax), y = Clamp(position.y, 0, kMax);
+    return PlaceInFixedCell(GetFixedCell(x / 51200, y / 51200), x % 51200, y % 51200);
+}
+
+FixedCell MapView::GetFixedCell(int32_t cx, int32_t cy) const {
+    const MapTables& r = Reduced();
+    const auto& g = r.projection[2][1];
+    FixedCell cell;
+    for (int32_t i = 0; i < 4; ++i) {
+        const std::size_t v =
+            (static_cast<std::size_t>(Clamp(cx + i / 2, 0, 256)) * kMapVertices + Clamp(cy + i % 2, 0, 256)) * 2;
+        cell.corner[static_cast<std::size_t>(i)] = {g[v], g[v + 1]};
+    }
+    cell.split = SplitBit(r.terrain, Clamp(cx, 0, 255), Clamp(cy, 0, 255));
+    return cell;
+}
+
+Vec2 MapView::PlaceInFixedCell(const FixedCell& cell, int32_t fx, int32_t fy) {
     int32_t cx, cy;
-    const bool split = SplitBit(T().terrain, x / 51200, y / 51200);
-    const Triangle t = ChooseTriangle(x, y, 51200, split, cx, cy);
-    const Vec2 p0 = GetProjectionEntry(t.x0, t.y0, 2, 1), p1 = GetProjectionEntry(t.x1, t.y1, 2, 1),
-               p2 = GetProjectionEntry(t.x2, t.y2, 2, 1);
+    const Triangle t = ChooseTriangle(fx, fy, 51200, cell.split, cx, cy);
+    auto at = [&](int32_t x, int32_t y) { return cell.corner[static_cast<std::size_t>(x * 2 + y)]; };
+    const Vec2 p0 = at(t.x0, t.y0), p1 = at(t.x1, t.y1), p2 = at(t.x2, t.y2);
     auto mix = [&](int64_t a, int64_t b, int64_t c) {
         return static_cast<int32_t>(((b - a) * t.w1 + (c - a) * t.w2 + 51200 * a + 25600) / 51200);
     };

@@ -5,6 +5,7 @@
 // every sprite belong to the presentation; nothing here needs a display.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -85,6 +86,14 @@ bool ReadTerrainAttributes(zngl::IInputStream& in, BattleTerrain& terrain, std::
 // The old attribute version's terrain codes in today's numbering.
 uint8_t TranslateOldTerrainCode(uint8_t code);
 
+// A fixed-point cell of the ground as MapView::PlaceBattleMapPointFixed reads it: the
+// projection (reduced zoom, top layer) of its four corners, [x * 2 + y] for the corner at
+// (cx + x, cy + y), and its diagonal bit. A position in the cell is placed from these alone.
+struct FixedCell {
+    std::array<Vec2, 4> corner{};
+    bool split = false;
+};
+
 class MapView {
 public:
     MapView();
@@ -107,6 +116,15 @@ public:
 
     Vec2 PlaceBattleMapPoint(int32_t zoom, int32_t layer, int32_t x, int32_t y) const;
     Vec2 PlaceBattleMapPointFixed(Vec2 position) const;
+    // The fixed-point cell (cx, cy) of PlaceBattleMapPointFixed (51200 units a side), each
+    // corner clamped to the vertex grid; and the place of the position (fx, fy) within a cell
+    // (each 0-51199): PlaceBattleMapPointFixed of a position is the place of its offset within
+    // its cell.
+    FixedCell GetFixedCell(int32_t cx, int32_t cy) const;
+    static Vec2 PlaceInFixedCell(const FixedCell& cell, int32_t fx, int32_t fy);
+    // Counts the openings that read tables (a refused one too: it may leave a closed view the
+    // shared zero tables): what was read of the tables at another count may no longer hold.
+    uint32_t TablesVersion() const { return tablesVersion_; }
     int32_t GetGroundHeight(int32_t zoom, int32_t layer, Vec2 position) const;
     int32_t GetGroundHeightFixed(Vec2 position) const;
     Vec2 MapPointToGround(int32_t zoom, Vec2 mapPoint) const;
@@ -136,6 +154,7 @@ private:
     // The same with the reduced zoom's tables made.
     const MapTables& Reduced() const;
     std::unique_ptr<MapTables> tables_;  // null until a map is opened
+    uint32_t tablesVersion_ = 0;
 };
 
 // The program's one map view (null until the start-up step makes it).

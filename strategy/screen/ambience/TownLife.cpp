@@ -676,7 +676,7 @@ int32_t CCitizenBaseObj::FrameAt(std::span<const AnimeFrame> clip, uint32_t t) {
 void CCitizenBaseObj::UpdateSprite() {
     if (g_ground && current) {
         int32_t height = current->GetHeight(pos);
-        screen = g_ground->WorldToScreen(pos, height, depth);
+        screen = g_ground->WorldToScreenInCell(pos, height, depth, groundCell);
         if (walking) {
             // On a road the bridge height is its height where it is arched: the one just found.
             const CCitizenRoad* road = AsRoad(current);
@@ -943,6 +943,12 @@ TownLife& GetTownLife() {
 }
 
 void SetTownEnvironment(const ITownGround* ground, ITownGround* shaper, const ITownFacts* facts) {
+    // What the figures kept of the ground before is not the new ground's.
+    if (ground != g_ground && g_town) {
+        for (auto& pool : g_town->walkers)
+            for (CCitizenBaseObj& o : pool) o.groundCell = {};
+        for (CCitizenBaseObj& o : g_town->pillars) o.groundCell = {};
+    }
     g_ground = ground;
     g_shaper = shaper;
     g_facts = facts;

@@ -40,6 +40,19 @@ struct TownPoint {
     bool operator==(const TownPoint&) const = default;
 };
 
+// What a figure keeps of the ground's cell it stands in, for the ground to place it from
+// while it stays there (ITownGround::WorldToScreenInCell): the cell's name and the ground's
+// version when it was read (a key of 0: nothing kept), the map's projection of the four
+// corners and their shaping offsets ([x * 2 + y] for the corner at x, y of the cell), and the
+// diagonal that splits the cell in two.
+struct TownGroundCell {
+    uint32_t key = 0;
+    uint32_t version = 0;
+    std::array<TownPoint, 4> place{};
+    std::array<TownPoint, 4> arch{};
+    bool split = false;
+};
+
 // The ground the town stands on: the map view's cell tables and its projection.
 class ITownGround {
 public:
@@ -52,6 +65,13 @@ public:
     virtual void SetCell(int32_t cx, int32_t cy, TownPoint screen, int32_t depth) = 0;
     // The screen position and depth of a world position (x 1024) at a height.
     virtual TownPoint WorldToScreen(TownPoint world, int32_t height, int32_t& depth) const = 0;
+    // The same for a figure with its record of the cell it stood in last: the same place and
+    // depth, which a ground may find from what it keeps in `cell` while the figure stays in
+    // that cell. The plain ground reads itself each time.
+    virtual TownPoint WorldToScreenInCell(TownPoint world, int32_t height, int32_t& depth, TownGroundCell& cell) const {
+        (void)cell;
+        return WorldToScreen(world, height, depth);
+    }
 };
 
 // What the town reads of the game: the city's facilities and its walker count.
@@ -226,6 +246,8 @@ public:
     // The screen place of the last sprite update.
     TownPoint screen;
     int32_t depth = 0;
+    // What the ground keeps of the cell the figure stands in (ITownGround::WorldToScreenInCell).
+    TownGroundCell groundCell;
     // The figure's sprite over its sheet of the effect animations (none for pillars; a
     // plain stand-in figure, logged once, while its sheet is not loaded).
     std::unique_ptr<CVexorSprite> sprite;

@@ -22,6 +22,19 @@ CHouse* TownHouse(CGameData& db, int32_t facility) {
     return facility >= 0 && facility < 480 ? db.GetHouseElement().GetHouse(static_cast<uint32_t>(facility)) : nullptr;
 }
 
+// The four corners' offsets ([x * 2 + y]) mixed by the point's place (fx, fy) in its cell
+// (64-bit products, rounded half away from zero).
+TownPoint MixArch(const std::array<TownPoint, 4>& o, int64_t fx, int64_t fy) {
+    constexpr int64_t c = kTownCellUnits;
+    auto mix = [&](int64_t a, int64_t b, int64_t d, int64_t e) {
+        const int64_t top = a * (c - fx) + b * fx, bottom = d * (c - fx) + e * fx;
+        const int64_t v = top * (c - fy) + bottom * fy;
+        const int64_t cc = c * c;
+        return static_cast<int32_t>(v >= 0 ? (v + cc / 2) / cc : -((-v + cc / 2) / cc));
+    };
+    return {mix(o[0].x, o[2].x, o[1].x, o[3].x), mix(o[0].y, o[2].y, o[1].y, o[3].y)};
+}
+
 }  // namespace
 
 int32_t CityTownGround::CellHeight(int32_t cx, int32_t cy) const {
@@ -47,6 +60,7 @@ void CityTownGround::SetCell(int32_t cx, int32_t cy, TownPoint screen, int32_t d
     (void)depth;  // the map's depth stays
     if (cx < 0 || cy < 0 || cx > 256 || cy > 256) return;
     if (offsets_.empty()) offsets_.assign(257 * 257, TownPoint{});
+    ++shapings_;
     const battle::Vec2 p = view_.GetProjectionEntry(cx, cy, 2, 1);
     offsets_[static_cast<std::size_t>(cx) * 257 + static_cast<std::size_t>(cy)] = {screen.x - p.x, screen.y - p.y};
 }
@@ -57,20 +71,40 @@ TownPoint CityTownGround::WorldToScreen(TownPoint world, int32_t height, int32_t
     depth = std::max(0, p.y);
     TownPoint at{p.x + view_.scrollOffset.x, p.y + view_.scrollOffset.y};
     if (offsets_.empty()) return at;
-    // The four corners' offsets mixed by the point's place in its cell (64-bit products).
+    // The arch of the point's cell, the point held within the ground.
     const int32_t x = std::clamp(world.x, 0, 256 * kTownCellUnits - 1), y = std::clamp(world.y, 0, 256 * kTownCellUnits - 1);
     const int32_t cx = x / kTownCellUnits, cy = y / kTownCellUnits;
-    const int64_t fx = x % kTownCellUnits, fy = y % kTownCellUnits, c = kTownCellUnits;
-    const TownPoint o00 = Offset(cx, cy), o10 = Offset(cx + 1, cy), o01 = Offset(cx, cy + 1), o11 = Offset(cx + 1, cy + 1);
-    auto mix = [&](int64_t a, int64_t b, int64_t d, int64_t e) {
-        const int64_t top = a * (c - fx) + b * fx, bottom = d * (c - fx) + e * fx;
-        const int64_t v = top * (c - fy) + bottom * fy;
-        const int64_t cc = c * c;
-        return static_cast<int32_t>(v >= 0 ? (v + cc / 2) / cc : -((-v + cc / 2) / cc));
-    };
-    at.x += mix(o00.x, o10.x, o01.x, o11.x);
-    at.y += mix(o00.y, o10.y, o01.y, o11.y);
-    return at;
+    const TownPoint arch = MixArch({Offset(cx, cy), Offset(cx, cy + 1), Offset(cx + 1, cy), Offset(cx + 1, cy + 1)},
+                                   x % kTownCellUnits, y % kTownCellUnits);
+    return {at.x + arch.x, at.y + arch.y};
+}
+
+TownPoint CityTownGround::WorldToScreenInCell(TownPoint world, int32_t height, int32_t& depth,
+                                              TownGroundCell& cell) const {
+    // Off the ground the map and the arch hold the point in different cells: read as it comes.
+    constexpr int32_t kEnd = 256 * kTownCellUnits;
+    if (world.x < 0 || world.y < 0 || world.x >= kEnd || world.y >= kEnd) return WorldToScreen(world, height, depth);
+    const int32_t cx = world.x / kTownCellUnits, cy = world.y / kTownCellUnits;
+    const auto key = static_cast<uint32_t>(cx * 256 + cy + 1);
+    const uint32_t version = shapings_ + view_.TablesVersion();
+    if (cell.key != key || cell.version != version) {
+        const battle::FixedCell f = view_.GetFixedCell(cx, cy);
+        for (std::size_t i = 0; i < 4; ++i) {
+            cell.place[i] = {f.corner[i].x, f.corner[i].y};
+            cell.arch[i] = Offset(cx + static_cast<int32_t>(i / 2), cy + static_cast<int32_t>(i % 2));
+        }
+        cell.split = f.split;
+        cell.key = key;
+        cell.version = version;
+    }
+    battle::FixedCell f;
+    for (std::size_t i = 0; i < 4; ++i) f.corner[i] = {cell.place[i].x, cell.place[i].y};
+    f.split = cell.split;
+    const int32_t fx = world.x % kTownCellUnits, fy = world.y % kTownCellUnits;
+    const battle::Vec2 p = battle::MapView::PlaceInFixedCell(f, fx, fy);
+    depth = std::max(0, p.y);
+    const TownPoint arch = MixArch(cell.arch, fx, fy);
+    return {p.x + view_.scrollOffset.x + arch.x, p.y + view_.scrollOffset.y + arch.y};
 }
 
 int32_t TownStateClass(bool hasType, int32_t state, bool special, int32_t workMonths) {

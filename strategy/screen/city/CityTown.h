@@ -28,11 +28,15 @@ public:
     // The map's position of a world point plus the arch of the cell it lies in (the
     // shaped corners' offsets, mixed by the point's place in the cell); the map's depth.
     TownPoint WorldToScreen(TownPoint world, int32_t height, int32_t& depth) const override;
+    // The same from the cell's corners kept in `cell`, read again when the point is in another
+    // cell or the map or the shaping changed since.
+    TownPoint WorldToScreenInCell(TownPoint world, int32_t height, int32_t& depth, TownGroundCell& cell) const override;
 
 private:
     TownPoint Offset(int32_t cx, int32_t cy) const;
     const battle::MapView& view_;
     std::vector<TownPoint> offsets_;  // 257 x 257 (cx x 257 + cy), empty until a bridge is shaped
+    uint32_t shapings_ = 0;           // counts the changes of offsets_
 };
 
 // The class of a facility for its residents: 2 work under way, 0 in use, 1 in use of the

@@ -514,13 +514,23 @@ VxRect CTacDomainCity::BuildingRect(int32_t slot) const {
     return s.Rect();
 }
 
+VxPoint CTacDomainCity::KeptPlace(KeptMapPlace& kept, int32_t x, int32_t y) const {
+    const battle::MapView& v = scene_->view;
+    if (!kept.kept || kept.ground.x != x || kept.ground.y != y || kept.tables != v.TablesVersion()) {
+        const battle::Vec2 p = v.PlaceBattleMapPoint(1, 0, x, y);
+        kept = {true, {x, y}, {p.x, p.y}, v.TablesVersion()};
+    }
+    return kept.place;
+}
+
 VxRect CTacDomainCity::FacilityLabelRect(int32_t slot) const {
     const int32_t point = PointOfSlot(slot);
-    if (point < 0) return {};
+    if (point < 0 || slot >= cityview::kSlots) return {};
     const battle::BattlePoint& bp = scene_->objects.points[static_cast<std::size_t>(point)];
     const battle::MapView& v = scene_->view;
-    const battle::Vec2 a = v.PlaceBattleMapPoint(1, 0, (bp.cellX - 3) * 50, (bp.cellY - 3) * 50);
-    const battle::Vec2 b = v.PlaceBattleMapPoint(1, 0, (bp.cellX + 5) * 50, (bp.cellY + 8) * 50);
+    auto& kept = labelPlaces_[static_cast<std::size_t>(slot)];
+    const VxPoint a = KeptPlace(kept[0], (bp.cellX - 3) * 50, (bp.cellY - 3) * 50);
+    const VxPoint b = KeptPlace(kept[1], (bp.cellX + 5) * 50, (bp.cellY + 8) * 50);
     // Left, top, right, bottom.
     return {a.x + v.scrollOffset.x, a.y + v.scrollOffset.y, b.x + v.scrollOffset.x, b.y + v.scrollOffset.y};
 }
@@ -667,7 +677,7 @@ void CTacDomainCity::PlaceOverlays() {
     if (CMainScreenButton* guide = Button(39)) {
         const VxPoint cell = CityGuideCell(currentCity_);
         const battle::MapView& v = scene_->view;
-        const battle::Vec2 at = v.PlaceBattleMapPoint(1, 0, cell.x * 50, cell.y * 50);
+        const VxPoint at = KeptPlace(guidePlace_, cell.x * 50, cell.y * 50);
         const VxRect r = guide->Rect();
         guide->SetRect({at.x + v.scrollOffset.x, at.y + v.scrollOffset.y, r.w, r.h});
     }

@@ -238,6 +238,17 @@ private:
     std::vector<int32_t> clearPlacesKeyWork_;
     std::vector<VxPoint> plateHomesWork_;
     // ---- end of the city selection map ----
+    // A place on the map's reduced zoom (PlaceBattleMapPoint, layer 0) kept with the ground
+    // position and the map's tables it was read for: the labels' corners and the guide's cell
+    // stay from frame to frame, while the map's tables they are read from lie far apart.
+    struct KeptMapPlace {
+        bool kept = false;
+        VxPoint ground, place;
+        uint32_t tables = 0;
+    };
+    VxPoint KeptPlace(KeptMapPlace& kept, int32_t x, int32_t y) const;
+    mutable std::array<std::array<KeptMapPlace, 2>, cityview::kSlots> labelPlaces_{};
+    mutable KeptMapPlace guidePlace_;
     // ---- the map and city ambience ----
     CBirdFlock birds_;
     // The town's ground and facts while the view is set up.

@@ -92,6 +92,14 @@ TEST_F(MapViewFixture, InterpolatesBitExactOnBothDiagonals) {
     for (const Case& c : cases) {
         EXPECT_EQ(view.GetGroundHeight(0, 0, {c.x, c.y}), c.height) << c.x << "," << c.y;
         EXPECT_EQ(view.GetGroundHeightFixed({c.x * 1024, c.y * 1024}), c.height) << c.x << "," << c.y;
+        // The fixed-point placing of a whole unit is the reduced zoom's top layer's, and it is
+        // its cell's placing of its place within the cell.
+        const Vec2 fixed = view.PlaceBattleMapPointFixed({c.x * 1024, c.y * 1024});
+        EXPECT_EQ(fixed, view.PlaceBattleMapPoint(1, 2, c.x, c.y)) << c.x << "," << c.y;
+        EXPECT_EQ(battle::MapView::PlaceInFixedCell(view.GetFixedCell(c.x / 50, c.y / 50), c.x % 50 * 1024,
+                                                    c.y % 50 * 1024),
+                  fixed)
+            << c.x << "," << c.y;
     }
     // Fixed-point weights are whole units: fx 10940 -> 10, 51200 - 31020 -> 19.
     EXPECT_EQ(view.GetGroundHeightFixed({60 * 1024 + 700, 80 * 1024 + 300}), 40 + (210 * 10 + 60 * 19 + 25) / 50);
@@ -215,6 +223,29 @@ TEST_F(MapViewFixture, BadFilesAreRefusedAndLeaveTheOpenMap) {
     EXPECT_EQ(view.GetProjectionEntry(2, 0, 0, 0), (Vec2{0, 0}));
     view.CloseMapView();
     EXPECT_EQ(view.mapCode, -1);
+}
+
+// What a reader keeps of the tables holds while the count stays: scrolling, zooming and
+// closing leave it, every opening moves it, and a map opened again in place of a closed one
+// answers with its own tables.
+TEST_F(MapViewFixture, TheTablesCountMovesWithEachOpeningAndNothingElse) {
+    kit.SetHeight(3, 4, 90);
+    const uint32_t fresh = view.TablesVersion();
+    ASSERT_TRUE(Open());
+    const uint32_t opened = view.TablesVersion();
+    EXPECT_NE(opened, fresh);
+    view.ScrollMapView({500, 400});
+    view.SetMapZoom({500, 400}, 1);
+    view.CloseMapView();
+    EXPECT_EQ(view.TablesVersion(), opened);
+    battle::MemoryBattleResources none;
+    EXPECT_EQ(view.OpenMapView(0, nullptr, kMap, none), 0);
+    const uint32_t refused = view.TablesVersion();
+    EXPECT_NE(refused, opened) << "the closed view's tables were given up";
+    EXPECT_EQ(view.GetVertexHeight(3, 4), 0);
+    ASSERT_TRUE(Open());
+    EXPECT_NE(view.TablesVersion(), refused);
+    EXPECT_EQ(view.GetVertexHeight(3, 4), 90);
 }
 
 TEST_F(MapViewFixture, AViewThatNeverOpenedAMapAnswersFromTheSharedZeroTables) {

@@ -53,6 +53,23 @@ public:
     std::map<std::pair<int32_t, int32_t>, TownPoint> screens;
 };
 
+// The fake ground that keeps a name of itself in each figure's cell record: it counts the
+// records it finds kept by another ground.
+class KeepingGround : public FakeGround {
+public:
+    explicit KeepingGround(uint32_t name) : name_(name) {}
+    TownPoint WorldToScreenInCell(TownPoint world, int32_t height, int32_t& depth, TownGroundCell& cell) const override {
+        if (cell.key != 0 && cell.version != name_) ++foreign;
+        cell.key = 1;
+        cell.version = name_;
+        return WorldToScreen(world, height, depth);
+    }
+    mutable int32_t foreign = 0;
+
+private:
+    uint32_t name_;
+};
+
 struct FakeFacility {
     TownPoint cell;
     int32_t type = -1, kind = -1, cls = 3;
@@ -1022,6 +1039,29 @@ TEST_F(TownLifeTest, FiguresShowTheirSheetsFrameAtTheirScreenPlaceAndLeaveWithTh
     for (auto& pool : t.walkers)
         for (CCitizenBaseObj& o : pool) EXPECT_EQ(o.sprite, nullptr);
     ShutdownEffectAnimeManager();
+}
+
+// A figure's record of its cell is its ground's: a ground put in place of another finds none
+// of the other's records, while the grounds' own records stay kept from frame to frame.
+TEST_F(TownLifeTest, AGroundPutInPlaceOfAnotherFindsNoneOfItsCellRecords) {
+    KeepingGround first(1), second(2);
+    SetTownEnvironment(&first, &ground, &facts);
+    facts.layout = 19;
+    facts.walkers = 14;
+    ASSERT_TRUE(SetupTownLife(2, Facilities(0), 0, &zngl::GetDefaultAllocator()));
+    Frames(3);
+    SetTownEnvironment(&second, &ground, &facts);
+    Frames(3);
+    SetTownEnvironment(&first, &ground, &facts);
+    Frames(3);
+    int32_t kept = 0;
+    for (const auto& pool : GetTownLife().walkers)
+        for (const CCitizenBaseObj& o : pool) kept += o.active && o.groundCell.version == 1 ? 1 : 0;
+    EXPECT_GT(kept, 0);
+    EXPECT_EQ(first.foreign, 0);
+    EXPECT_EQ(second.foreign, 0);
+    TeardownTownLife();
+    SetTownEnvironment(&ground, &ground, &facts);
 }
 
 // ---- the town's sheets in the sample data ----

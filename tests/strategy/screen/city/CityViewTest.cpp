@@ -1094,6 +1094,43 @@ TEST_F(CityViewTest, TheViewPeoplesItsStreetsAndItsFacilitiesAndEmptiesThemOnRel
     EXPECT_EQ(GetTownLife().city, -1);
     for (int32_t k = 0; k < kTownKinds; ++k) EXPECT_EQ(ActiveTownFigures(k), 0) << k;
 }
+// Each label stands where the map places its point's corners, plus the scroll: as opened, after
+// a camera move and after work starting on a facility changes its slot's point.
+TEST_F(CityViewTest, EachLabelStandsWhereTheMapPlacesItsPointAfterMovesAndChanges) {
+    SetSlotCount(4);
+    for (int32_t s = 0; s < 4; ++s) SetFacility(s, 1 + s, 1, 1, 0);
+    CTacDomainCity& v = OpenView();
+    const battle::MapView& map = v.Scene()->view;
+    auto expectPlaced = [&](const char* when) {
+        for (int32_t s = 0; s < v.SlotCount(); ++s) {
+            const int32_t point = v.PointOfSlot(s);
+            ASSERT_GE(point, 0) << when << " " << s;
+            const battle::BattlePoint& bp = v.Scene()->objects.points[static_cast<std::size_t>(point)];
+            const battle::Vec2 a = map.PlaceBattleMapPoint(1, 0, (bp.cellX - 3) * 50, (bp.cellY - 3) * 50);
+            const battle::Vec2 b = map.PlaceBattleMapPoint(1, 0, (bp.cellX + 5) * 50, (bp.cellY + 8) * 50);
+            const VxRect label = v.FacilityLabelRect(s);
+            EXPECT_EQ(label.x, a.x + map.scrollOffset.x) << when << " " << s;
+            EXPECT_EQ(label.y, a.y + map.scrollOffset.y) << when << " " << s;
+            EXPECT_EQ(label.w, b.x + map.scrollOffset.x) << when << " " << s;
+            EXPECT_EQ(label.h, b.y + map.scrollOffset.y) << when << " " << s;
+        }
+    };
+    Step(2);
+    expectPlaced("opened");
+    const battle::Vec2 before = map.scrollOffset;
+    const VxPoint home = v.HomeScroll();
+    v.StartCameraMove({home.x + 200, home.y + 150});
+    Step(40);
+    EXPECT_TRUE(map.scrollOffset.x != before.x || map.scrollOffset.y != before.y) << "the camera moved";
+    expectPlaced("moved");
+    const int32_t point = v.PointOfSlot(2);
+    SetFacility(2, 3, 1, 1, 2);
+    Step(2);
+    EXPECT_NE(v.PointOfSlot(2), point) << "the slot shows another picture's point";
+    expectPlaced("changed");
+    view.reset();
+}
+
 // One bridge along x over cells 100-104 of row 100, height 8: the quarter wave gives the
 // corners t = 0-4 the arches 0, 3, 8, 3 and 0 (8 s s / 65536 with s = 0, 181, 256, 181, 0).
 TEST_F(CityViewTest, TheTownArchesABridgeOnTheMapsGroundWithoutMovingTheMap) {
@@ -1131,6 +1168,44 @@ TEST_F(CityViewTest, TheTownArchesABridgeOnTheMapsGroundWithoutMovingTheMap) {
     int32_t d0 = 0;
     const battle::Vec2 plain = map.PlaceBattleMapPointFixed({far.x, far.y});
     EXPECT_EQ(ground.WorldToScreen(far, 0, d0).y, plain.y + map.scrollOffset.y);
+}
+
+// A figure's kept cell places it as the ground does afresh: across the cell's two triangles
+// and its edges, into the next cell, and after a bridge is shaped over a cell it kept (the
+// shaping reaches the kept corners).
+TEST_F(CityViewTest, AFiguresKeptCellPlacesItAsTheGroundDoesAfreshAndFollowsTheShaping) {
+    CTacDomainCity& v = OpenView();
+    const battle::MapView& map = v.Scene()->view;
+    CityTownGround ground(map);
+    constexpr int32_t c = kTownCellUnits;
+    const TownPoint points[] = {
+        {102 * c, 100 * c},                       {102 * c + c / 2, 100 * c + c / 2},
+        {102 * c + c - 1, 100 * c + 1},           {102 * c + 1, 100 * c + c - 1},
+        {102 * c + c - 1, 100 * c + c - 1},       {103 * c + 7, 100 * c + 9},
+        {150 * c + 123, 150 * c + 40000},         {255 * c + c - 1, 255 * c + c - 1},
+        {256 * c, 100 * c},                       {-5, 100 * c},
+    };
+    auto expectSame = [&](TownGroundCell& cell, const char* when) {
+        for (const TownPoint& p : points) {
+            int32_t fresh = 0, kept = 0;
+            const TownPoint a = ground.WorldToScreen(p, 0, fresh);
+            const TownPoint b = ground.WorldToScreenInCell(p, 0, kept, cell);
+            EXPECT_EQ(b.x, a.x) << when << " " << p.x << "," << p.y;
+            EXPECT_EQ(b.y, a.y) << when << " " << p.x << "," << p.y;
+            EXPECT_EQ(kept, fresh) << when << " " << p.x << "," << p.y;
+        }
+    };
+    TownGroundCell cell;
+    expectSame(cell, "plain ground");
+    // The record kept over the bridge's middle cell, then the bridge shaped there.
+    const TownPoint mid{102 * c, 100 * c + c / 2};
+    int32_t depth = 0;
+    const TownPoint before = ground.WorldToScreenInCell(mid, 0, depth, cell);
+    const TownBridgeRecord bridge[] = {{100, 100, 104, 100, 100, 100, 104, 100, 8}};
+    ShapeTownBridges(TownLayout{{}, {}, {}, bridge}, ground);
+    const TownPoint after = ground.WorldToScreenInCell(mid, 0, depth, cell);
+    EXPECT_EQ(after.y, before.y - 4) << "the shaped arch, not the kept corners";
+    expectSame(cell, "shaped ground");
 }
 
 // The view gives the town its own ground as the shaper: a bridge of the city's layout is
