@@ -46,7 +46,7 @@ constexpr int32_t kHighlightStyle = 2;
 constexpr int32_t kPlainStyle = 0;
 
 // "対象武将", "加増俸禄", "軍団", "金収支", "%d名", "→".
-constexpr const char* kWordCost = "\x89\xC1\x91\x9D\x95\xE4\x98\x5C";
+constexpr const char* kWordCost = "\x89\xC1\x91\x9D\x95\xEE\x98\x5C";
 constexpr const char* kWordDistrict = "\x8C\x52\x92\x63";
 constexpr const char* kWordGoldBalance = "\x8B\xE0\x8E\xFB\x8E\x78";
 constexpr const char* kArrow = "\x81\xA8";

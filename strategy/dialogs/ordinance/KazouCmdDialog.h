@@ -55,6 +55,7 @@ public:
     const CParamView2& ChosenPanel() const { return chosen_; }
     const CParamView2& CostPanel() const { return cost_; }
     const CParamView2& CaptionBar() const { return caption_; }
+    const CParamView2& HeadingPanel() const { return heading_; }
     // The district table's rows as drawn: viceroy, balance now, balance after.
     struct TableRow {
         std::string viceroy;

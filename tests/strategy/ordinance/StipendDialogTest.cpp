@@ -11,6 +11,7 @@
 #include "engine/HeapAllocator.h"
 #include "data/records/District.h"
 #include "lists/columns/OfficerColumns.h"
+#include "platform/TextCodec.h"
 #include "rules/officers/OfficerRules.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
@@ -474,6 +475,28 @@ TEST_F(StipendDialogTest, TheCaptionBarUnderlineAndSeparatorAreTheirPictures) {
     EXPECT_EQ(divider->width, 900);
     for (const int32_t x : {2, 450, 897}) EXPECT_GE(DrawnRows(*divider, x, 0, divider->height), 8) << x;
     EXPECT_TRUE(d.Divider().IsVisible());
+    d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// The value panels and the district table's headings read as the game's own words.
+TEST_F(StipendDialogTest, ThePanelsAndHeadingsReadTheirWords) {
+    CKazouCmdDialog d(*db);
+    Open(d);
+    const struct {
+        const CParamView2& panel;
+        int item;
+        const char* utf8;
+    } cases[] = {
+        {d.ChosenPanel(), CParamView2::kCaption, "対象武将"},
+        {d.CostPanel(), CParamView2::kCaption, "加増俸禄"},
+        {d.HeadingPanel(), CParamView2::kCaption, "軍団"},
+        {d.HeadingPanel(), CParamView2::kValue, "金収支"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.panel.ItemText(c.item), platform::Utf8ToSjis(c.utf8)) << c.utf8;
     d.Destroy();
 }
 
