@@ -24,7 +24,6 @@ using namespace ordinance;
 namespace {
 
 constexpr int32_t kCaptionMessage = 5037;
-constexpr std::size_t kMonthEndArenaBytes = 2u << 20;
 
 constexpr VxRect kKazouListButton{936, 233, 64, 36};
 constexpr VxRect kToggle{24, 187, 36, 36};
@@ -311,7 +310,7 @@ int32_t RunKazouCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator, 
 std::vector<int32_t> CWindowMonthEndChoices::ChooseStipendRaises(std::span<const int32_t> candidates, int32_t district) {
     if (candidates.empty() || !FindDistrict(db_, district)) return {};
     // The dialog's views and pictures live in a block of their own for this one run.
-    zngl::CHeapAllocator block(kMonthEndArenaBytes);
+    zngl::CHeapAllocator block(kStipendMonthEndBlockBytes);
     std::vector<int32_t> chosen;
     {
         CKazouCmdDialog d(db_);

@@ -11,6 +11,8 @@
 #include "engine/HeapAllocator.h"
 #include "data/records/District.h"
 #include "lists/columns/OfficerColumns.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "ui/lists/pictures/ImageListBtn.h"
 #include "platform/TextCodec.h"
 #include "rules/officers/OfficerRules.h"
 #include "graphics/resources/ImageSet.h"
@@ -358,12 +360,12 @@ TEST_F(MonthEndPickerTest, ACancelRaisesNobody) {
 
 namespace {
 
-// The month end's dialog is built whole inside its 2 MiB block: the picture list, the
+// The month end's dialog is built whole inside its own block: the picture list, the
 // district table and the panels exist, and the block is empty again afterwards.
 TEST_F(MonthEndPickerTest, TheDialogIsBuiltWholeInItsBlock) {
     const Places at = Probe();
     ASSERT_FALSE(at.ids.empty());
-    zngl::CHeapAllocator block(2u << 20);
+    zngl::CHeapAllocator block(kStipendMonthEndBlockBytes);
     {
         CKazouCmdDialog d(*db);
         d.SetKinds(0, 1, 0);
@@ -481,6 +483,40 @@ TEST_F(StipendDialogTest, TheCaptionBarUnderlineAndSeparatorAreTheirPictures) {
 }  // namespace
 
 namespace {
+
+// However many officers the month end offers, each shown one stands on his own button
+// with its state picture made, and the strip can draw again (a scroll, a tick), all
+// within the dialog's own block.
+TEST_F(MonthEndPickerTest, EveryShownOfficerHasHisPictureInTheBlock) {
+    const Places at = Probe();
+    ASSERT_GE(at.ids.size(), 10u);
+    for (const std::size_t offered : {std::size_t{1}, std::size_t{7}, at.ids.size()}) {
+        const std::vector<int32_t> ids(at.ids.begin(), at.ids.begin() + static_cast<std::ptrdiff_t>(offered));
+        zngl::CHeapAllocator block(kStipendMonthEndBlockBytes);
+        CKazouCmdDialog d(*db);
+        d.SetKinds(0, 1, 0);
+        SetUpCommandDialog(d, CommandDialogShape{kKazouDialogWidth, kKazouDialogHeight, kKazouScreen, kKazouHelpTopic}, &block, &block);
+        d.InitForMonthEnd(district, ids);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+        Step(4);
+        ASSERT_EQ(d.Strip().Count(), static_cast<int32_t>(offered));
+        const CPersonImageListCtrl* list = d.Strip().List();
+        ASSERT_NE(list, nullptr);
+        std::size_t shown = 0, pictured = 0, biggest = 0;
+        for (int32_t b = 0; b < list->ButtonCount(); ++b)
+            if (const CImageListBtn* button = list->Button(b); button && button->IsShown()) {
+                ++shown;
+                pictured += button->GetStateSurface(button->LastState()) != nullptr;
+                biggest = std::max(biggest, static_cast<std::size_t>(button->GetAbsoluteRect().w) * static_cast<std::size_t>(button->GetAbsoluteRect().h) * 4);
+            }
+        EXPECT_GE(shown, std::min<std::size_t>(offered, 9)) << offered << " offered";
+        EXPECT_EQ(pictured, shown) << offered << " offered";
+        // Room for the shown buttons' surfaces to be made again.
+        EXPECT_GE(block.GetLargestFreeSize(), biggest * std::min<std::size_t>(offered, 9)) << offered << " offered";
+        d.Destroy();
+    }
+}
 
 // The value panels and the district table's headings read as the game's own words.
 TEST_F(StipendDialogTest, ThePanelsAndHeadingsReadTheirWords) {
