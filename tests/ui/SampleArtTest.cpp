@@ -73,6 +73,32 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
     ReleaseImageSet(83);
 }
 
+// The button that turns a list or a choice to the map (skin 839-842) shows a map mark in
+// each of its looks, set apart from the list button's lines (832-835): a look is more
+// than its body colour and its frame.
+TEST_F(SampleArtTest, TheMapButtonShowsAMapMark) {
+    ASSERT_EQ(LoadImageSet(83), 1);
+    const auto colours = [](int32_t id) {
+        VxRect r;
+        CVexorSurface* s = GetImageSurface(id, &r);
+        std::vector<uint32_t> seen;
+        if (!s) return seen;
+        // The inner part, clear of the frame.
+        for (int32_t y = r.h / 4; y < r.h - r.h / 4; ++y)
+            for (int32_t x = r.w / 4; x < r.w - r.w / 4; ++x) {
+                const uint32_t c = *s->PixelAt(r.x + x, r.y + y);
+                if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+            }
+        return seen;
+    };
+    for (int32_t id = 839; id <= 842; ++id) {
+        const std::vector<uint32_t> inner = colours(id);
+        EXPECT_GE(inner.size(), 3u) << "image " << id << " shows only its body";
+        EXPECT_NE(inner, colours(id - 839 + 832)) << "image " << id << " reads as the list button";
+    }
+    ReleaseImageSet(83);
+}
+
 TEST_F(SampleArtTest, TheValueInputsSetsAndPictures) {
     // Every set the value inputs load, release or acquire is in the sample directory.
     for (int32_t set : {2, 3, 4, 5, 6, 7, 8, 9, 46, 47, 48, 49, 50, 64, 69, 75, 77, 78, 80, 83, 88, 97, 186, 215, 216, 217, 222}) {

@@ -104,7 +104,7 @@ constexpr SampleImageRow kRows[] = {
     {83, 1328, 820, 822, kSets, "check pictures"},
     {83, 1328, 825, 831, kDialogs, "help and decide skins"},
     {83, 1328, 832, 835, kSets, "list button skin"},
-    {83, 1328, 839, 842, kSets, "plain skin"},
+    {83, 1328, 839, 842, kSets, "map button"},
     {83, 1328, 843, 845, kDialogs, "cancel skin"},
     {83, 1328, 846, 846, kSets, "question and notice plate"},
     {83, 1328, 847, 849, kSets, "notice close button"},

@@ -862,7 +862,21 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
         }
         AddRun(lists, 832, {list[0], list[1], list[2], list[4]});   // list button: 832, 833, 834, 834, 835, 835
         std::vector<Image> plain = ButtonStates(40, 28, Argb(255, 90, 90, 50));
-        AddRun(lists, 839, {plain[0], plain[1], plain[2], plain[4]});  // plain skin: 839, 840, 841, 841, 842, 842
+        // The map button's picture: a piece of land with a road between two towns, so that
+        // it reads as "to the map".
+        for (std::size_t look = 0; look < plain.size(); ++look) {
+            const bool off = look >= 4;
+            const uint32_t land = off ? Argb(255, 140, 140, 140) : Argb(255, 120, 170, 90);
+            const uint32_t road = off ? Argb(255, 170, 170, 170) : Argb(255, 240, 225, 180);
+            const uint32_t town = off ? Argb(255, 80, 80, 80) : Argb(255, 190, 50, 40);
+            Fill(plain[look], 11, 8, 18, 12, land);
+            Fill(plain[look], 9, 10, 2, 8, land);
+            Fill(plain[look], 29, 10, 2, 8, land);
+            for (uint32_t x = 13; x < 27; ++x) Fill(plain[look], x, 12 + (x - 13) / 5, 1, 1, road);
+            Fill(plain[look], 12, 11, 3, 3, town);
+            Fill(plain[look], 25, 14, 3, 3, town);
+        }
+        AddRun(lists, 839, {plain[0], plain[1], plain[2], plain[4]});  // map button: 839, 840, 841, 841, 842, 842
     }
     // The question and notice windows: the plate, the close button (normal, hovered,
     // pressed), the scroll arrows, the skin overlays and the yes and no buttons.

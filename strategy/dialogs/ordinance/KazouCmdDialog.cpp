@@ -24,7 +24,6 @@ using namespace ordinance;
 namespace {
 
 constexpr int32_t kCaptionMessage = 5037;
-constexpr std::size_t kMonthEndArenaBytes = 2u << 20;
 
 constexpr VxRect kKazouListButton{936, 233, 64, 36};
 constexpr VxRect kToggle{24, 187, 36, 36};
@@ -46,7 +45,7 @@ constexpr int32_t kHighlightStyle = 2;
 constexpr int32_t kPlainStyle = 0;
 
 // "対象武将", "加増俸禄", "軍団", "金収支", "%d名", "→".
-constexpr const char* kWordCost = "\x89\xC1\x91\x9D\x95\xE4\x98\x5C";
+constexpr const char* kWordCost = "\x89\xC1\x91\x9D\x95\xEE\x98\x5C";
 constexpr const char* kWordDistrict = "\x8C\x52\x92\x63";
 constexpr const char* kWordGoldBalance = "\x8B\xE0\x8E\xFB\x8E\x78";
 constexpr const char* kArrow = "\x81\xA8";
@@ -311,7 +310,7 @@ int32_t RunKazouCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator, 
 std::vector<int32_t> CWindowMonthEndChoices::ChooseStipendRaises(std::span<const int32_t> candidates, int32_t district) {
     if (candidates.empty() || !FindDistrict(db_, district)) return {};
     // The dialog's views and pictures live in a block of their own for this one run.
-    zngl::CHeapAllocator block(kMonthEndArenaBytes);
+    zngl::CHeapAllocator block(kStipendMonthEndBlockBytes);
     std::vector<int32_t> chosen;
     {
         CKazouCmdDialog d(db_);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -55,6 +56,7 @@ public:
     const CParamView2& ChosenPanel() const { return chosen_; }
     const CParamView2& CostPanel() const { return cost_; }
     const CParamView2& CaptionBar() const { return caption_; }
+    const CParamView2& HeadingPanel() const { return heading_; }
     // The district table's rows as drawn: viceroy, balance now, balance after.
     struct TableRow {
         std::string viceroy;
@@ -105,7 +107,11 @@ private:
 int32_t RunKazouCmdDialog(CGameData& db, zngl::IMemoryAllocator* viewAllocator, int32_t city,
                           zngl::IMemoryAllocator* spriteAllocator);
 
-// The month end's picker: the dialog in month-end mode, once, in a 2 MiB block of its
+// The bytes of the month end picker's own block: the dialog's views, its framed
+// surfaces and the picture strip's buttons with room for them to be drawn again.
+inline constexpr std::size_t kStipendMonthEndBlockBytes = 8u << 20;
+
+// The month end's picker: the dialog in month-end mode, once, in a block of its
 // own; the ticked officers come back (none on cancel or close). Its decide stores the
 // toggle as the command does.
 class CWindowMonthEndChoices final : public IMonthEndChoices {

@@ -11,6 +11,9 @@
 #include "engine/HeapAllocator.h"
 #include "data/records/District.h"
 #include "lists/columns/OfficerColumns.h"
+#include "lists/pictures/PersonPictureList.h"
+#include "ui/lists/pictures/ImageListBtn.h"
+#include "platform/TextCodec.h"
 #include "rules/officers/OfficerRules.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
@@ -357,12 +360,12 @@ TEST_F(MonthEndPickerTest, ACancelRaisesNobody) {
 
 namespace {
 
-// The month end's dialog is built whole inside its 2 MiB block: the picture list, the
+// The month end's dialog is built whole inside its own block: the picture list, the
 // district table and the panels exist, and the block is empty again afterwards.
 TEST_F(MonthEndPickerTest, TheDialogIsBuiltWholeInItsBlock) {
     const Places at = Probe();
     ASSERT_FALSE(at.ids.empty());
-    zngl::CHeapAllocator block(2u << 20);
+    zngl::CHeapAllocator block(kStipendMonthEndBlockBytes);
     {
         CKazouCmdDialog d(*db);
         d.SetKinds(0, 1, 0);
@@ -474,6 +477,62 @@ TEST_F(StipendDialogTest, TheCaptionBarUnderlineAndSeparatorAreTheirPictures) {
     EXPECT_EQ(divider->width, 900);
     for (const int32_t x : {2, 450, 897}) EXPECT_GE(DrawnRows(*divider, x, 0, divider->height), 8) << x;
     EXPECT_TRUE(d.Divider().IsVisible());
+    d.Destroy();
+}
+
+}  // namespace
+
+namespace {
+
+// However many officers the month end offers, each shown one stands on his own button
+// with its state picture made, and the strip can draw again (a scroll, a tick), all
+// within the dialog's own block.
+TEST_F(MonthEndPickerTest, EveryShownOfficerHasHisPictureInTheBlock) {
+    const Places at = Probe();
+    ASSERT_GE(at.ids.size(), 10u);
+    for (const std::size_t offered : {std::size_t{1}, std::size_t{7}, at.ids.size()}) {
+        const std::vector<int32_t> ids(at.ids.begin(), at.ids.begin() + static_cast<std::ptrdiff_t>(offered));
+        zngl::CHeapAllocator block(kStipendMonthEndBlockBytes);
+        CKazouCmdDialog d(*db);
+        d.SetKinds(0, 1, 0);
+        SetUpCommandDialog(d, CommandDialogShape{kKazouDialogWidth, kKazouDialogHeight, kKazouScreen, kKazouHelpTopic}, &block, &block);
+        d.InitForMonthEnd(district, ids);
+        d.SetStyle(kDialogDecide | kDialogCancel);
+        d.Open();
+        Step(4);
+        ASSERT_EQ(d.Strip().Count(), static_cast<int32_t>(offered));
+        const CPersonImageListCtrl* list = d.Strip().List();
+        ASSERT_NE(list, nullptr);
+        std::size_t shown = 0, pictured = 0, biggest = 0;
+        for (int32_t b = 0; b < list->ButtonCount(); ++b)
+            if (const CImageListBtn* button = list->Button(b); button && button->IsShown()) {
+                ++shown;
+                pictured += button->GetStateSurface(button->LastState()) != nullptr;
+                biggest = std::max(biggest, static_cast<std::size_t>(button->GetAbsoluteRect().w) * static_cast<std::size_t>(button->GetAbsoluteRect().h) * 4);
+            }
+        EXPECT_GE(shown, std::min<std::size_t>(offered, 9)) << offered << " offered";
+        EXPECT_EQ(pictured, shown) << offered << " offered";
+        // Room for the shown buttons' surfaces to be made again.
+        EXPECT_GE(block.GetLargestFreeSize(), biggest * std::min<std::size_t>(offered, 9)) << offered << " offered";
+        d.Destroy();
+    }
+}
+
+// The value panels and the district table's headings read as the game's own words.
+TEST_F(StipendDialogTest, ThePanelsAndHeadingsReadTheirWords) {
+    CKazouCmdDialog d(*db);
+    Open(d);
+    const struct {
+        const CParamView2& panel;
+        int item;
+        const char* utf8;
+    } cases[] = {
+        {d.ChosenPanel(), CParamView2::kCaption, "対象武将"},
+        {d.CostPanel(), CParamView2::kCaption, "加増俸禄"},
+        {d.HeadingPanel(), CParamView2::kCaption, "軍団"},
+        {d.HeadingPanel(), CParamView2::kValue, "金収支"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.panel.ItemText(c.item), platform::Utf8ToSjis(c.utf8)) << c.utf8;
     d.Destroy();
 }
 
