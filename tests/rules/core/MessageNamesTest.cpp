@@ -22,10 +22,7 @@ class RuleMessageNames : public RulesWorld {
 protected:
     void SetUp() override {
         RulesWorld::SetUp();
-        std::map<uint32_t, std::string> messages;
-        std::string why;
-        ASSERT_TRUE(samplemessages::Compile("system.txt", messages, &why)) << why;
-        ASSERT_TRUE(samplemessages::Install(messages));
+        ASSERT_NO_FATAL_FAILURE(UseMessages("system.txt"));
         Name(Person(7), "蒼", "嶺", "そうれい");
         Name(Person(8), "柏", "翠", "はくすい");
         City(2).SetText(CityField::name, Sj("成都"));
@@ -33,6 +30,14 @@ protected:
     void TearDown() override {
         ShutdownMessageStore();
         RulesWorld::TearDown();
+    }
+    // The message store holds the sample texts of one file (in place of what it held).
+    static void UseMessages(const char* file) {
+        ShutdownMessageStore();
+        std::map<uint32_t, std::string> messages;
+        std::string why;
+        ASSERT_TRUE(samplemessages::Compile(file, messages, &why)) << file << ": " << why;
+        ASSERT_TRUE(samplemessages::Install(messages));
     }
     static void Name(CPerson& p, const char* family, const char* given, const char* reading) {
         p.SetText(PersonField::familyName, Sj(family));
@@ -85,11 +90,7 @@ TEST_F(RuleMessageNames, TheEndOfTheGameIsToldAndNamesTheUnitingForce) {
 // A ruler's new court rank is told with his name (the ruler the message's only officer), in
 // both of its forms; the advisor's words on the player's city stand under numbers of their own.
 TEST_F(RuleMessageNames, ARulersNewRankIsToldWithHisName) {
-    ShutdownMessageStore();
-    std::map<uint32_t, std::string> messages;
-    std::string why;
-    ASSERT_TRUE(samplemessages::Compile("playerturn.txt", messages, &why)) << why;
-    ASSERT_TRUE(samplemessages::Install(messages));
+    ASSERT_NO_FATAL_FAILURE(UseMessages("playerturn.txt"));
     for (const int32_t id : {10101, 10102}) {
         SCOPED_TRACE(id);
         RuleRequest rank(id);
@@ -108,11 +109,7 @@ TEST_F(RuleMessageNames, ARulersNewRankIsToldWithHisName) {
 // The notice of a posting names the work the officer took up, by the notice's code:
 // the product for a workshop and the wanted officer for a named recruitment.
 TEST_F(RuleMessageNames, APostingNoticeNamesTheWorkOfItsCode) {
-    ShutdownMessageStore();
-    std::map<uint32_t, std::string> messages;
-    std::string why;
-    ASSERT_TRUE(samplemessages::Compile("citystrips.txt", messages, &why)) << why;
-    ASSERT_TRUE(samplemessages::Install(messages));
+    ASSERT_NO_FATAL_FAILURE(UseMessages("citystrips.txt"));
     Name(Person(6), "鷺", "汀", "ろてい");
     struct Case {
         int32_t code;
@@ -205,11 +202,7 @@ TEST_F(RuleMessageNames, AnArmyATribeAndTheBattlesRecordsAreNamedByTheirTags) {
                   static_cast<const IMessageTagObject*>(c.record));
     }
     // The war phases' notice of an attack, through the sample texts of the war dialogs.
-    ShutdownMessageStore();
-    std::map<uint32_t, std::string> messages;
-    std::string why;
-    ASSERT_TRUE(samplemessages::Compile("wardialogs.txt", messages, &why)) << why;
-    ASSERT_TRUE(samplemessages::Install(messages));
+    ASSERT_NO_FATAL_FAILURE(UseMessages("wardialogs.txt"));
     db->GetGunzeiElement().GetGunzei(3)->Set(GunzeiField::leaderId, 7);
     RuleRequest attack(10693);
     attack.Tag(RecordKind::Gunzei, 3, 0).Tag(RecordKind::City, 2, 0);
