@@ -207,7 +207,14 @@ Image RoundButton(uint32_t base, int state, const WordPainter& painter, const ch
         }
     const uint32_t ink = Argb(255, 250, 246, 230);
     if (painter) {
-        painter(img, word, ink);
+        // The word is painted inside the plate's rim (scaled down when it is wider), so a
+        // three-character word such as いいえ stays on its plate.
+        const uint32_t inset = margin + 4;
+        Image inner(w - 2 * inset, h - 8, 0);
+        painter(inner, word, ink);
+        for (uint32_t y = 0; y < inner.height; ++y)
+            for (uint32_t x = 0; x < inner.width; ++x)
+                if (inner.At(x, y) >> 24) img.At(x + inset, y + 4) = inner.At(x, y);
     } else {
         // A mark instead of the word: a ring for yes, a cross for no.
         for (uint32_t y = 0; y < h; ++y)
@@ -885,8 +892,9 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
     const char* kClose = "\x95\xC2\x82\xB6\x82\xE9";  // "閉じる"
     const char* kYes = "\x82\xCD\x82\xA2";              // "はい"
     const char* kNo = "\x82\xA2\x82\xA2\x82\xA6";      // "いいえ"
-    AddRun(lists, 847, {RoundButton(closeBase, 0, painter, kClose, true), RoundButton(closeBase, 1, painter, kClose, true),
-                        RoundButton(closeBase, 2, painter, kClose, true)});
+    AddRun(lists, 847, {RoundButton(closeBase, 0, painter, kClose, true, 76, 56, 4),
+                        RoundButton(closeBase, 1, painter, kClose, true, 76, 56, 4),
+                        RoundButton(closeBase, 2, painter, kClose, true, 76, 56, 4)});
     for (int dir = 0; dir < 4; ++dir) {
         // Down 863-866, up 867-870, left 871-874, right 875-878.
         const int order[4] = {1, 0, 2, 3};
@@ -910,9 +918,13 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
     // The list windows' page tabs: the tab and its pressed look (104 x 48).
     AddRun(lists, 879, {ShadedPlate(104, 48, Argb(235, 120, 86, 52), Argb(235, 70, 46, 26), Argb(255, 190, 150, 80)),
                         ShadedPlate(104, 48, Argb(245, 176, 132, 70), Argb(245, 116, 82, 40), Argb(255, 240, 210, 120))});
-    AddRun(lists, 905, {RoundButton(noBase, 0, painter, kNo, false), RoundButton(noBase, 1, painter, kNo, false),
-                        RoundButton(noBase, 2, painter, kNo, false), RoundButton(yesBase, 0, painter, kYes, true),
-                        RoundButton(yesBase, 1, painter, kYes, true), RoundButton(yesBase, 2, painter, kYes, true)});
+    // The yes and no plates are wider than the other round buttons: いいえ needs three
+    // characters' room.
+    std::vector<Image> answers;
+    for (int s = 0; s < 6; ++s)
+        answers.push_back(s < 3 ? RoundButton(noBase, s, painter, kNo, false, 76, 56, 4)
+                                : RoundButton(yesBase, s - 3, painter, kYes, true, 76, 56, 4));
+    AddRun(lists, 905, answers);
     AddMessageAndDialogPictures(lists, painter);
     const size_t listsIndex = static_cast<size_t>(&lists - sets.data());
     AddListPictures(sets, listsIndex, painter);
