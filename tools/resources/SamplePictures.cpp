@@ -190,6 +190,17 @@ std::vector<Image> SliceThree(const Image& p, uint32_t a, uint32_t b) {
 // The standard buttons' cells are 76 wide but stand 70 apart (and the corner button 68 from
 // the display's right edge): each plate leaves `margin` clear at both sides, so that two
 // neighbours keep a gap and the corner one is not cut.
+// Paints a word centred in the picture's part inside insetX and insetY pixels of its edges,
+// scaled down by the painter when it is wider, so that it keeps off a plate's rim.
+void PaintWordInside(Image& img, const WordPainter& painter, const char* word, uint32_t ink, uint32_t insetX, uint32_t insetY) {
+    if (img.width <= 2 * insetX || img.height <= 2 * insetY) return;
+    Image inner(img.width - 2 * insetX, img.height - 2 * insetY, 0);
+    painter(inner, word, ink);
+    for (uint32_t y = 0; y < inner.height; ++y)
+        for (uint32_t x = 0; x < inner.width; ++x)
+            if (inner.At(x, y) >> 24) img.At(x + insetX, y + insetY) = inner.At(x, y);
+}
+
 Image RoundButton(uint32_t base, int state, const WordPainter& painter, const char* word, bool yes, uint32_t w = 76,
                   uint32_t h = 56, uint32_t margin = 8) {
     Image img(w, h, 0);
@@ -207,14 +218,8 @@ Image RoundButton(uint32_t base, int state, const WordPainter& painter, const ch
         }
     const uint32_t ink = Argb(255, 250, 246, 230);
     if (painter) {
-        // The word is painted inside the plate's rim (scaled down when it is wider), so a
-        // three-character word such as いいえ stays on its plate.
-        const uint32_t inset = margin + 4;
-        Image inner(w - 2 * inset, h - 8, 0);
-        painter(inner, word, ink);
-        for (uint32_t y = 0; y < inner.height; ++y)
-            for (uint32_t x = 0; x < inner.width; ++x)
-                if (inner.At(x, y) >> 24) img.At(x + inset, y + 4) = inner.At(x, y);
+        // Inside the plate's rim, so a three-character word such as いいえ stays on its plate.
+        PaintWordInside(img, painter, word, ink, margin + 4, 4);
     } else {
         // A mark instead of the word: a ring for yes, a cross for no.
         for (uint32_t y = 0; y < h; ++y)
@@ -747,7 +752,7 @@ void AddSkipViewPictures(SampleImageSet& set, const WordPainter& painter) {
             Image img = looks[static_cast<std::size_t>(look)];
             const uint32_t ink = look == 4 ? Argb(255, 170, 170, 170) : Argb(255, 250, 246, 230);
             if (painter) {
-                painter(img, skin.word, ink);
+                PaintWordInside(img, painter, skin.word, ink, 4, 3);
             } else {
                 const uint32_t shift = look == 2 ? 1 : 0;
                 for (uint32_t c = 0; c < (skin.bar ? 1u : 2u); ++c) {
