@@ -7,6 +7,7 @@
 // salt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,10 @@
 #include "ui/ListSelection.h"
 #include "ui/ListContextHolder.h"
 #include "ui/lists/ListBox.h"
+#include "ui/MessageService.h"
+#include "graphics/messages/MessageStore.h"
+#include "data/records/City.h"
+#include "strategy/month/MonthEnd.h"
 
 namespace fs = std::filesystem;
 
@@ -901,5 +906,203 @@ TEST_F(PersonsSeveralGamesWalk, ThreeGamesOfFourMonthsAtTheSmallDisplayEachEndAn
     }
 }
 // ---- end of several games in one run ----
+
+// ---- a year's change ----
+// A person plays one game at 1024x576 through its first January, other forces' battles
+// unseen. In December's turn a city of the land has an epidemic. The January month end runs
+// the year's steps and the season's disasters as a computer game's does: the year advances,
+// every month end runs the whole sequence, the officers due with the new year enter the
+// game, the epidemic is said to be over in the message window and no city keeps it. Every event result window he meets is counted by its
+// title: the sample world's once-only events come at most once a game.
+class YearChangeWalk : public PersonsSeveralGamesWalk {
+protected:
+    // The program's message window service, each text it is given noted on the way.
+    struct NotingMessages final : IMessageService {
+        IMessageService* inner = nullptr;
+        std::vector<std::pair<int32_t, std::string>> shown;  // the month counter, the text
+        void Note(const char* text) {
+            shown.emplace_back(GetGameData().GetProgress(ProgressField::monthCounter), text ? text : "");
+        }
+        void ShowMessage(const char* text, int wait, int durationMs) override {
+            Note(text);
+            inner->ShowMessage(text, wait, durationMs);
+        }
+        void ShowMessageBySpeaker(const char* text, const CPerson* officer) override {
+            Note(text);
+            inner->ShowMessageBySpeaker(text, officer);
+        }
+        void ShowMessageByPersonId(int officerId, const char* text) override {
+            Note(text);
+            inner->ShowMessageByPersonId(officerId, text);
+        }
+        int AskYesNo(const char* text) override {
+            Note(text);
+            return inner->AskYesNo(text);
+        }
+        void ShowMessageWithPicture(int picture, const char* text) override {
+            Note(text);
+            inner->ShowMessageWithPicture(picture, text);
+        }
+        int AskYesNoBySpeaker(const char* text, const CPerson* officer) override {
+            Note(text);
+            return inner->AskYesNoBySpeaker(text, officer);
+        }
+        void SayInMessageWindow(const CPerson* officer, int variant, const char* name, const char* text, int wait,
+                                int durationMs) override {
+            Note(text);
+            inner->SayInMessageWindow(officer, variant, name, text, wait, durationMs);
+        }
+        void OpenRuleMessage() override { inner->OpenRuleMessage(); }
+        void SayRuleMessage(int number, const char* text, const CPerson* advisor) override {
+            Note(text);
+            inner->SayRuleMessage(number, text, advisor);
+        }
+        void CloseRuleMessage() override { inner->CloseRuleMessage(); }
+        int AskTwoChoices(const char* text, const char* first, const char* second) override {
+            Note(text);
+            return inner->AskTwoChoices(text, first, second);
+        }
+        void ShowNoticeWindow(const char* text) override {
+            Note(text);
+            inner->ShowNoticeWindow(text);
+        }
+        bool UsesTexts() const override { return inner->UsesTexts(); }
+    };
+    // The month-end steps as they begin, with the month counter they ran under.
+    static std::vector<std::pair<int32_t, std::string>>& Steps() {
+        static std::vector<std::pair<int32_t, std::string>> steps;
+        return steps;
+    }
+    static void NoteStep(const char* step) {
+        Steps().emplace_back(GetGameData().GetProgress(ProgressField::monthCounter), step);
+    }
+    static void YearFrame(void* user, uint32_t) { static_cast<YearChangeWalk*>(user)->YearScript(); }
+    void YearScript() {
+        // A result window in front of him: its title, once per window.
+        CVexorDisplayManager* d = GetDisplayManager();
+        auto* result = d ? dynamic_cast<CEvResultWin*>(d->ModalView()) : nullptr;
+        // (Two windows one after the other may stand at one address: the title and the lines
+        // tell them apart.)
+        if (result && (result != lastResult_ || result->Title() != lastTitle_ || result->Lines() != lastLines_)) {
+            results_.push_back(result->Title());
+            lastTitle_ = result->Title();
+            lastLines_ = result->Lines();
+        }
+        lastResult_ = result;
+        CGameData& db = GetGameData();
+        if (GetWaitingPlayerScreen() && !planted_ && db.GetProgress(ProgressField::monthCounter) == kDecember) {
+            for (int32_t c = 0; c < 40 && plagueCity_ < 0; ++c)
+                if (CCity* city = db.GetCityElement().GetCity(static_cast<uint32_t>(c)); city && city->IsValid()) {
+                    city->Set(CityField::plague, 1);
+                    plagueCity_ = c;
+                }
+            yearInDecember_ = db.GetCurrentYear();
+            monthInDecember_ = db.GetCurrentMonth();
+            // The officers who come of age with the new year (one is made so when none would).
+            const auto due = [&](const CPerson& p) {
+                return p.IsValid() && p.IsNotYetAppeared() && p.Get(PersonField::appearanceYear) <= yearInDecember_ + 1;
+            };
+            for (int32_t id = 0; id < 1300; ++id)
+                if (const CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)); p && due(*p))
+                    comingOfAge_.push_back(id);
+            for (int32_t id = 0; id < 1300 && comingOfAge_.empty(); ++id)
+                if (CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id)); p && p->IsValid() && p->IsNotYetAppeared()) {
+                    p->Set(PersonField::appearanceYear, yearInDecember_ + 1);
+                    comingOfAge_.push_back(id);
+                }
+            planted_ = true;
+        }
+        PersonsScript();
+    }
+    void AtGamesEnd() override {
+        CGameData& db = GetGameData();
+        yearAtEnd_ = db.GetCurrentYear();
+        monthAtEnd_ = db.GetCurrentMonth();
+        for (const int32_t id : comingOfAge_)
+            if (db.GetPersonElement().GetPerson(static_cast<uint32_t>(id))->IsNotYetAppeared()) stillToCome_.push_back(id);
+        if (plagueCity_ >= 0) plagueAtEnd_ = db.GetCityElement().GetCity(static_cast<uint32_t>(plagueCity_))->Get(CityField::plague);
+        PersonsSeveralGamesWalk::AtGamesEnd();
+    }
+    static constexpr int32_t kDecember = 11;  // the month counter of the first game's December
+    bool planted_ = false;
+    int32_t plagueCity_ = -1, plagueAtEnd_ = -1;
+    std::vector<int32_t> comingOfAge_, stillToCome_;  // officers due with the new year; those not come at its end
+    int32_t yearInDecember_ = 0, monthInDecember_ = -1, yearAtEnd_ = 0, monthAtEnd_ = -1;  // (years before the era are below 0)
+    const CEvResultWin* lastResult_ = nullptr;
+    std::string lastTitle_;
+    std::vector<std::string> lastLines_;
+    std::vector<std::string> results_;
+};
+
+TEST_F(YearChangeWalk, TheFirstJanuaryRunsTheYearsStepsAndTheSeasonsDisasters) {
+    ASSERT_TRUE(ChangeDisplayMode(1024, 576, 0));
+    const SystemRecord kept = GetGame().Record();
+    gamesWanted_ = 1;
+    monthsBeforeEnd_ = 12;  // the game ends at the wait of its thirteenth month, January
+    // Other forces' battles he does not watch.
+    SetSystemOption(SysOption::OtherBattles, 2);
+    NotingMessages messages;
+    messages.inner = SetMessageService(&messages);
+    ASSERT_NE(messages.inner, nullptr);
+    Steps().clear();
+    const MonthEndStepRecorder oldRecorder = SetMonthEndStepRecorder(&NoteStep);
+    SetFrameSlot(FrameSlot::PeerToPeer, &YearChangeWalk::YearFrame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    PersonsLists lists;
+    lists.rulers.script.push_back({false, {2}});
+    previousLists_ = SetListSelectionService(&lists);
+    lists.program = previousLists_;
+    constexpr int kFrameLimit = 60000;
+    SetQuitAfterFrames(kFrameLimit);
+    ResetMessagePump();
+    RunGameMain();
+    SetMonthEndStepRecorder(oldRecorder);
+    SetMessageService(messages.inner);
+    GetGame().Record() = kept;
+    EXPECT_LT(walkFrames_, kFrameLimit) << "the walk ended at the title, not by the frame limit";
+    ASSERT_EQ(titles_, 2) << "the title, the game, and the title again";
+    ASSERT_EQ(monthsAtEnds_, std::vector<int>{13}) << "the game ended in its thirteenth month";
+    ASSERT_GE(plagueCity_, 0) << "December's turn came and a city took the epidemic";
+    // The calendar: the game began in January; its twelfth month is December, its
+    // thirteenth January of the next year.
+    ASSERT_EQ(monthInDecember_, 11);
+    EXPECT_EQ(monthAtEnd_, 0);
+    EXPECT_EQ(yearAtEnd_, yearInDecember_ + 1);
+    const auto stepsOf = [](int32_t counter) {
+        std::vector<std::string> out;
+        for (const auto& [c, step] : Steps())
+            if (c == counter) out.push_back(step);
+        return out;
+    };
+    // Twelve month ends, one a month from the second month on, each of the whole sequence.
+    for (int32_t counter = 1; counter <= 12; ++counter) {
+        const std::vector<std::string> steps = stepsOf(counter);
+        SCOPED_TRACE("month " + std::to_string(counter) + ": " + ::testing::PrintToString(steps));
+        for (const char* step : {"CheckGameEndYear", "PlaceForeignCityOfficers", "BringOfAgeOfficers",
+                                 "ProcessSeasonalCityEvents", "TriggerEvents", "RunSpecialVisitorEvent"})
+            EXPECT_EQ(std::count(steps.begin(), steps.end(), step), 1) << step;
+    }
+    EXPECT_EQ(stepsOf(0), std::vector<std::string>{"MonthTick"}) << "no month end in the first month: only the tick that ends it";
+    // The new year's officers entered the game (beside a relative, or undiscovered).
+    ASSERT_FALSE(comingOfAge_.empty());
+    EXPECT_TRUE(stillToCome_.empty()) << ::testing::PrintToString(stillToCome_) << " of " << ::testing::PrintToString(comingOfAge_);
+    // January's month end said the epidemic was over, and no city keeps it.
+    const char* over = GetMessageText(MessageRequest(10052));
+    ASSERT_NE(over, nullptr);
+    int said = 0;
+    for (const auto& [counter, text] : messages.shown) said += counter == 12 && text == over ? 1 : 0;
+    EXPECT_EQ(said, 1) << "the epidemic's end was said once, in January";
+    EXPECT_EQ(plagueAtEnd_, 0);
+    // Result windows: the once-only sample events (the greeting, the low-loyalty officers'
+    // oath, the title, the early end) at most once each.
+    std::map<std::string, int> byTitle;
+    for (const std::string& t : results_) ++byTitle[t];
+    for (const int32_t index : {1, 5, 6, 7}) {
+        const char* title = GetMessageText(MessageRequest(27000 + index));
+        ASSERT_NE(title, nullptr) << index;
+        EXPECT_LE(byTitle[title], 1) << "event " << index << " " << ::testing::PrintToString(results_);
+    }
+}
+// ---- end of a year's change ----
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/world/SampleEvents.h"
 
+#include "data/records/Person.h"
 #include "tools/events/EventWriter.h"
 
 namespace {
@@ -7,7 +8,11 @@ namespace {
 constexpr uint32_t kDistrict = 35, kForce = 43, kOfficer = 78;
 constexpr uint32_t kDistrictGold = 3;
 constexpr uint32_t kOfficerWar = 14;
+constexpr uint32_t kOfficerStatus = 41;
 constexpr uint32_t kOfficerLoyalty = 64;
+constexpr uint32_t kOfficerForce = 75;
+constexpr uint32_t kMonthVariable = 4;       // the current month plus 1
+constexpr uint32_t kListCountVariable = 35;  // the working list's count
 constexpr uint32_t kFirstVariableOfficer = 1500;  // officer code reading variable 64
 constexpr uint32_t kFirstVariableForce = 117;     // force code reading variable 108
 constexpr uint32_t kPlayerCode = 126;             // the player's force, city or ruler district
@@ -57,16 +62,28 @@ EventSource BuildSampleEvents() {
     counterTwo.SetVariable(40, 0, Counter(2), Lit(1)).StoreOperand(Var(40), Counter(2));
     src.AddEvent(3, EventDesc{2, emptyScene, 4, 0}, {}, {}, counterTwo);
 
-    // Kind 3, a list event: every officer of loyalty below 50 gains 10 loyalty.
+    // Kind 3, a list event once a game: at a new year's month end (January) the player's
+    // serving officers of loyalty below 50 swear their loyalty anew and gain 10. It waits
+    // for a January in which the player has such officers; its flag keeps it from playing
+    // again. (A computer game has no player force: it never plays there.)
+    const auto playersLowLoyalty = [](ScriptBlock& b) {
+        b.ListCommand(21, kOfficer, 2, Lit(50), Obj(kOfficer, kOfficerLoyalty, 0))
+            .ListCommand(22, 0, 0, Lit(static_cast<int32_t>(PersonStatus::Serving)), Obj(kOfficer, kOfficerStatus, 0))
+            .ListCommand(22, 0, 0, Obj(kForce, 0, kPlayerCode), Obj(kOfficer, kOfficerForce, 0));
+    };
+    ScriptBlock newYear;
+    newYear.Condition(5, Var(kMonthVariable), Lit(1));
+    playersLowLoyalty(newYear);
+    newYear.Condition(7, Var(kListCountVariable), Lit(0));
     ScriptBlock each;
     each.Word(28u | (64u << 8)).Break(0);
     each.SetVariable(41, 0, Obj(kOfficer, kOfficerLoyalty, kFirstVariableOfficer), Lit(10))
         .StoreOperand(Var(41), Obj(kOfficer, kOfficerLoyalty, kFirstVariableOfficer));
     each.Word(25u | (2u << 8) | (1u << 10));  // drop the first id
     ScriptBlock loyalty;
-    loyalty.ListCommand(21, kOfficer, 2, Lit(50), Obj(kOfficer, kOfficerLoyalty, 0)).ListCommand(22, 0, 0, Lit(3), Obj(kOfficer, 41, 0));
+    playersLowLoyalty(loyalty);
     loyalty.Loop(each).Line(19, 0, 0, 0, "\\%007");
-    src.AddEvent(3, EventDesc{0, emptyScene, 5, 0}, {}, {}, loyalty);
+    src.AddEvent(3, EventDesc{0, emptyScene, 5, 0}, newYear, {}, loyalty);
 
     // Kind 3: a scene that ends early; its alternative block marks counter 3.
     ScriptBlock early;
@@ -82,7 +99,6 @@ EventSource BuildSampleEvents() {
     ScriptBlock title;
     title.SetVariable(108, 15, Var(9), 0).Cmd(82, kFirstVariableForce).Line(19, 0, 0, 0, "\\%008");
     src.AddEvent(8, EventDesc{0, emptyScene, 7, 0}, enough, {}, title);
-    (void)kForce;
 
     // Kind 9, repeatable: the promoted officer (variable 10) gains 1 war.
     ScriptBlock war;

@@ -69,6 +69,23 @@ protected:
     }
     std::map<uint32_t, std::string> texts_;
     std::optional<MessageStoreScope> store_;
+    // The first serving officer of force 0 (the player's in the sample-text tests) or, with
+    // ofPlayer false, of another force; -1 when there is none.
+    int32_t ServingOfficer(bool ofPlayer) {
+        for (int32_t p = 0; p < 1500; ++p) {
+            CPerson* person = db->GetPersonElement().GetPerson(static_cast<uint32_t>(p));
+            if (!person || person->GetStatus() != static_cast<int32_t>(PersonStatus::Serving)) continue;
+            if ((person->GetForceId() == 0) == ofPlayer && person->GetForceId() >= 0) return p;
+        }
+        return -1;
+    }
+    // The result windows of the low-loyalty oath (event 5) among the scene's calls.
+    int OathWindows() {
+        int n = 0;
+        for (const CRecordingEventScene::Call& c : scene.calls)
+            if (c.name == "ShowResults" && c.text.compare(0, texts_[27005].size() + 1, texts_[27005] + "|") == 0) ++n;
+        return n;
+    }
     // Force 0 takes the free city 1 beside its capital, and the first force of two cities
     // or more, without a title, reaches the kingdom title's month check; its number (-1
     // where no force holds two cities).
@@ -513,6 +530,11 @@ TEST_F(TriggerFlow, EveryResultWindowOfTheSampleEventsHasATitle) {
     ASSERT_NO_FATAL_FAILURE(PlayTheSampleEventsWithTheirTexts());
     std::map<uint32_t, std::string>& texts = texts_;
     EXPECT_EQ(Trigger(0), 1);
+    // A serving officer of the player's of low loyalty: the oath plays in the first January.
+    const int32_t low = ServingOfficer(true);
+    ASSERT_GE(low, 0);
+    Person(low).Set(PersonField::loyalty, 30);
+    ASSERT_EQ(db->GetCurrentMonth(), 0);
     const auto goldShown = [&] {
         for (const CRecordingEventScene::Call& c : scene.calls)
             if (c.name == "ShowResults" && c.text.find(texts[25006]) != std::string::npos) return true;
@@ -539,6 +561,66 @@ TEST_F(TriggerFlow, EveryResultWindowOfTheSampleEventsHasATitle) {
     }
     // The greeting's, the gold's, the loyalty event's and the kingdom title's.
     EXPECT_GE(results, 4);
+}
+
+// The low-loyalty oath is a one-off of a new year: it plays at the month end of the first
+// January in which the player has a serving officer of loyalty below 50, raises those
+// officers of his (and no computer force's) by 10, and never plays again in that game, even
+// when an officer of his is disloyal again the next January. A computer game (no player
+// force) never sees it. Each case runs three years of month ends from March of the first.
+TEST_F(TriggerFlow, TheLoyaltyOathPlaysOnceInTheFirstJanuaryThePlayerHasADisloyalOfficer) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheSampleEventsWithTheirTexts());
+    ASSERT_EQ(db->GetCurrentMonth(), 0) << "the sample scenario begins in January";
+    const int32_t mine = ServingOfficer(true), theirs = ServingOfficer(false);
+    ASSERT_GE(mine, 0);
+    ASSERT_GE(theirs, 0);
+    struct Case {
+        const char* name;
+        bool player;          // force 0 is the player's
+        int32_t lowFrom;      // the month counter from which his officer is disloyal
+        int32_t playsAt;      // the month counter of the one oath; -1 none
+    };
+    const Case cases[] = {
+        {"disloyal from the start: the first January", true, 0, 12},
+        {"disloyal from the first December: the first January", true, 11, 12},
+        {"disloyal only in a later month: the next January", true, 13, 24},
+        {"a computer game", false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetEventFlag(*db, 5, 0);
+        Force(0).Set(ForceField::isPlayer, c.player ? 1 : 0);
+        // Nobody of force 0 is disloyal until the case says so; the computer force's
+        // officer is throughout.
+        for (int32_t p = 0; p < 1500; ++p)
+            if (CPerson* person = db->GetPersonElement().GetPerson(static_cast<uint32_t>(p));
+                person && person->GetForceId() == 0 && person->Get(PersonField::loyalty) < 50)
+                person->Set(PersonField::loyalty, 60);
+        Person(theirs).Set(PersonField::loyalty, 30);
+        std::vector<int32_t> played;
+        for (int32_t counter = 2; counter < 2 + 36; ++counter) {
+            db->SetProgress(ProgressField::monthCounter, counter);
+            // His officer falls back below 50 every month from lowFrom on (the oath itself
+            // lifts him): a second oath would find him disloyal again.
+            if (counter >= c.lowFrom && Person(mine).Get(PersonField::loyalty) >= 50)
+                Person(mine).Set(PersonField::loyalty, 30);
+            scene.calls.clear();
+            const int32_t before = Person(mine).Get(PersonField::loyalty);
+            const bool flaggedBefore = GetEventFlag(*db, 5) != 0;
+            Trigger(3);
+            // Played: its window came (a player game), or its flag was set now (either game).
+            if (OathWindows() > 0 || (!flaggedBefore && GetEventFlag(*db, 5) != 0)) {
+                played.push_back(counter);
+                if (c.player) {
+                    EXPECT_EQ(Person(mine).Get(PersonField::loyalty), before + 10) << counter;
+                    EXPECT_EQ(OathWindows(), 1) << counter;
+                }
+            }
+        }
+        EXPECT_EQ(played, c.playsAt < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.playsAt});
+        EXPECT_EQ(GetEventFlag(*db, 5), c.playsAt < 0 ? 0 : 1);
+        EXPECT_EQ(Person(theirs).Get(PersonField::loyalty), 30) << "a computer force's officer swears nothing";
+    }
 }
 
 }  // namespace

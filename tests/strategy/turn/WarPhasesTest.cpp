@@ -560,6 +560,120 @@ TEST_F(WarPhasesTest, TheSpectatorAndTheShownAfterBattleDialogChangeTheRecordsAl
     SetWarScreens(nullptr);
 }
 
+// One log of what the player sees around a quick war: the council, the shown battle's
+// screen, the banner's set-up, its frames (undecided, then its end's), its release, the
+// war screens' dialogs; and the number of messages shown by the set-up and by the release.
+struct WarSightLog {
+    std::vector<std::string> seen;
+    const CRecordingMessageService* messages = nullptr;
+    std::size_t messagesAtSetup = 0, messagesAtRelease = 0;
+};
+struct LoggingBanner final : IMapBattleBanner {
+    explicit LoggingBanner(WarSightLog& log) : log_(log) {}
+    int32_t Setup(const MapBattleBannerSetup&) override {
+        log_.seen.push_back("Setup");
+        log_.messagesAtSetup = log_.messages->entries.size();
+        ended_ = 0;
+        return 1;
+    }
+    // The end takes kEndFrames frames after the winner is told, then the banner is done.
+    int32_t Play(int32_t result, int32_t, int32_t, int32_t, int32_t) override {
+        if (result != 0 && result != 1) {
+            log_.seen.push_back("Clash");
+            return 1;
+        }
+        if (ended_ > kEndFrames) return 0;
+        log_.seen.push_back(++ended_ > kEndFrames ? "EndDone" : "End");
+        return ended_ > kEndFrames ? 0 : 1;
+    }
+    void SetEndReason(int32_t) override {}
+    void Release() override {
+        log_.seen.push_back("Release");
+        log_.messagesAtRelease = log_.messages->entries.size();
+    }
+    bool Shown() const override { return true; }
+    bool FastForward() const override { return false; }
+    static constexpr int kEndFrames = 5;
+
+private:
+    WarSightLog& log_;
+    int ended_ = 0;
+};
+struct LoggingWarScreens final : IWarScreens {
+    explicit LoggingWarScreens(WarSightLog& log) : log_(log) {}
+    int32_t RunPlayerCouncil(CGameData&, int32_t, const WarSides&) override {
+        log_.seen.push_back("Council");
+        return kCouncilByAi;
+    }
+    void BeginShownBattle() override { log_.seen.push_back("BeginShownBattle"); }
+    void EndShownBattle() override { log_.seen.push_back("EndShownBattle"); }
+    void ShowAfterBattle(const AfterBattleRecord&) override { log_.seen.push_back("AfterBattle"); }
+    int32_t DecideCapturedRuler(CGameData&, int32_t, int32_t) override {
+        log_.seen.push_back("CapturedRuler");
+        return -1;
+    }
+
+private:
+    WarSightLog& log_;
+};
+
+// A quick war the player's district takes part in (he asks for the result only), twice
+// from one state: the banner is set up on the shown battle's screen, plays from its first
+// frames through every frame of its end, and is released before that screen is taken off;
+// nothing is said while it stands, and the war's outcome is said only after its release.
+TEST_F(WarPhasesTest, TheQuickWarsBannerEndsAndIsReleasedBeforeAnythingElseShows) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Rebuild();
+        WarSightLog log;
+        log.messages = &messages;
+        LoggingBanner banner(log);
+        LoggingWarScreens screens(log);
+        IMapBattleBanner* oldBanner = SetMapBattleBanner(&banner);
+        const battle::QuickBattleBannerHooks* oldHooks = battle::SetQuickBattleBannerHooks(nullptr);
+        InstallQuickBattleBanner();
+        SetWarScreens(&screens);
+        SetSpectatorMode(false);
+        messages.answers = {1};  // "yes" to the question: only the result, under the banner
+        FightSecondPhase();
+        SetWarScreens(nullptr);
+        battle::SetQuickBattleBannerHooks(oldHooks);
+        SetMapBattleBanner(oldBanner);
+        ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
+        ASSERT_TRUE(Shown(5312)) << "the player was asked how to run the battle";
+        const auto at = [&](const char* what) {
+            return std::find(log.seen.begin(), log.seen.end(), what) - log.seen.begin();
+        };
+        // What came around the set-up and from the first end frame on (the clashes between
+        // are many).
+        std::string all;
+        for (std::size_t i = 0; i < log.seen.size(); ++i)
+            if (log.seen[i] != "Clash" || i + 1 == log.seen.size() || log.seen[i + 1] != "Clash") all += log.seen[i] + " ";
+        ASSERT_EQ(std::count(log.seen.begin(), log.seen.end(), "Setup"), 1) << all;
+        ASSERT_EQ(std::count(log.seen.begin(), log.seen.end(), "Release"), 1) << all;
+        EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), "End"), LoggingBanner::kEndFrames) << all;
+        EXPECT_EQ(std::count(log.seen.begin(), log.seen.end(), "EndDone"), 1) << all;
+        // In order: the shown battle's screen, the set-up, frames, the whole end, the
+        // release, and only then the screen taken off.
+        EXPECT_LT(at("BeginShownBattle"), at("Setup")) << all;
+        EXPECT_LT(at("Setup"), at("End")) << all;
+        EXPECT_EQ(at("EndDone") + 1, at("Release")) << all;
+        EXPECT_EQ(at("Release") + 1, at("EndShownBattle")) << all;
+        EXPECT_EQ(at("EndShownBattle") + 1, static_cast<std::ptrdiff_t>(log.seen.size())) << "no dialog after a quick war: " << all;
+        if (at("Council") < static_cast<std::ptrdiff_t>(log.seen.size())) {
+            EXPECT_LT(at("Council"), at("Setup")) << all;
+        }
+        for (std::size_t i = at("Setup") + 1; i < static_cast<std::size_t>(at("Release")); ++i)
+            EXPECT_TRUE(log.seen[i] == "Clash" || log.seen[i] == "End" || log.seen[i] == "EndDone") << i << " " << all;
+        EXPECT_EQ(log.messagesAtRelease, log.messagesAtSetup) << "nothing is said while the banner stands";
+        std::vector<int32_t> after;
+        for (std::size_t i = log.messagesAtRelease; i < messages.entries.size(); ++i)
+            after.push_back(std::atoi(messages.entries[i].text.c_str()));
+        const bool told = std::count(after.begin(), after.end(), 5363) + std::count(after.begin(), after.end(), 5364) == 1;
+        EXPECT_TRUE(told) << "the outcome is said after the release: " << ::testing::PrintToString(after);
+    }
+}
+
 TEST_F(WarPhasesTest, ASecondPhaseRunTwiceFromOneStateGivesOneSaveBody) {
     SetSpectatorMode(true);
     SetSystemOption(SysOption::OtherBattles, 1);

@@ -4,9 +4,12 @@
 // balance parameter of the AI's opening months at 0 the forces go to war in
 // the first months; every such war sends its armies home, its officers stand
 // where a war that never started leaves them, and the invariant check holds
-// after every month. Each suite starts the program once (in its own process).
+// after every month. And a two-year game with saves between months read back
+// plays the sample world's once-only events at most once. Each suite starts
+// the program once (in its own process).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,8 @@
 #include "battle/driver/BattleDriver.h"
 #include "data/AdjustParam.h"
 #include "data/GameData.h"
+#include "data/GameProgress.h"
+#include "events/flow/EventManager.h"
 #include "strategy/turn/StrategySession.h"
 #include "tools/campaign/CampaignProgram.h"
 #include "tools/campaign/CampaignRunner.h"
@@ -168,6 +173,45 @@ TEST(DamagedBattlefieldCampaign, WarsOnADamagedBattlefieldArchiveSendTheirArmies
     }
     EXPECT_EQ(data.CountLogLines(kUnfoughtLine), unfought);
     EXPECT_GT(data.CountLogLines("formation tables refused"), 0) << "the damage is what stops the battles";
+}
+
+// Two years of a computer game through the program's month ends, saved every five months
+// and loaded back: the sample world's once-only month-end events play at most once (the
+// counters they raise each time they play stay at 1), and the low-loyalty oath, an event of
+// the player's officers, never plays without a player.
+TEST(SampleEventsCampaign, TwoYearsWithSavesPlayTheOnceOnlyEventsAtMostOnce) {
+    const DataFolder data(false);
+    ASSERT_TRUE(data.Ok());
+    CCampaignProgram program;
+    std::string error;
+    ASSERT_TRUE(program.Start(data.Path(), &error)) << error;
+    for (const int32_t seed : {7}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GetGameData().Clear();
+        ASSERT_TRUE(StartSpectatorGame(0, seed, SpectatorGameOptions{}));
+        CampaignOptions o;
+        o.months = 24;
+        o.seed = seed;
+        o.saveAfter = 5;
+        std::vector<std::string> lines;
+        std::vector<int32_t> oathMonths;
+        int32_t mostFirst = 0, mostSecond = 0;
+        const CampaignResult r = RunCampaign(GetGameData(), o, [&](const std::string& l) {
+            lines.push_back(l);
+            CGameData& db = GetGameData();
+            if (l.rfind("month ", 0) != 0) return;
+            if (GetEventFlag(db, 5) != 0) oathMonths.push_back(db.GetProgress(ProgressField::monthCounter));
+            mostFirst = std::max(mostFirst, GetEventCounter(db, 1));
+            mostSecond = std::max(mostSecond, GetEventCounter(db, 2));
+        });
+        ASSERT_EQ(r.exitCode, 0) << r.error << "\n" << Joined(lines);
+        ASSERT_EQ(r.months, 24);
+        // The exclusive pair's first plays in the first month end; its second in a later
+        // one where nothing before it played, if any.
+        EXPECT_EQ(mostFirst, 1) << "the first of the exclusive pair played once";
+        EXPECT_LE(mostSecond, 1) << "the second of the exclusive pair played at most once";
+        EXPECT_TRUE(oathMonths.empty()) << ::testing::PrintToString(oathMonths);
+    }
 }
 
 }  // namespace
