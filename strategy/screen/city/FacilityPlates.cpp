@@ -259,6 +259,8 @@ bool FacilityPlateLayer::Draw(int32_t i, const PlateContent& content) {
         p.surface.Clear();
         for (int32_t c = 0; c < kPlateColumns; ++c) DrawColumn(p, c, content);
         MarkSurfaceWritten(p.surface);
+        // Only read until the content changes again: a frame blends only the rows' ink.
+        p.surface.KeepRowFacts();
     }
     DrawOverlay(p, content);
     p.button.Refresh();
@@ -359,6 +361,8 @@ void FacilityPlateLayer::DrawOverlay(Plate& p, const PlateContent& c) {
                 DrawPictureRect(o, plateimg::kLostPip, moved(Part(3 + n).rect), 0, -1, kNeutralColour);
     }
     MarkSurfaceWritten(o);
+    // Most of the overlay is clear (a few bars and pips): a frame blends only its rows' ink.
+    o.KeepRowFacts();
 }
 
 }  // namespace cityview

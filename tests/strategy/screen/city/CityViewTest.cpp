@@ -5,6 +5,7 @@
 // positions, the hit test on a building's opaque pixels and the marker colours.
 #include "strategy/screen/city/CityView.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <random>
@@ -320,6 +321,84 @@ TEST_F(CityViewTest, TheTintedShadingBandsComposeAsTheirPicturesDrawnInTheBandCo
     }
     SetSse2Flag(wasSse2);
     EXPECT_EQ(compared, 2 * 3 * 2 * 5);
+}
+
+// A plate's looks and its overlay, drawn again only when what they show changes, keep their
+// rows' facts (a frame blends only the rows' ink) and draw the words the same pictures without
+// facts draw: each plate's sprite and its overlay's over a random ground, whole and in uneven
+// pieces, as the view opens and after a plate's work changes. The overlays are mostly clear.
+TEST_F(CityViewTest, ThePlatesKeepTheirRowsFactsAndDrawAsTheSamePicturesWithout) {
+    SetSlotCount(3);
+    SetFacility(0, 1, 2, 1, 0);  // in use
+    SetFacility(1, 2, 5, 1, 3);  // at work: the overlay's work bar
+    SetFacility(2, 4, 1, 0, 2);  // under construction
+    CTacDomainCity& v = OpenView();
+    zngl::IMemoryAllocator* alloc = &zngl::GetDefaultAllocator();
+    std::mt19937 rng(2158);
+    int32_t compared = 0;
+    int64_t overlayInk = 0, overlayArea = 0;
+    const auto check = [&](const char* when) {
+        cityview::FacilityPlateLayer& plates = v.Plates();
+        for (int32_t s = 0; s < plates.Count(); ++s) {
+            const CVexorSprite* look = plates.Button(s).Sprite();
+            ASSERT_NE(look, nullptr) << when << " plate " << s;
+            const std::array<std::pair<const CVexorSurface*, const CVexorSprite*>, 2> parts{
+                {{&plates.Surface(s), look}, {&plates.Overlay(s), &plates.OverlaySprite(s)}}};
+            for (const auto& [picture, sprite] : parts) {
+                SCOPED_TRACE(::testing::Message() << when << ", plate " << s << ", " << picture->width << "x" << picture->height);
+                ASSERT_NE(picture->RowFacts(), nullptr) << "the drawn picture keeps its rows' facts";
+                ASSERT_EQ(sprite->Surface(), picture);
+                if (picture == &plates.Overlay(s)) {
+                    for (int32_t y = 0; y < picture->height; ++y)
+                        for (int32_t x = 0; x < picture->width; ++x) overlayInk += (*picture->PixelAt(x, y) >> 24) != 0;
+                    overlayArea += int64_t{picture->width} * picture->height;
+                }
+                // The same pixels in a surface of their own, without facts.
+                CVexorSurface plain;
+                ASSERT_TRUE(plain.Create(picture->width, picture->height, alloc));
+                plain.Copy(const_cast<CVexorSurface*>(picture), {0, 0, picture->width, picture->height}, 0, 0);
+                ASSERT_EQ(plain.RowFacts(), nullptr);
+                CVexorSprite twin;
+                ASSERT_TRUE(twin.Create(&plain, 0, nullptr, sprite->Operator()));
+                twin.SetSourceRect(sprite->SourceRect());
+                twin.SetRect(sprite->Rect());
+                twin.SetAlpha(sprite->Alpha());
+                twin.SetColour(sprite->Colour());
+                // Targets round the sprite's place (display pixel (0, 0) of a target at `at`).
+                const VxRect c = sprite->CoveredRect();
+                const VxPoint at{c.x - 23, c.y - 17};
+                const int32_t tw = c.w + 46, th = c.h + 34;
+                CVexorSurface one, two;
+                ASSERT_TRUE(one.Create(tw, th, alloc));
+                ASSERT_TRUE(two.Create(tw, th, alloc));
+                const std::array<VxRect, 4> pieces{{{at.x, at.y, tw, th},
+                                                    {c.x + 3, c.y + 1, c.w / 3, c.h / 2 + 5},
+                                                    {c.x + c.w / 2, c.y - 5, c.w, 19},
+                                                    {c.x - 4, c.y + c.h - 9, 11, 40}}};
+                for (const VxRect& piece : pieces) {
+                    for (int32_t y = 0; y < th; ++y)
+                        for (int32_t x = 0; x < tw; ++x) *one.PixelAt(x, y) = RandomTestPixel(rng);
+                    two.Copy(&one, {0, 0, tw, th}, 0, 0);
+                    sprite->Draw(one, piece, at);
+                    twin.Draw(two, piece, at);
+                    ExpectSamePixels(one, two, tw, th, "the picture drawn without facts");
+                    ++compared;
+                }
+            }
+        }
+    };
+    check("opened");
+    // The work of a plate moves on: its plate and overlay are drawn again with facts anew.
+    const int32_t draws = v.Plates().DrawCount();
+    SetFacility(1, 2, 5, 1, 1);
+    SetFacility(2, 4, 1, 0, 1);
+    v.RefreshButtons();
+    Step(1);
+    EXPECT_EQ(v.Plates().DrawCount(), draws + 2) << "the two plates whose work moved on are drawn again";
+    check("changed");
+    EXPECT_EQ(compared, 2 * 3 * 2 * 4);
+    EXPECT_GT(overlayInk, 0) << "some overlay shows its bars";
+    EXPECT_LT(overlayInk * 4, overlayArea) << "the overlays are mostly clear";
 }
 
 TEST_F(CityViewTest, ACityWithNoSlotsShowsNoPlatesAndFindsNothing) {
