@@ -12,6 +12,7 @@
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/OfficerLists.h"
 #include "sound/SoundService.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ bool StartFacilityConstruction(CGameData& db, const FacilityBuildOrder& order) {
     CDistrict* district = FacilityDistrict(db, *house);
     const int32_t city = house->GetCityId();
     if (!district || city < 0) return false;
+
+    // Work in the slot that is not finished yet is given back first, as the city
+    // view does before a rebuild: a construction under way is cancelled with its
+    // refund, an upgrade under way stopped with its refund. The computer orders
+    // straight over such slots; without this it would pay twice for one slot.
+    if (!house->IsEmpty() && house->Get(HouseField::buildState) == 0) CancelFacilityConstruction(db, order.facility, 1);
+    else if (house->Get(HouseField::upgradeTurns) > 0) RefundHouseUpgrade(db, order.facility);
 
     BuiltLevels before{};
     GetCityBuiltLevels(db, city, before);

@@ -22,10 +22,12 @@ inline constexpr int32_t kCancelConstructionQuestion = 10263;
 // The sound of a construction started in the player's ruler district.
 inline constexpr int32_t kConstructionStartSound = 31;
 
-// Starts building the type in the slot: the officer working there leaves his
-// unit, the slot is under construction (finished at once under plan 21), the
-// player's ruler district hears of city technologies it opens and the sound,
-// and the city's district pays the build cost. False, with nothing changed,
+// Starts building the type in the slot: unfinished work there (a construction
+// or an upgrade under way) is refunded first, without a question, so that the
+// slot is paid for once; the officer working there leaves his unit, the slot
+// is under construction (finished at once under plan 21), the player's ruler
+// district hears of city technologies it opens and the sound, and the city's
+// district pays the build cost. False, with nothing changed,
 // for a facility or type that does not exist or a slot of a city without a
 // district.
 bool StartFacilityConstruction(CGameData& db, const FacilityBuildOrder& order);

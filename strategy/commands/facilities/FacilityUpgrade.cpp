@@ -98,8 +98,16 @@ int32_t CancelHouseUpgrade(CGameData& db, int32_t facility) {
     RuleRequest question(kUpgradeCancelQuestion);
     question.Number(0, refund).Text(0, name.c_str());
     if (!AskRuleRequestYesNo(db, question)) return 0;
+    return RefundHouseUpgrade(db, facility);
+}
+
+int32_t RefundHouseUpgrade(CGameData& db, int32_t facility) {
+    CHouse* house = FindFacility(db, facility);
+    CDistrict* district = house ? FacilityDistrict(db, *house) : nullptr;
+    if (!district || house->Get(HouseField::upgradeTurns) <= 0) return 0;
+    // The refund is the cost as it stands now (never a charge).
     house->Set(HouseField::upgradeTurns, 0);
-    AddAmount1(*district, refund);
+    AddAmount1(*district, std::max(house->GetUpgradeCost(), 0));
     return 1;
 }
 

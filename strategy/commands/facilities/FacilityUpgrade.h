@@ -44,6 +44,12 @@ int32_t ConfirmHouseUpgrade(CGameData& db, int32_t facility);
 // district or without an upgrade under way (nothing to refund).
 int32_t CancelHouseUpgrade(CGameData& db, int32_t facility);
 
+// Stops the upgrade under way without asking and refunds its cost as it stands
+// now: what CancelHouseUpgrade does on yes, and what a new construction over
+// the slot does first. 1 when one was stopped; 0, with nothing changed, for a
+// facility without a district or without an upgrade under way.
+int32_t RefundHouseUpgrade(CGameData& db, int32_t facility);
+
 // Stores the upgrade turns (0-12) and charges the upgrade cost to the city's
 // district. Returns the district's gold afterwards: 0 when it reached 0 or
 // below, and 0 with nothing changed for a facility that does not exist, has no

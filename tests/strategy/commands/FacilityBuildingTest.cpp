@@ -109,6 +109,42 @@ TEST_F(FacilityBuilding, ThePlayersRulerDistrictHearsTheSound) {
     EXPECT_EQ(sound.SoundsPlayed(), std::vector<int>{kConstructionStartSound});
 }
 
+// Building over what the slot holds: work not yet finished there (a construction,
+// an upgrade) is given back first, so the district pays once for the slot; a
+// finished facility is simply replaced. Each row: what the slot holds, and what
+// the district gets back before it pays for the new type.
+TEST_F(FacilityBuilding, BuildingOverUnfinishedWorkRefundsItFirst) {
+    constexpr int32_t kOld = 5;  // kind 1, level 1; its next level is design 6
+    CHouseDesign& old = *db->GetHouseDesignElement().GetHouseDesign(kOld);
+    old.Set(HouseDesignField::cost, 700);
+    struct Row { const char* what; int32_t design; int32_t state; int32_t upgradeTurns; bool refundBuild; bool refundUpgrade; };
+    const Row rows[] = {
+        {"an empty slot", -1, 15, 0, false, false},
+        {"a construction under way", kOld, 0, 0, true, false},
+        {"a finished facility", kOld, 1, 0, false, false},
+        {"an upgrade under way", kOld, 1, 4, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SetFacilityDesign(r.design, House(facility));
+        House(facility).Set(HouseField::buildState, r.state);
+        House(facility).Set(HouseField::upgradeTurns, r.upgradeTurns);
+        District(DistrictOf()).Set(DistrictField::gold, 5000);
+        const int32_t oldCost = old.GetBuildCost(House(facility).GetForce());
+        const int32_t upgradeCost = r.refundUpgrade ? House(facility).GetUpgradeCost() : 0;
+        ASSERT_GT(oldCost, 0);
+        ASSERT_EQ(upgradeCost > 0, r.refundUpgrade);
+        ASSERT_NE(oldCost, Cost());
+        ASSERT_TRUE(StartFacilityConstruction(*db, {0, facility, static_cast<int32_t>(kDesign)}));
+        EXPECT_EQ(House(facility).Get(HouseField::designId), static_cast<int32_t>(kDesign));
+        EXPECT_EQ(House(facility).Get(HouseField::buildState), 0);
+        EXPECT_EQ(House(facility).Get(HouseField::upgradeTurns), 0);
+        EXPECT_EQ(Gold(), 5000 + (r.refundBuild ? oldCost : 0) + upgradeCost - Cost());
+        // Nothing was asked of anyone: the refund is part of the order.
+        EXPECT_TRUE(messages.entries.empty());
+    }
+}
+
 TEST_F(FacilityBuilding, BadIdsChangeNothing) {
     const std::vector<uint8_t> before = Snapshot();
     const FacilityBuildOrder orders[] = {

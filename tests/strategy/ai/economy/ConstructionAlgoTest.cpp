@@ -119,6 +119,32 @@ TEST_F(Construction, RealRoutineBuildsAndCharges) {
     EXPECT_EQ(District(0).Get(DistrictField::gold), 100000 - spent);
 }
 
+// A full city whose planner gives way to a slot still under construction: the
+// order takes that slot, and the district gets the unfinished type's cost back
+// before it pays for the new one (it pays once for the slot). A finished slot
+// given way to is not refunded.
+TEST_F(Construction, AnOrderOverAnUnfinishedSlotRefundsIt) {
+    const int32_t slots = City(0).Get(CityField::facilitySlotCount);
+    ASSERT_GT(slots, 2);
+    const auto cost = [&](int32_t type) {
+        return db->GetHouseDesignElement().GetHouseDesign(static_cast<uint32_t>(type))->GetBuildCost(&Force(0));
+    };
+    struct Row { const char* what; bool built; };
+    for (const Row r : {Row{"under construction", false}, Row{"finished", true}}) {
+        SCOPED_TRACE(r.what);
+        // Kind-6 facilities of level 2 everywhere, one of level 1 in slot 1: the
+        // planner gives way to slot 1 (the lowest level first).
+        for (int s = 0; s < slots; ++s) PutFacility(0, s, 31);
+        PutFacility(0, 1, 30, r.built);
+        ASSERT_EQ(PlanFacilityConstruction(algo, 0, 0, 0).facility, 1);
+        ASSERT_GT(cost(30), 0);
+        District(0).Set(DistrictField::gold, 50000);
+        ASSERT_EQ(algo.OrderFacility(0, 0, 0), 1);
+        EXPECT_EQ(Design(0, 1), 0);
+        EXPECT_EQ(District(0).Get(DistrictField::gold), 50000 + (r.built ? 0 : cost(30)) - cost(0));
+    }
+}
+
 // Phase B: an AI district with P66 money or more builds no type 0 for its
 // income; below P66 it does while it is short of money.
 TEST_F(Construction, RichAiDistrictBuildsNoIncomeFacility) {

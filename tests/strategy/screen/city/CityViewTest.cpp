@@ -26,6 +26,11 @@
 #include "data/records/CityTech.h"
 #include "strategy/screen/city/CityScreenProvider.h"
 #include "strategy/screen/city/CityTown.h"
+#include "strategy/screen/ForceMap.h"
+#include "strategy/screen/MainScreenLayout.h"
+#include "strategy/screen/ScreenPanels.h"
+#include "data/records/City.h"
+#include "data/records/District.h"
 #include "strategy/AiWorkRecord.h"
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/PlayerTurn.h"
@@ -905,6 +910,9 @@ public:
     bool CreateForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override {
         return inner_.CreateForceMap(db, city, out);
     }
+    bool CreatePlayerForceMap(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override {
+        return inner_.CreatePlayerForceMap(db, city, out);
+    }
     bool CreateCityView(CGameData& db, int32_t city, std::unique_ptr<IForceMap>& out) override {
         ++asked[city];
         return inner_.CreateCityView(db, city, out);
@@ -989,6 +997,145 @@ TEST_F(CityViewTest, ACityViewThatCannotBeMadeIsAskedForOncePerClick) {
     EXPECT_EQ(v->CurrentCity(), city);
     EXPECT_EQ(provider.asked.size(), 2u);
     EXPECT_EQ(provider.asked[city], 1);
+    screen.Close();
+}
+
+// The top bar shows the force and district of the screen's current city. Another
+// force's city clicked on the player's map, its view opened by a second click and
+// closed by button 3: the map made again stands on that city, and its top bar
+// shows that force's figures, as a click on the city shows them; a click on the
+// player's own city brings his figures back. What the bar shows is read from its
+// pixels, against the bar drawn for each of the two cities.
+TEST_F(CityViewTest, AfterAnotherForcesCityViewClosesTheTopBarFollowsTheCurrentCity) {
+    const int32_t playerForce = GetPlayerForceId(*db);
+    CCountingCityProvider provider;
+    MonthScreen screen(provider);
+    ASSERT_TRUE(screen.Replace(*db, city, TurnScreenKind::PlayerForceMap));
+    auto* first = dynamic_cast<CForceMap*>(screen.Map());
+    ASSERT_NE(first, nullptr);
+    // A point by the city's icon that the map hands to one of the city's buttons
+    // (territory, emblem, icon); -1, -1 when none.
+    const auto iconOf = [](CForceMap& m, int32_t c) {
+        const VxRect r = m.IconRect(c);
+        for (int32_t dy = 0; dy < r.h; ++dy)
+            for (int32_t dx = 0; dx < r.w; ++dx) {
+                const VxPoint p{r.x + (dx + r.w / 2) % r.w, r.y + (dy + r.h / 2) % r.h};
+                if (p.x < 0 || p.y < 0 || p.x >= kW || p.y >= kH) continue;
+                const CView* hit = m.FindViewAt(p);
+                if (hit == &m.Icon(c) || hit == &m.Emblem(c) || hit == &m.Territory(c)) return p;
+            }
+        return VxPoint{-1, -1};
+    };
+    // Every district holds other gold, so that two districts' bars differ.
+    for (int32_t d = 0; d < 40; ++d)
+        if (CDistrict* district = District(d)) district->Set(DistrictField::gold, 1000 + 137 * d);
+    first->RefreshCityPanels();
+    // Another force's city that can be clicked on the map as the turn shows it.
+    int32_t other = -1;
+    const auto chooseOther = [&](CForceMap& m) {
+        for (int32_t c = 0; c < 40 && other < 0; ++c)
+            if (City(c)->GetForceId() != playerForce && City(c)->GetForceId() >= 0 && iconOf(m, c).x >= 0) other = c;
+        if (other >= 0) cityfixture::AddCityLayout(resources, cityview::CityLayoutOf(other));
+    };
+
+    // The bar as shown, and the bar drawn for a city (the shown one is drawn again after).
+    const auto barPixels = [](CTacMainBase& m) {
+        std::vector<uint32_t> out;
+        const CVexorSurface* s = m.PanelSurface(kPanelTopBar);
+        if (!s) return out;
+        for (int32_t y = 0; y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) out.push_back(*s->PixelAt(x, y));
+        return out;
+    };
+    const auto barFor = [&](CTacMainBase& m, int32_t c) {
+        const std::vector<uint32_t> shown = barPixels(m);
+        DrawTopBar(m, c);
+        std::vector<uint32_t> out = barPixels(m);
+        DrawTopBar(m, -1);
+        EXPECT_TRUE(barPixels(m) == shown) << "the shown bar is drawn again";
+        return out;
+    };
+    struct Seen {
+        int32_t current = -1;
+        bool cityView = false;
+        bool showsOther = false;
+        bool showsPlayer = false;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        Seen now;
+        auto* m = dynamic_cast<CTacMainBase*>(screen.Map());
+        if (!m) return now;
+        now.current = m->CurrentCity();
+        now.cityView = screen.HoldsCityView();
+        const std::vector<uint32_t> shown = barPixels(*m);
+        now.showsOther = !shown.empty() && shown == barFor(*m, other);
+        now.showsPlayer = !shown.empty() && shown == barFor(*m, city);
+        return now;
+    };
+    int waits = 0;
+    TurnStep() = [&](const char* step) {
+        if (std::string(step) != "RequestWait") return;
+        ++waits;
+        if (waits == 1) chooseOther(*dynamic_cast<CForceMap*>(screen.Map()));
+        if (other < 0) return;
+        seen.push_back(look());
+        if (waits == 1) {
+            // On the player's map: the other city made current (its fan opens below the
+            // click), then clicked again as the current city for its view.
+            const VxPoint at = iconOf(*dynamic_cast<CForceMap*>(screen.Map()), other);
+            ClickIn(50, at.x, at.y);
+            ClickIn(600, at.x, at.y);
+        } else if (waits == 2) {
+            // In that city's view: back to the map.
+            auto* v = dynamic_cast<CTacDomainCity*>(screen.Map());
+            if (!v || !v->Button(3)) return;
+            const VxRect r = v->Button(3)->GetAbsoluteRect();
+            ClickIn(50, r.x + r.w / 2, r.y + r.h / 2);
+        } else if (waits == 3) {
+            // On the map again: the player's own city.
+            const VxPoint at = iconOf(*dynamic_cast<CForceMap*>(screen.Map()), city);
+            ClickIn(50, at.x, at.y);
+        } else if (waits > 6) {
+            GetGame().SetGameState(GameStateCode::ReturnToTitle);
+        }
+    };
+    const PlayerTurnTraceFn oldTrace = SetPlayerTurnTrace(&TraceTurnStep);
+    StrategyAiManager manager;
+    StrategyAiManager* oldManager = SetStrategyAiManager(&manager);
+    manager.SetFrameStep(&LimitedTurnFrame);
+    g_turnFrames = 0;
+    RunPlayerScreens(*db, city, screen);
+    SetStrategyAiManager(oldManager);
+    SetPlayerTurnTrace(oldTrace);
+    TurnStep() = nullptr;
+    GetGame().SetGameState(0);
+    const Seen last = look();
+
+    ASSERT_GE(other, 0) << "a city of another force that can be clicked on the map";
+    ASSERT_NE(City(other)->Get(CityField::district), City(city)->Get(CityField::district));
+    ASSERT_EQ(waits, 3) << "the map, the other city's view, the map again";
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(provider.asked[other], 1);
+    // The player's map on his city: his figures.
+    EXPECT_FALSE(seen[0].cityView);
+    EXPECT_EQ(seen[0].current, city);
+    EXPECT_TRUE(seen[0].showsPlayer);
+    EXPECT_FALSE(seen[0].showsOther);
+    // The other force's city view: its figures.
+    EXPECT_TRUE(seen[1].cityView);
+    EXPECT_EQ(seen[1].current, other);
+    EXPECT_TRUE(seen[1].showsOther);
+    // Its view closed: the map stands on that city, and the bar shows its force.
+    EXPECT_FALSE(seen[2].cityView);
+    EXPECT_EQ(seen[2].current, other);
+    EXPECT_TRUE(seen[2].showsOther);
+    EXPECT_FALSE(seen[2].showsPlayer);
+    // The player's own city clicked: his figures again.
+    EXPECT_FALSE(last.cityView);
+    EXPECT_EQ(last.current, city);
+    EXPECT_TRUE(last.showsPlayer);
+    EXPECT_FALSE(last.showsOther);
     screen.Close();
 }
 
