@@ -225,13 +225,21 @@ void BattleInputHandler::OnLeftUp(Vec2 p) {
 
 void BattleInputHandler::OnRight(Vec2 p) {
     IBattleWindows& windows = c_.windows ? *c_.windows : NoWindows();
+    const bool onMiniMap = c_.miniMap && c_.miniMap->Holds(p);
+    // The focus window comes up whenever the pointer rests on a unit. Where the right
+    // button is the order button (the left one not dragging the map) and units are
+    // selected, the click is the order still: on an enemy unit, or on ground its own unit
+    // stands on, the window goes and the order is given. Otherwise it only closes the window.
+    const bool orders = !c_.scene->state.dragScroll && !onMiniMap && c_.selection->SelectedMask() != 0;
     if (windows.FocusWindowShown()) {
         windows.CloseMiniMapMenu();
         windows.HideFocusWindow();
-        (c_.outputs ? *c_.outputs : NoOutputs()).PlayBattleSe(kSoundDeselect);
-        return;
+        if (!orders) {
+            (c_.outputs ? *c_.outputs : NoOutputs()).PlayBattleSe(kSoundDeselect);
+            return;
+        }
     }
-    if (c_.miniMap && c_.miniMap->Holds(p)) return;
+    if (onMiniMap) return;
     c_.selection->OnSecondaryClick(p);
 }
 

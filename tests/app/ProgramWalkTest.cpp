@@ -3143,6 +3143,131 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
     ASSERT_TRUE(ChangeDisplayMode(kept.x, kept.y, 0));
 }
 
+// The ruler hands his army's movement to the computer in the windowed program: after the
+// council, the command window's 委任 button, 自動 in the menu's first row and 閉. From then on
+// the battle AI orders his army's units (its rush and charge commands in the battle's logs,
+// which the player's clicks never post) and they leave where they stood; before, it
+// ordered none of them.
+TEST_F(ProgramWar, TheRulersDelegatedMovementIsDecidedByTheBattleAiOnTheScreen) {
+    const int32_t ruler = Ruler(player);
+    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 2);
+    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    ASSERT_GE(own.size(), 2u);
+    ASSERT_GE(theirs.size(), 1u);
+    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+    ASSERT_GE(slots[10], 0);
+    const VxPoint size{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
+    std::vector<std::string> unreachable;
+    const auto reach = [&](CView* v, const char* name) {
+        const VxPoint p = programwalk::PointTakingClicks(v);
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+        if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+            unreachable.push_back(name);
+            return false;
+        }
+        ClickAt(p);
+        return true;
+    };
+    const auto windows = []() -> battle::screen::BattleWindowSet* {
+        return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+    };
+    const auto ready = [&] {
+        return g_shownScreen && windows() && !FindKind<battle::council::CCouncilSceneManager>() &&
+               !g_shownBattle->Scene().IsPlayerInputBlocked();
+    };
+    // The ruler's army's units (army slot 0) in a mask, and which of them the AI's commands
+    // of side 0 in the normal log ordered from a command index on.
+    const auto rulerUnits = [] {
+        uint32_t mask = 0;
+        for (int32_t slot = 0; slot < 16; ++slot)
+            if (const battle::CUnitFormation* u = g_shownBattle->Units().GetActiveUnit(slot); u && u->armySlot == 0)
+                mask |= 1u << slot;
+        return mask;
+    };
+    // The battle AI posts its orders as paused commands (its rushes and charges, which a
+    // player's click never posts), so they stand in either log.
+    const auto aiOrdered = [](const std::array<std::size_t, 2>& from) {
+        uint32_t mask = 0;
+        const battle::CommandRecording rec = g_shownBattle->Record();
+        for (std::size_t log = 0; log < 2; ++log)
+            for (std::size_t i = from[log]; i < rec.logs[log][0].size(); ++i)
+                if (const BattleCommand& c = rec.logs[log][0][i]; c.kind == kCmdRush || c.kind == kCmdCharge)
+                    mask |= static_cast<uint32_t>(c.args[0]);
+        return mask;
+    };
+    Then([&] {
+        auto* council = FindKind<battle::council::CCouncilSceneManager>();
+        CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
+        return decide && decide->IsShown() && decide->IsEnabled() && ClickView(decide);
+    });
+    // A few seconds of the battle under the player's own hand first.
+    int32_t startTick = -1;
+    uint32_t army = 0, orderedBefore = 0, orderedAfter = 0;
+    std::array<std::size_t, 2> logAtSwitch{};
+    std::map<int32_t, battle::Vec2> stood;
+    Then([&] {
+        if (!ready()) return false;
+        if (startTick < 0) startTick = g_shownBattle->Scene().state.tickCount;
+        return g_shownBattle->Scene().state.tickCount >= startTick + 60;
+    });
+    int32_t manualAtStart = -1;
+    Then([&] {
+        if (!ready()) return false;
+        army = rulerUnits();
+        orderedBefore = aiOrdered({0, 0}) & army;
+        manualAtStart = g_shownBattle->Scene().state.delegation[0][0];
+        battle::screen::CBtlCommandWindow* cmd = windows()->CommandWindow(0);
+        battle::screen::CBtlButton* delegate = cmd ? cmd->CommandButton(2) : nullptr;
+        return delegate && delegate->IsShown() && delegate->IsEnabled() && reach(delegate, "the delegation button");
+    });
+    Then([&] {
+        battle::screen::CBtlIninMenu* menu = windows() ? windows()->Delegation() : nullptr;
+        if (!menu || !menu->IsShown()) return false;
+        CView* automatic = FindView(battle::screen::DelegationChoiceId(0, 0));
+        return automatic && reach(automatic, "the menu's 自動 of its first row");
+    });
+    int32_t manualAfterClick = -1;
+    Then([&] {
+        manualAfterClick = g_shownBattle->Scene().state.delegation[0][0];
+        CView* close = FindView(battle::screen::kDelegationCloseId);
+        return close && reach(close, "the menu's 閉");
+    });
+    int32_t switchTick = -1;
+    Then([&] {
+        battle::screen::CBtlIninMenu* menu = windows() ? windows()->Delegation() : nullptr;
+        if (menu && menu->IsShown()) return false;
+        switchTick = g_shownBattle->Scene().state.tickCount;
+        const battle::CommandRecording rec = g_shownBattle->Record();
+        logAtSwitch = {rec.logs[0][0].size(), rec.logs[1][0].size()};
+        for (int32_t slot = 0; slot < 16; ++slot)
+            if (army & (1u << slot)) stood[slot] = g_shownBattle->Units().GetActiveUnit(slot)->position;
+        return true;
+    });
+    // Ten of the AI's decisions later (one every tenth tick).
+    int32_t moved = 0;
+    Then([&] {
+        if (g_shownBattle->Scene().state.tickCount < switchTick + 100) return false;
+        orderedAfter = aiOrdered(logAtSwitch) & army;
+        for (const auto& [slot, at] : stood)
+            if (const battle::CUnitFormation* u = g_shownBattle->Units().GetActiveUnit(slot); u && u->position != at) ++moved;
+        g_shownBattle->Scene().state.quick = 1;  // the rest is the computer's
+        return true;
+    });
+    const std::array<int32_t, 2> plans{-1, -1};
+    battle::GetWarBattleResults() = {};
+    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+    script.clear();
+    EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
+    ASSERT_NE(army, 0u);
+    EXPECT_EQ(manualAtStart, 1) << "the ruler moves his army himself at the start";
+    EXPECT_EQ(orderedBefore, 0u) << "no AI order for his army before the switch";
+    EXPECT_EQ(manualAfterClick, 0) << "自動 handed the movement to the computer";
+    EXPECT_EQ(orderedAfter, army) << "the AI ordered every unit of his army";
+    EXPECT_EQ(moved, static_cast<int32_t>(stood.size())) << "and they left where they stood";
+}
+
 // The council's "確認" in the windowed program at both display sizes: the council hides and
 // the battle's mini map opens as the check's pop-up; its zoom button draws the battlefield at
 // the other scale, a right click on the map ends the check without reaching the battle (no

@@ -345,6 +345,7 @@ private:
 ScreenBattlePlayer::ScreenBattlePlayer(std::vector<BattleOrder> orders) : orders_(std::move(orders)) {
     record_.landedAfter.assign(orders_.size(), -1);
     record_.givenAfter.assign(orders_.size(), -1);
+    record_.clickedGround.assign(orders_.size(), {-1, -1});
 }
 ScreenBattlePlayer::~ScreenBattlePlayer() { Uninstall(); }
 
@@ -637,6 +638,9 @@ bool ScreenBattlePlayer::Act() {
         given = u && (u->displayFlags & battle::kDisplaySelected) && screen->Selection().SelectedMask() == (1u << (o.unit & 31));
     }
     if (given) {
+        // The ground point the screen took the move's click for.
+        if (o.kind == BattleOrder::Kind::Move && next_ < record_.clickedGround.size())
+            record_.clickedGround[next_] = {screen->Selection().clickPoint.x, screen->Selection().clickPoint.y};
         Finish();
         return false;
     }
@@ -730,7 +734,7 @@ public:
         for (std::size_t i = 0; i < t.orders.size(); ++i)
             if (!given_[i] && AfterFrame(t.record, i) == static_cast<int32_t>(matched_) + 1) {
                 given_[i] = true;
-                Give(t.orders[i]);
+                Give(t.orders[i], i);
             }
         const uint32_t step = matched_ + 1 < n ? times[matched_ + 1] - times[matched_] : kFrameMs;
         ++matched_;
@@ -753,7 +757,7 @@ private:
     }
     // The order through the battle's own order functions: the selection's, and the
     // withdrawal as the mini map window posts it.
-    void Give(const BattleOrder& o) {
+    void Give(const BattleOrder& o, std::size_t index) {
         selection_.SetContext(Context());
         battle::UnitManager& units = h_.Units();
         const battle::BattleState& s = h_.Scene().state;
@@ -773,10 +777,18 @@ private:
             selection_.UpdateFocus(anywhere);
             selection_.OrderSelectedUnits(side, anywhere, false);
             break;
-        case BattleOrder::Kind::Move:
+        case BattleOrder::Kind::Move: {
             selection_.ClearFocus();
-            selection_.OrderSelectedUnitsTo(side, battle::CellCentre(h_.Grid().CellAt(o.x, o.y)), false);
+            // Where the shown click landed in the named cell, else the middle of that cell.
+            const std::vector<std::pair<int32_t, int32_t>>& ground = g_twin->record.clickedGround;
+            const bool clicked = index < ground.size() && ground[index].first >= 0 &&
+                                 battle::CBtlGroundGrid::AbsoluteCellOf(ground[index].first) == o.x &&
+                                 battle::CBtlGroundGrid::AbsoluteCellOf(ground[index].second) == o.y;
+            const Vec2 to = clicked ? Vec2{ground[index].first, ground[index].second}
+                                    : battle::CellCentre(h_.Grid().CellAt(o.x, o.y));
+            selection_.OrderSelectedUnitsTo(side, to, false);
             break;
+        }
         case BattleOrder::Kind::Retreat:
             units.SetWithdrawQuestion(&AnswerYes, nullptr);
             units.PostWithdrawal(s.firstRulerSlot, side, true, battle::InputCommandFrame(s));

@@ -101,6 +101,10 @@ struct WarRecord {
     // and commands of the player's side posted while no order was under way.
     std::vector<int32_t> landedAfter;
     std::vector<int32_t> givenAfter;  // the frame in which the person saw the order given (-1: never)
+    // Per move order, the ground point the click landed on (10 fraction bits; -1, -1: none),
+    // which the twin orders its unit to when it lies in the order's cell: the clicked pixel
+    // lies somewhere in the named cell, not always on its middle.
+    std::vector<std::pair<int32_t, int32_t>> clickedGround;
     int32_t strayCommands = 0;
 };
 

@@ -560,7 +560,7 @@ constexpr SampleImageRow kRows[] = {
     {157, 1587, 2921, 2921, kBattleSteps, "the resumption picture (360 x 120, \"再開\")"},
     // ---- end of battle steps ----
     // ---- battle panels ----
-    {157, 1587, 2922, 2922, kBattle, "the delegation menu (340 x 236): the captions 移動, 攻撃, 秘策, 戦法 in its four rows"},
+    {157, 1587, 2922, 2922, kBattle, "the delegation menu (340 x 236): the captions 移動, 戦法, 秘策, 一騎討ち in its four rows (the switches of moves and attacks, tactics, secret plan, single combats)"},
     {157, 1587, 2923, 2954, kBattlePanels, "tactic gauge bursts (64 x 28): row 1 falling 2923-2928, row 2 falling 2929-2938, "
                                            "rising 16 further (2939-2954)"},
     // ---- end of battle panels ----

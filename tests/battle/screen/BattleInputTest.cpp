@@ -232,6 +232,34 @@ TEST_F(BattleInputTest, ARightClickOverTheFocusWindowClosesIt) {
     EXPECT_FALSE(IsSelected(a));
 }
 
+// The focus window comes up whenever the pointer rests on a unit. Where the right button
+// orders (the left one not dragging the map) and a unit is selected, a right click with the
+// window up closes it and gives the order; otherwise it only closes the window.
+TEST_F(BattleInputTest, ARightClickWithTheFocusWindowUpOrdersWhereTheRightButtonOrders) {
+    struct Case {
+        bool dragScroll, selected;
+        bool ordered;
+    };
+    for (const Case c : {Case{false, true, true}, Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "drag scroll " << c.dragScroll << ", selected " << c.selected);
+        Begin(c.dragScroll);
+        const int32_t a = Slots(0, true).front();
+        if (c.selected) {
+            Send(kNotifyLeftDown, At(a));
+            Send(kNotifyLeftUp, At(a));
+            ASSERT_TRUE(IsSelected(a));
+        }
+        outputs.sounds.clear();
+        windows.focusShown = true;
+        Send(kNotifyRight, kOpenGround());
+        EXPECT_FALSE(windows.focusShown);
+        EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), c.ordered ? 1u : 0u);
+        EXPECT_EQ(!outputs.sounds.empty() && outputs.sounds.back() == 3, !c.ordered) << "the closing sound";
+        EXPECT_EQ(IsSelected(a), c.selected) << "the closing click keeps the selection";
+        harness->Release();
+    }
+}
+
 TEST_F(BattleInputTest, ASecondClickWithin300MsSelectsTheUnitsOnTheDisplay) {
     Begin();
     const std::vector<int32_t> own = Slots(0, true);

@@ -69,13 +69,15 @@ Image TotalsBackground(bool online) {
 // ---- battle menus ----
 // The delegation menu (340 x 236): a dark plate with a gold edge; each of the four rows
 // carries its category's caption on the left, in front of a well where the two choice
-// buttons stand; the close button stands on the foot.
+// buttons stand; the close button stands on the foot. The rows are the battle's four
+// delegation switches in order: the units' moves and attacks, their tactics, the side's
+// secret plan and the single combats.
 Image DelegationMenuBackground(const WordPainter& painter) {
     Image img(kDelegationMenuW, kDelegationMenuH, 0);
     Rect(img, 4, 0, kDelegationMenuW - 8, kDelegationMenuH, kPlate);
     Rect(img, 0, 4, kDelegationMenuW, kDelegationMenuH - 8, kPlate);
     Box(img, 2, 2, kDelegationMenuW - 4, kDelegationMenuH - 4, 2, kGold);
-    const char* captions[] = {SJ("移動"), SJ("攻撃"), SJ("秘策"), SJ("戦法")};
+    const char* captions[] = {SJ("移動"), SJ("戦法"), SJ("秘策"), SJ("一騎討ち")};
     for (int32_t c = 0; c < 4; ++c) {
         const int32_t y = 14 + 39 * c;
         Rect(img, 10, y, 122, 36, Argb(255, 52, 42, 32));
