@@ -194,10 +194,17 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
                                         : ListForeignRulerSuccessors(db, foreignId, excluded, first);
                 successor = n > 0 ? first[0] : -1;
                 CPerson* heir = db.GetPersonElement().GetPerson(static_cast<uint32_t>(std::max(successor, 0)));
+                // A tribe's dead special officer comes back to rule it. His death took
+                // him out of the tribe's district: he comes back into it (the district
+                // of the ruler he follows), serving in its foreign city.
+                const int32_t tribeDistrict = heir && heir->GetForeignForceId() >= 0
+                                                  ? heir->Get(PersonField::foreignDistrict)
+                                                  : (!force && foreign ? p->Get(PersonField::foreignDistrict) : -1);
                 if (successor >= kFirstTribeSpecial && successor <= kLastTribeSpecial && heir && heir->IsDead() &&
-                    heir->GetForeignForceId() >= 0) {
-                    const int32_t fc = ForeignCityOfDistrict(db, heir->Get(PersonField::foreignDistrict));
+                    tribeDistrict >= 0 && tribeDistrict <= 5) {
+                    const int32_t fc = ForeignCityOfDistrict(db, tribeDistrict);
                     heir->Set(PersonField::status, 0);
+                    heir->Set(PersonField::foreignDistrict, tribeDistrict);
                     SetOfficerStatus(db, successor, 3, fc >= 0 ? PlaceCode::kForeignCity + fc : -1, 1);
                 }
             }

@@ -189,15 +189,18 @@ void TransferCounter(CGameData& db, OutcomeState& s, int field, int gain, const 
     const bool flagged = s.report.flags[0] != 0 || s.report.flags[1] != 0;
     int64_t A = 0, loserCut = 0;
     bool cut = false;
+    CCity* city = nullptr;
+    int64_t cityPart = 0;  // what the fought city itself holds of the winners' share
     if (s.winner == 1) {
         A = flagged ? amounts[0] : 0;
         loserCut = A;
         cut = flagged;
     } else {
-        const CCity* city = CityOf(db, s.city);
+        city = CityOf(db, s.city);
         cut = s.escape < 0 || flagged;
         loserCut = cut ? amounts[1] : 0;
-        A = (city ? city->Get(cityField) : 0) + loserCut;
+        cityPart = city ? city->Get(cityField) : 0;
+        A = cityPart + loserCut;
     }
     const int loser = 1 - s.winner;
     for (int i = loser * kWarSideSlots; i < (loser + 1) * kWarSideSlots; ++i) {
@@ -220,11 +223,19 @@ void TransferCounter(CGameData& db, OutcomeState& s, int field, int gain, const 
         row[static_cast<std::size_t>(gain)] = 0;
     }
     if (s.survivorTotal <= 0) return;
+    int64_t shared = 0;
     for (int i = s.winner * kWarSideSlots; i < (s.winner + 1) * kWarSideSlots; ++i) {
         const int64_t v = s.survivors[static_cast<std::size_t>(i)];
         if (!ArmyOf(db, s.sides[static_cast<std::size_t>(i)]) || v < 1) continue;
-        s.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(gain)] += v * A / s.survivorTotal;
+        const int64_t share = v * A / s.survivorTotal;
+        s.rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(gain)] += share;
+        shared += share;
     }
+    // The soldiers of the taken city that went to the winners leave the city: the
+    // winners bring them back in their army's pool when they enter it. Kept in the
+    // city as well, every taken garrison came back twice.
+    if (city && cityPart > 0 && shared > 0)
+        city->Set(cityField, static_cast<int32_t>(cityPart - std::min(cityPart, shared)));
 }
 
 void CaptureBattleLeaders(CGameData& db, OutcomeState& s) {

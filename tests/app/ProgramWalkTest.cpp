@@ -949,10 +949,8 @@ TEST_F(ProgramWalk, TheNegotiationsRunOnTheProgramsScreens) {
     ui->ReleaseBackdrop();
     EXPECT_FALSE(ui->Backdrop().IsShown());
 }
-// The tribe negotiation's chief stands in his portrait with the program's faces: a chief
-// whose face is drawn shows it, and one whose face place is empty (officer 1350, the
-// first tribe's chief, who also speaks the game's announcements) shows the unknown face,
-// never a flat box.
+// The tribe negotiation's chief stands in his portrait with the program's faces: each
+// tribe's chief shows his drawn face, never a flat box.
 TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
     const int32_t envoy = Ruler(player);
     for (const int32_t tribe : {0, 1}) {
@@ -974,9 +972,10 @@ TEST_F(ProgramWalk, TheTribeChiefsPortraitShowsAFace) {
         d.Destroy();
     }
 }
-// The announcer (officer 1350, whose face place in the banks is empty) speaks beside the
-// unknown face; an officer whose face is drawn speaks beside his own.
-TEST_F(ProgramWalk, TheAnnouncerSpeaksBesideTheUnknownFace) {
+// The announcer (officer 1350, the messenger) speaks beside his own drawn face, as the
+// ruler does; an officer whose face place in the banks is empty speaks beside the unknown
+// face.
+TEST_F(ProgramWalk, TheAnnouncerSpeaksBesideHisOwnFace) {
     CMesWin* m = GetMessageWindow();
     ASSERT_NE(m, nullptr);
     CVexorFrameBuffer* fb = GetFrameBuffer();
@@ -994,10 +993,17 @@ TEST_F(ProgramWalk, TheAnnouncerSpeaksBesideTheUnknownFace) {
     const int points = ((unknown->height - 20 + 39) / 40) * ((unknown->width - 20 + 39) / 40);
     m->SetSpeaker(1350, 0, nullptr, false);
     EXPECT_EQ(m->PortraitPerson(), 1350);
-    EXPECT_EQ(likeUnknown(), points) << "the unknown face stands beside the announcer";
+    EXPECT_LT(likeUnknown(), points / 2) << "the announcer's own face";
     m->SetSpeaker(Ruler(player), 0, nullptr, false);
     EXPECT_EQ(m->PortraitPerson(), Ruler(player));
     EXPECT_LT(likeUnknown(), points / 2) << "the ruler's own face";
+    // An officer given a face whose place is empty (1340: no officer of the sample world has it).
+    CPerson& officer = *db->GetPersonElement().GetPerson(static_cast<uint32_t>(Ruler(player)));
+    const int32_t face = officer.Get(PersonField::face);
+    officer.Set(PersonField::face, 1340);
+    m->SetSpeaker(Ruler(player), 0, nullptr, false);
+    EXPECT_EQ(likeUnknown(), points) << "the unknown face stands beside an officer without one";
+    officer.Set(PersonField::face, face);
     m->ClearSpeaker();
 }
 // ---- end of the negotiation dialogs ----

@@ -1039,11 +1039,13 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     // plan table and the ones its officers know, and the skills', secret plans', city types',
     // kingdoms', tactics', techniques', ranks' and city technologies' own names and readings,
     // officers' names and readings that no two of them share, stipends near what the
-    // officers' merits earn, and the rulers' ranks of their province seats).
+    // officers' merits earn, the rulers' ranks of their province seats, the messenger
+    // 1350 outside the tribes with the tribes' rulers and heirs beside him, and barracks
+    // that raise a garrison slowly).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "e59c9247957c287e");
+    EXPECT_STREQ(hash, "39b55e8898772151");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

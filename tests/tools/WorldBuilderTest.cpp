@@ -129,9 +129,14 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
         EXPECT_EQ(d->GetButaiElement().GetButai(id)->Get(ButaiField::leaderId), static_cast<int32_t>(id));
         EXPECT_GE(p->Get(PersonField::leadership), 1);
         EXPECT_LE(p->Get(PersonField::deathYear), 353);
-        // The tribes' officers serve their foreign force in its foreign city.
+        // The messenger stands nowhere; the tribes' officers serve their foreign force in
+        // its foreign city.
         const int32_t place = p->Get(PersonField::location);
-        if (id >= 1350) {
+        if (id == 1350) {
+            EXPECT_TRUE(IsFieldNone(PersonField::location, place)) << place;
+            continue;
+        }
+        if (id > 1350) {
             EXPECT_GE(place, PlaceCode::kForeignCity);
             EXPECT_LT(place, PlaceCode::kForeignCity + 6);
             continue;
@@ -143,9 +148,10 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
             EXPECT_EQ(city->Get(CityField::district), p->Get(PersonField::district));
         }
     }
-    // Beside them: the six tribes' rulers and officers (1350-1373), reserves (five each)
-    // and the three special visitors.
-    EXPECT_EQ(officers, o.officerCount + 24 + 30 + (o.specialVisitors ? 3 : 0));
+    // Beside them: the messenger (1350), the six tribes' rulers, officers and heirs
+    // (1351-1372 and 1373, 1379, ... 1403), reserves (five each) and the three special
+    // visitors.
+    EXPECT_EQ(officers, o.officerCount + 1 + 28 + 30 + (o.specialVisitors ? 3 : 0));
 }
 
 // An army takes an officer's unit by his id and moves the unit's leader into
@@ -164,9 +170,9 @@ TEST(WorldBuilder, EveryOfficersTroopUnitNamesHim) {
 // tactic at least one and costs no more than a tactic gauge holds, every class
 // has a tactic its user alone may use, and most officers lead troops of a class
 // their own tactic applies to.
-// Every officer of the sample world, the foreign tribes' included, has his face drawn in
-// the sample face banks: none is shown as an empty place. Officer 1350, who speaks the
-// game's announcements, is the one left without a face.
+// Every officer of the sample world, the foreign tribes' and officer 1350 who speaks the
+// game's announcements included, has his face drawn in the sample face banks: none is
+// shown as an empty place.
 TEST(WorldBuilder, EveryOfficerOfTheSampleWorldHasADrawnFace) {
     auto db = std::make_unique<CGameData>();
     CWorldBuilder(SampleWorldOptions()).Build(*db);
@@ -175,11 +181,13 @@ TEST(WorldBuilder, EveryOfficerOfTheSampleWorldHasADrawnFace) {
     int officers = 0;
     for (uint32_t id = 0; id < CPersonElement::kCapacity; ++id) {
         const CPerson& p = *db->GetPersonElement().GetPerson(id);
-        if (!p.IsValid() || p.Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Dead) || id == 1350) continue;
+        if (!p.IsValid() || p.Get(PersonField::status) == static_cast<int32_t>(PersonStatus::Dead)) continue;
         ++officers;
         EXPECT_EQ(faces.count(p.Get(PersonField::face)), 1u) << "officer " << id << " face " << p.Get(PersonField::face);
     }
     EXPECT_GT(officers, 300);
+    ASSERT_TRUE(db->GetPersonElement().GetPerson(1350)->IsValid());
+    EXPECT_EQ(faces.count(db->GetPersonElement().GetPerson(1350)->Get(PersonField::face)), 1u) << "the messenger";
 }
 
 // A player tells officers apart by name: no two officers of a generated world, the

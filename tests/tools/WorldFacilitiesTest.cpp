@@ -2,15 +2,18 @@
 // the techniques' requirement words, read back from the written files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
 
 #include "data/AdjustParam.h"
+#include "data/RuleHooks.h"
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "data/records/House.h"
 #include "data/records/Military.h"
 #include "data/files/ScenarioLoad.h"
+#include "rules/core/SmallRules.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFacilities.h"
 #include "tools/world/WorldFolders.h"
@@ -126,6 +129,43 @@ TEST_F(WorldFacilities, StaffedFacilitiesOfTheTopLevelYieldOnOneScale) {
         seen.insert(kind);
     }
     EXPECT_EQ(seen, (std::set<int32_t>{0, 1, 2}));
+    for (int i = 0; i < kAdjustParamCount; ++i) SetAdjustParamValue(i, kept[static_cast<std::size_t>(i)]);
+}
+
+// A barracks staffed by an officer of middling ability (70 in every ability, no skill)
+// raises a garrison slowly: some hundred and fifty soldiers a month at level 1, some six
+// hundred and fifty at level 5. Raising thousands a month, the computer forces' standing orders
+// filled every city faster than wars and disasters thinned them, and long games ended
+// with hundreds of thousands of troops a city.
+TEST_F(WorldFacilities, ABarracksRaisesAGarrisonSlowly) {
+    std::array<int32_t, kAdjustParamCount> kept{};
+    for (int i = 0; i < kAdjustParamCount; ++i) kept[static_cast<std::size_t>(i)] = GetAdjustParamValue(i);
+    CWorldBuilder(StandardWorldOptions()).ApplyBalance();
+    // The facility reads its officer's ability through the rules' hook.
+    const RuleHooks keptHooks = GetRuleHooks();
+    InstallSmallRules();
+    CPerson* middling = nullptr;
+    for (uint32_t id = 0; id < 1300 && !middling; ++id) {
+        CPerson* p = db->GetPersonElement().GetPerson(id);
+        if (p && p->GetCityId() >= 0) middling = p;
+    }
+    ASSERT_NE(middling, nullptr);
+    for (const FieldSpec& a : {PersonField::leadership, PersonField::war, PersonField::intelligence, PersonField::politics})
+        middling->Set(a, 70);
+    for (int32_t skill = 0; skill < 20; ++skill) middling->SetSkill(skill, 0);
+    std::set<int32_t> levels;
+    for (uint32_t id = 0; id < 40 * 12; ++id) {
+        const CHouse& h = House(static_cast<int32_t>(id));
+        if (h.IsEmpty() || h.IsUnbuilt() || h.GetDistrictId() < 0 || h.GetHouseKind() != 2) continue;
+        const int32_t level = h.GetDesign()->Get(HouseDesignField::level);
+        SCOPED_TRACE(id);
+        const int32_t yield = h.GetProduction(2, middling, nullptr);
+        EXPECT_GE(yield, 100) << "level " << level;
+        EXPECT_LE(yield, 160 * level) << "level " << level;
+        levels.insert(level);
+    }
+    EXPECT_EQ(levels, (std::set<int32_t>{1, 2, 3, 4, 5}));
+    GetRuleHooks() = keptHooks;
     for (int i = 0; i < kAdjustParamCount; ++i) SetAdjustParamValue(i, kept[static_cast<std::size_t>(i)]);
 }
 

@@ -1060,11 +1060,10 @@ std::vector<int32_t> SampleWorldFaces() {
     std::vector<int32_t> faces;
     for (int32_t f = 0; f < 360; ++f) faces.push_back(f);
     for (int32_t f : {1300, 1301, 1306}) faces.push_back(f);
-    // The foreign tribes' officers (1351-1409), each with the face of his id: the chiefs the
-    // tribe negotiation shows and the officers of the tribes' armies. Officer 1350 also
-    // speaks the game's announcements; his place stays empty, so that no tribe's face
-    // stands beside them.
-    for (int32_t f = 1351; f <= 1409; ++f) faces.push_back(f);
+    // The messenger who speaks the game's announcements (1350) and the foreign tribes'
+    // officers (1351-1409), each with the face of his id: the chiefs the tribe
+    // negotiation shows and the officers of the tribes' armies.
+    for (int32_t f = 1350; f <= 1409; ++f) faces.push_back(f);
     // The talent portraits, given to promoted talents.
     for (int32_t f = 1900; f <= 1935; ++f) faces.push_back(f);
     return faces;

@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
     std::string out;
-    // The sample world stands on the force map's geography, with the practice officers.
+    // The sample world stands on the force map's geography, with the practice strategist.
     WorldOptions options = SampleWorldOptions();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];

@@ -74,7 +74,8 @@ const std::pair<int, int32_t> kWarValues[] = {
     {899, 50000},
     // Barracks: each point of the working officer's ability adds 18/800 of the shaped output,
     // as the markets and farms count theirs; the staffed facilities yield 70 percent of their
-    // shaped output (a level-1 barracks raises about 800 troops a month, a level-5 one 4,000).
+    // shaped output (with the barracks' base output of 150 a level, tools/world/WorldFacilities,
+    // an officer of ability 70 raises about 150 troops a month at level 1, 650 at level 5).
     {628, 18},
     {629, 800},
     {280, 100},

@@ -54,8 +54,8 @@ struct WorldOptions {
     // at the map's castle sites, and neighbours are the cells of the map's partition
     // that share a border (at most six a city; tools/resources/CityPartition.h).
     bool mapGeography = false;
-    // Officers in the six rows the tribes leave free (1379, 1385, 1391, 1397, 1403,
-    // 1409), who never appear in the game and lead the practice battles' armies.
+    // The practice battles' strategist in the row the tribes leave free (1409), who
+    // never appears in the game; the courses' other officers are the tribes'.
     bool practiceOfficers = false;
 };
 
@@ -66,7 +66,7 @@ WorldOptions SmallWorldOptions(int cityCount, int forceCount);
 WorldOptions CommandWorldOptions();
 // The standard world on the force map's geography (the sample data's world).
 WorldOptions MapWorldOptions();
-// The sample data set's world: the map geography with the practice officers.
+// The sample data set's world: the map geography with the practice strategist.
 WorldOptions SampleWorldOptions();
 
 struct WorldMap {

@@ -23,9 +23,12 @@ struct KindRow {
     int32_t skills[2];
 };
 
+// A barracks' output is kept low: the computer forces keep an officer at every barracks
+// month after month, and at 1,000 a level their garrisons grew faster than wars and
+// disasters thinned them (hundreds of thousands of troops a city after twenty years).
 constexpr KindRow kKinds[kWorldFacilityKinds] = {
     {"市場", "いちば", 0, 500, 400, 300, 3, {0, 2}},   {"農園", "のうえん", 1, 500, 400, 600, 3, {1, 3}},
-    {"兵舎", "へいしゃ", 2, 800, 500, 1000, 0, {4, 5}}, {"工房", "こうぼう", 3, 1000, 600, 1, 2, {8, 7}},
+    {"兵舎", "へいしゃ", 2, 800, 500, 150, 0, {4, 5}}, {"工房", "こうぼう", 3, 1000, 600, 1, 2, {8, 7}},
     {"計府", "けいふ", 4, 900, 500, 10, 2, {18, 9}},   {"技所", "ぎしょ", 5, 1200, 600, 10, 2, {19, 2}},
     {"求人", "きゅうじん", 6, 700, 400, 10, 3, {6, 7}}, {"巡察", "じゅんさつ", 7, 600, 300, 10, 1, {7, 19}},
 };

@@ -11,18 +11,33 @@
 #include "data/GameData.h"
 #include "data/records/Person.h"
 #include "platform/TextCodec.h"
+#include "rules/officers/Leaders.h"
 #include "tools/world/World.h"
 #include "tools/world/SampleText.h"
 
 namespace {
 
 constexpr int kTribes = 6;
-constexpr int32_t kRulerFirst = 1350;
-constexpr int kOfficersPerTribe = 4;  // 1350-1373: a ruler and three serving officers each
+// Officer 1350 is no tribe's: the messenger who speaks the game's announcements.
+constexpr int32_t kMessenger = 1350;
+// 1351-1366 serve the tribes, two or three each; 1367-1372 are their rulers.
+constexpr int32_t kServingFirst = 1351;
+constexpr int32_t kServingCount = 16;
+constexpr int32_t kRulerFirst = 1367;
+// Each tribe's heir, the officer its succession falls back on (1373, 1379, ...
+// 1403), serves it from the row before its reserve.
 constexpr int32_t kReserveFirst = 1374;
 constexpr int kReserveStride = 6;
 constexpr int kReserveSize = 5;
+constexpr int32_t kPracticeStrategist = 1409;  // the row no tribe uses
 constexpr int32_t kFirstTribeKingdom = 37;  // kingdoms 37-42 name the tribes
+
+constexpr int32_t TribeRuler(int tribe) { return kRulerFirst + tribe; }
+constexpr int32_t TribeHeir(int tribe) { return kForeignDefaultHeirs[tribe]; }
+// The first of the tribe's serving officers and their number.
+constexpr int32_t FirstServing(int tribe) { return kServingFirst + tribe * kServingCount / kTribes; }
+constexpr int ServingCount(int tribe) { return FirstServing(tribe + 1) - FirstServing(tribe); }
+static_assert(FirstServing(kTribes) == kRulerFirst && ServingCount(1) >= 3);
 
 // Family name and given name of the tribes' officers, with their readings (every
 // family and given name reads differently, so no two tribe officers share a reading).
@@ -63,6 +78,29 @@ void MakeOfficer(CGameData& data, int32_t id, int tribe, int rank, int32_t statu
     data.GetButaiElement().Slot(static_cast<uint32_t>(id))->Set(ButaiField::leaderId, id);
 }
 
+// The messenger: a record of his own with a face of his own, serving nobody and never
+// appearing in the game (no place, no district, no tribe), so that he only speaks.
+void MakeMessenger(CGameData& data, const WorldOptions& options) {
+    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(kMessenger));
+    SetText(p, PersonField::familyName, "伝");
+    SetText(p, PersonField::givenName, "令");
+    SetText(p, PersonField::nameReading, "でんれい");
+    p.Set(PersonField::status, static_cast<int32_t>(PersonStatus::NotYetAppeared));
+    p.Set(PersonField::location, -1);
+    p.Set(PersonField::foreignDistrict, -1);
+    p.Set(PersonField::sex, 0);
+    p.Set(PersonField::face, kMessenger % 2000);
+    p.Set(PersonField::birthYear, options.startYear - 30);
+    p.Set(PersonField::appearanceYear, 2047);
+    p.Set(PersonField::deathYear, options.startYear + 60);
+    for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
+                               &PersonField::politics})
+        p.Set(*f, 50);
+    p.Set(PersonField::bloodline, kMessenger);
+    p.Set(PersonField::voice, kMessenger % 45);
+    data.GetButaiElement().Slot(static_cast<uint32_t>(kMessenger))->Set(ButaiField::leaderId, kMessenger);
+}
+
 }  // namespace
 
 void FillWorldTribes(CGameData& data, const WorldOptions& options) {
@@ -71,7 +109,7 @@ void FillWorldTribes(CGameData& data, const WorldOptions& options) {
     const int32_t born = options.startYear - 40;
     data.GetForeignerElement().SetCount(kTribes);
     for (int t = 0; t < kTribes; ++t) {
-        const int32_t ruler = kRulerFirst + t * kOfficersPerTribe;
+        const int32_t ruler = TribeRuler(t);
         // The tribe entry: area, timer, standing, army, foreign city.
         CForeigner& tribe = *data.GetForeignerElement().Slot(static_cast<uint32_t>(t));
         tribe.Set(ForeignerField::id, t);
@@ -99,24 +137,27 @@ void FillWorldTribes(CGameData& data, const WorldOptions& options) {
         district.Set(ForeignerDistrictField::food, 20000 + 2000 * t);
         data.GetForeignerCityElement().Slot(static_cast<uint32_t>(t))->Set(ForeignerCityField::foreignDistrict, t);
 
-        // The ruler and his three officers serve in the foreign city.
-        for (int k = 0; k < kOfficersPerTribe; ++k)
-            MakeOfficer(data, ruler + k, t, k, static_cast<int32_t>(PersonStatus::Serving), PlaceCode::kForeignCity + t,
-                        t, born + k);
+        // The ruler, his officers and his heir serve in the foreign city.
+        const int32_t serving = static_cast<int32_t>(PersonStatus::Serving);
+        MakeOfficer(data, ruler, t, 0, serving, PlaceCode::kForeignCity + t, t, born);
+        for (int k = 0; k < ServingCount(t); ++k)
+            MakeOfficer(data, FirstServing(t) + k, t, k + 1, serving, PlaceCode::kForeignCity + t, t, born + k + 1);
+        MakeOfficer(data, TribeHeir(t), t, 4, serving, PlaceCode::kForeignCity + t, t, born + 10);
         // The reserve waits unseen in the foreign city.
         for (int k = 0; k < kReserveSize; ++k)
         {
             const int32_t id = kReserveFirst + t * kReserveStride + k;
-            MakeOfficer(data, id, t, 4 + k, static_cast<int32_t>(PersonStatus::NotYetAppeared),
+            MakeOfficer(data, id, t, 5 + k, static_cast<int32_t>(PersonStatus::NotYetAppeared),
                         PlaceCode::kForeignCity + t, -1, born + 10);
             // Never appears by himself: only an army calls him up.
             data.GetPersonElement().Slot(static_cast<uint32_t>(id))->Set(PersonField::appearanceYear, 2047);
         }
     }
+    MakeMessenger(data, options);
     // Tribe 1's army at the city it marches on, led by the first of its officers.
     if (options.foreignArmyCity >= 0 && options.foreignArmyCity < nCities) {
         constexpr int kMarching = 1;
-        const int32_t first = kRulerFirst + kMarching * kOfficersPerTribe + 1;
+        const int32_t first = FirstServing(kMarching);  // and the tribe's two other officers
         CForeignerGunzei& army = *data.GetForeignerGunzeiElement().Slot(static_cast<uint32_t>(kMarching));
         army.SetLeader(first);
         army.SetForeignDistrict(kMarching);
@@ -124,41 +165,26 @@ void FillWorldTribes(CGameData& data, const WorldOptions& options) {
         army.SetTargetCity(options.foreignArmyCity);
         army.Set(ForeignerGunzeiField::amount14, 3000);
         for (int s = 0; s < CForeignerGunzei::kUnitSlots; ++s)
-            army.Set(ForeignerGunzeiField::unitIds, s < kOfficersPerTribe - 1 ? first + s : -1, s);
+            army.Set(ForeignerGunzeiField::unitIds, s < 3 ? first + s : -1, s);
     }
 }
 
 void FillPracticeOfficers(CGameData& data, const WorldOptions& options) {
-    // The row after each tribe's reserve (1379, 1385, ... 1409): officers who never
-    // appear in the game and only lead the practice battles' armies.
-    struct Row {
-        const char* family;
-        const char* given;
-        const char* reading;
-        int32_t leadership, war, intelligence;
-    };
-    constexpr std::array<Row, kTribes> kRows = {{{"演", "武", "えんぶ", 82, 76, 60},
-                                                 {"演", "剛", "えんごう", 70, 80, 42},
-                                                 {"演", "迅", "えんじん", 72, 68, 55},
-                                                 {"演", "堅", "えんけん", 75, 64, 58},
-                                                 {"演", "烈", "えんれつ", 66, 78, 45},
-                                                 {"習", "賢", "しゅうけん", 58, 35, 92}}};
-    const int32_t born = options.startYear - 30;
-    for (int k = 0; k < kTribes; ++k) {
-        const int32_t id = kReserveFirst + k * kReserveStride + kReserveSize;
-        MakeOfficer(data, id, k, 4 + kReserveSize, static_cast<int32_t>(PersonStatus::NotYetAppeared),
-                    PlaceCode::kForeignCity + k, -1, born);
-        CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(id));
-        const Row& row = kRows[static_cast<std::size_t>(k)];
-        SetText(p, PersonField::familyName, row.family);
-        SetText(p, PersonField::givenName, row.given);
-        SetText(p, PersonField::nameReading, row.reading);
-        p.Set(PersonField::leadership, row.leadership);
-        p.Set(PersonField::war, row.war);
-        p.Set(PersonField::intelligence, row.intelligence);
-        // Never appears by himself.
-        p.Set(PersonField::appearanceYear, 2047);
-    }
+    // The practice battles' strategist: the row after the last tribe's reserve, an
+    // officer who never appears in the game. The other rows the courses name are the
+    // tribes' officers (their rulers, heirs and serving officers).
+    MakeOfficer(data, kPracticeStrategist, kTribes - 1, 5 + kReserveSize,
+                static_cast<int32_t>(PersonStatus::NotYetAppeared), PlaceCode::kForeignCity + kTribes - 1, -1,
+                options.startYear - 30);
+    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(kPracticeStrategist));
+    SetText(p, PersonField::familyName, "習");
+    SetText(p, PersonField::givenName, "賢");
+    SetText(p, PersonField::nameReading, "しゅうけん");
+    p.Set(PersonField::leadership, 58);
+    p.Set(PersonField::war, 35);
+    p.Set(PersonField::intelligence, 92);
+    // Never appears by himself.
+    p.Set(PersonField::appearanceYear, 2047);
 }
 
 std::vector<uint8_t> BuildInvasionTable() {

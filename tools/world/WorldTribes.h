@@ -1,8 +1,11 @@
 // The synthetic world's six foreign tribes: each has an area of cities, a
 // standing toward every force, a foreign force ruled by one of officers
-// 1350-1373 (the others serve it), a foreign district and city, an army out
-// of the field and a reserve of five officers for new armies. Also the
-// tribes' invasion chances, which the sample data set stores as resource 1550.
+// 1367-1372 with two or three of officers 1351-1366 and its heir (1373, 1379,
+// ... 1403, the row before its reserve) serving it, a foreign district and
+// city, an army out of the field and a reserve of five officers for new
+// armies. Officer 1350 is no tribe's: the messenger who speaks the game's
+// announcements, with a face of his own. Also the tribes' invasion chances,
+// which the sample data set stores as resource 1550.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +15,8 @@ class CGameData;
 struct WorldOptions;
 
 void FillWorldTribes(CGameData& data, const WorldOptions& options);
-// The six rows the tribes leave free after their reserves (1379, 1385, 1391,
-// 1397, 1403, 1409): officers who never appear and serve the practice battles.
+// The row the tribes leave free after the last reserve (1409): the practice
+// battles' strategist, who never appears in the game.
 void FillPracticeOfficers(CGameData& data, const WorldOptions& options);
 // The 24 invasion chances in percent (4 x foreign force + season).
 std::vector<uint8_t> BuildInvasionTable();

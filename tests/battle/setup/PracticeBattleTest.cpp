@@ -220,23 +220,28 @@ TEST_F(PracticeBattleTest, TheSampleWorldHoldsEveryOfficerTheCoursesName) {
         for (const UnitWant& u : w.units) EXPECT_NE(FindPerson(*db, u.officer), nullptr) << u.officer;
         EXPECT_NE(FindPerson(*db, 1409), nullptr) << "the strategist";
     }
-    // The rows the tribes leave free hold officers who never appear in the game.
-    for (const int32_t id : {1379, 1385, 1391, 1397, 1403, 1409}) {
+    // The row the tribes leave free holds the strategist, who never appears in the game;
+    // the other rows the courses name are the tribes' officers, who serve them.
+    const CPerson* strategist = FindPerson(*db, 1409);
+    ASSERT_NE(strategist, nullptr);
+    EXPECT_FALSE(strategist->IsServing());
+    EXPECT_GT(strategist->GetLeadership(), 0);
+    for (const int32_t id : {1379, 1385, 1391, 1397, 1403, 1367, 1372}) {
         SCOPED_TRACE(id);
         const CPerson* p = FindPerson(*db, id);
         ASSERT_NE(p, nullptr);
-        EXPECT_FALSE(p->IsServing());
-        EXPECT_GT(p->GetLeadership(), 0);
+        EXPECT_TRUE(p->IsServing());
+        EXPECT_GE(p->GetForeignForceId(), 0);
     }
-    // Off, the world is as it was: those rows are empty, and the option changes nothing
-    // but the officers' and their troop units' records (the sample world's other option,
-    // its treasures in play, is on in both).
+    // Off, the world is as it was: the strategist's row is empty, and the option changes
+    // nothing but the officers' and their troop units' records (the sample world's other
+    // option, its treasures in play, is on in both).
     WorldOptions plainOptions = MapWorldOptions();
     plainOptions.treasuresInPlay = true;
     auto plain = std::make_unique<CGameData>();
     CWorldBuilder(plainOptions).Build(*plain);
     plain->ResetGameData();
-    for (const int32_t id : {1379, 1385, 1391, 1397, 1403, 1409}) EXPECT_EQ(FindPerson(*plain, id), nullptr) << id;
+    EXPECT_EQ(FindPerson(*plain, 1409), nullptr);
     const std::vector<StateBlockHash> with = StateBlockHashes(*db), without = StateBlockHashes(*plain);
     ASSERT_EQ(with.size(), without.size());
     std::vector<std::string> differing;
@@ -293,7 +298,10 @@ TEST_F(PracticeBattleTest, ACourseOutsideTheTableIsRefusedWithALogLine) {
 // A row naming nobody leaves its entry (or leader, or strategist) none; a side
 // left with no unit at all is refused.
 TEST_F(PracticeBattleTest, RowsNamingNobodyLeaveTheirEntriesEmptyAndAnEmptySideIsRefused) {
-    UseSampleWorld(MapWorldOptions());  // the six free rows stay empty
+    // Without the strategist's row; of course 2's side 0 only 1380 is left.
+    const std::vector<int32_t> side0Rows = {1379, 1385, 1391, 1397, 1403};
+    UseSampleWorld(MapWorldOptions());
+    for (const int32_t id : side0Rows) Remove(id);
     BattleSetup s;
     ASSERT_TRUE(BuildPracticeBattleSetup(*db, s, 2, false)) << "1380 still leads a unit of side 0";
     EXPECT_EQ(s.leader[0], -1) << "1379 is nobody";
@@ -310,7 +318,7 @@ TEST_F(PracticeBattleTest, RowsNamingNobodyLeaveTheirEntriesEmptyAndAnEmptySideI
         int32_t type;
         std::vector<int32_t> removed;
         int32_t emptySide;
-    } rows[] = {{0, {1364, 1365, 1366}, 1}, {1, {1361, 1362, 1363}, 0}, {2, {1380}, 0},
+    } rows[] = {{0, {1364, 1365, 1366}, 1}, {1, {1361, 1362, 1363}, 0}, {2, {1379, 1380, 1385, 1391, 1397, 1403}, 0},
                 {2, {1367, 1368, 1369, 1370, 1371, 1372}, 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);

@@ -234,4 +234,28 @@ TEST_F(Succession, ATribesDeadSpecialOfficerComesBackAsItsRuler) {
     EXPECT_EQ(Person(1370).GetStatus(), 5);
 }
 
+// The special officer who died in the game (an army's officers leave it when the army
+// withdraws) left the tribe's district with his death; he comes back into it all the same.
+TEST_F(Succession, ATribesSpecialOfficerWhoDiedInTheGameComesBackAsItsRuler) {
+    CForeignerForce& tribe = *db->GetForeignerForceElement().GetForeignerForce(0);
+    CForeignerDistrict& district = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
+    for (uint32_t c = 0; c < 6; ++c)
+        db->GetForeignerCityElement().GetForeignerCity(c)->Set(ForeignerCityField::foreignDistrict, c == 0 ? 0 : -1);
+    district.Set(ForeignerDistrictField::force, 0);
+    district.Set(ForeignerDistrictField::viceroy, 1370);
+    tribe.Set(ForceField::ruler, 1370);
+    Officer(1370, 3, -1, 64).Set(PersonField::foreignDistrict, 0);
+    Officer(1373, 3, -1, 64).Set(PersonField::foreignDistrict, 0);
+    RemoveOfficer(*db, 1373, -1, 1, 1);
+    ASSERT_EQ(Person(1373).GetStatus(), 5);
+    ASSERT_EQ(Person(1373).GetForeignForceId(), -1) << "his death took him out of the tribe";
+    RemoveOfficer(*db, 1370, -1, 1, 1);
+    EXPECT_EQ(tribe.Get(ForceField::ruler), 1373);
+    EXPECT_EQ(Person(1373).GetStatus(), 3);
+    EXPECT_EQ(Person(1373).Get(PersonField::location), 64);
+    EXPECT_EQ(Person(1373).GetForeignForceId(), 0);
+    EXPECT_EQ(district.Get(ForeignerDistrictField::viceroy), 1373);
+    EXPECT_EQ(Person(1370).GetStatus(), 5);
+}
+
 }  // namespace

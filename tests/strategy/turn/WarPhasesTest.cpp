@@ -1879,6 +1879,74 @@ TEST_F(WarPhasesTest, TheBattlesUnitTableAndAmountsDecideCountersEquipmentAndDam
     }
 }
 
+
+// Every soldier of the world: the cities' troops and wounded and the armies' in the field
+// (their units' troops and wounded and their two pools).
+int64_t SoldiersOfTheWorld(CGameData& db) {
+    int64_t n = 0;
+    for (uint32_t c = 0; c < 40; ++c)
+        if (const CCity* city = db.GetCityElement().GetCity(c); city && city->IsValid())
+            n += int64_t{city->Get(CityField::troops)} + city->Get(CityField::wounded);
+    for (uint32_t a = 0; a < 42; ++a) {
+        const CGunzei* army = db.GetGunzeiElement().GetGunzei(a);
+        if (!army || IsFieldNone(GunzeiField::leaderId, army->Get(GunzeiField::leaderId))) continue;
+        n += int64_t{army->Get(GunzeiField::amount12)} + army->Get(GunzeiField::reserveTroops);
+        for (int slot = 0; slot < kArmyUnitSlots; ++slot)
+            if (const int32_t u = army->GetUnitId(slot); u >= 0)
+                if (const CButai* unit = db.GetButaiElement().GetButai(static_cast<uint32_t>(u)))
+                    n += std::max(0, unit->Get(ButaiField::troops)) + std::max(0, unit->Get(ButaiField::wounded));
+    }
+    return n;
+}
+
+// The soldiers and wounded a taken city still held go over to the winners, who bring them
+// into the city in their army's pools: the city gives them up, so the garrison is counted
+// once, and the war makes no soldier out of nothing. The battle's own amounts are 0 here;
+// what the winners' shares leave over by rounding stays in the city.
+TEST_F(WarPhasesTest, ATakenCitysGarrisonGoesOverToTheWinnersOnce) {
+    struct Case {
+        const char* name;
+        int32_t troops, wounded;
+    };
+    const Case cases[] = {{"troops", 50000, 0}, {"troops and wounded", 31001, 7003}, {"an empty city", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        SetSpectatorMode(true);
+        WarSides sides;
+        sides.fill(-1);
+        sides[0] = war.armySlots[0];
+        sides[1] = war.armySlots[1];
+        sides[10] = war.armySlots[10];
+        Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
+        Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
+        for (const int32_t a : {sides[0], sides[1]})
+            for (int u = 0; u < 6; ++u)
+                if (const int32_t o = Army(a).GetUnitId(u); o >= 0) Unit(o).Set(ButaiField::unitState, 0);
+        CCity& city = City(war.targetCity);
+        city.Set(CityField::troops, c.troops);
+        city.Set(CityField::wounded, c.wounded);
+        WarBattleReport report = FullTimeReport();
+        report.firstAmount = {0, 0};
+        report.secondAmount = {0, 0};
+        report.flags = {0, 0};
+        // The leading army's units are worth three times the supporting army's.
+        report.units.push_back({Army(sides[0]).GetUnitId(0), 0, 300});
+        report.units.push_back({Army(sides[1]).GetUnitId(0), 0, 100});
+        const int64_t before = SoldiersOfTheWorld(*db);
+        const int32_t winner = Army(sides[0]).GetForceId();
+        ASSERT_NE(winner, city.GetForceId());
+        ApplyWarOutcome(*db, nullptr, sides, war.targetCity, 1, 0, report);
+        const AfterBattleRecord& r = GetLastAfterBattleRecord();
+        ASSERT_EQ(r.side0Won, 1);
+        EXPECT_EQ(r.totals[0][4] + r.totals[1][4], c.troops * 300 / 400 + c.troops * 100 / 400)
+            << "the winners' shares of the garrison";
+        EXPECT_EQ(r.totals[0][5] + r.totals[1][5], c.wounded * 300 / 400 + c.wounded * 100 / 400)
+            << "the winners' shares of the wounded";
+        EXPECT_EQ(SoldiersOfTheWorld(*db), before) << "no soldier made or lost";
+        EXPECT_EQ(city.GetForceId(), winner) << "the city changed hands";
+    }
+}
 }  // namespace
 
 namespace {

@@ -1,16 +1,22 @@
 // The standard world at the start of a game: every force's cities take in at least
 // what its officers draw a month, and every stipend is near what the officer's merits
 // earn, so no force starts with a month-on-month loss; the rulers already hold the
-// ranks their seats give them.
+// ranks their seats give them; the messenger who speaks the game's announcements
+// belongs to no tribe, and every tribe is ruled by one of its own officers with an
+// heir its succession falls back on.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <set>
 
 #include "data/GameData.h"
 #include "rules/cities/CityEconomy.h"
+#include "data/records/Foreigner.h"
+#include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/RulerPromotion.h"
+#include "rules/officers/Succession.h"
 #include "tests/tools/campaign/CampaignWorld.h"
 
 namespace {
@@ -62,6 +68,89 @@ TEST_F(WorldStart, RulersStartWithTheRankTheirSeatsGive) {
         EXPECT_EQ(CanRulerTakeRank69(db, f), 0) << "force " << f;
     }
     EXPECT_GT(rulers, 1);
+}
+
+// Officer 1350 speaks the desertions, the war requests and the other announcements to
+// the player's ruler: a messenger of the game, serving no force and no tribe, ruling
+// nothing, who never appears among the officers of the land.
+TEST_F(WorldStart, TheMessengerServesNoForceAndNoTribe) {
+    NewGame(3);
+    CGameData& db = GetGameData();
+    const CPerson* messenger = db.GetPersonElement().GetPerson(1350);
+    ASSERT_NE(messenger, nullptr);
+    ASSERT_TRUE(messenger->IsValid());
+    EXPECT_FALSE(messenger->IsServing());
+    EXPECT_EQ(messenger->GetStatus(), static_cast<int32_t>(PersonStatus::NotYetAppeared));
+    EXPECT_EQ(messenger->GetForceId(), -1);
+    EXPECT_EQ(messenger->GetForeignForceId(), -1);
+    EXPECT_FALSE(messenger->IsRuler());
+    for (int32_t tribe = 0; tribe < 6; ++tribe) EXPECT_FALSE(messenger->HasTribeFlag(tribe)) << tribe;
+    for (uint32_t f = 0; f < 40; ++f) {
+        if (const CForce* force = db.GetForceElement().GetForce(f); force && force->IsValid()) {
+            EXPECT_NE(force->Get(ForceField::ruler), 1350) << "force " << f;
+        }
+    }
+    for (uint32_t f = 0; f < 6; ++f) {
+        if (const CForeignerForce* force = db.GetForeignerForceElement().GetForeignerForce(f)) {
+            EXPECT_NE(force->Get(ForceField::ruler), 1350) << "foreign force " << f;
+        }
+    }
+}
+
+// Each tribe is ruled by one of its own officers (1351-1409 outside the reserves) who
+// serves it in its foreign city; its heir, the officer its succession falls back on,
+// serves it too.
+TEST_F(WorldStart, EveryTribeIsRuledByItsOwnOfficerAndHasItsHeir) {
+    NewGame(3);
+    CGameData& db = GetGameData();
+    std::set<int32_t> rulers;
+    for (int32_t f = 0; f < 6; ++f) {
+        SCOPED_TRACE(f);
+        const CForeignerForce* force = db.GetForeignerForceElement().GetForeignerForce(static_cast<uint32_t>(f));
+        ASSERT_NE(force, nullptr);
+        ASSERT_TRUE(force->IsValid());
+        const int32_t tribe = force->GetState(ForceStateField::tribeEntry);
+        const int32_t ruler = force->Get(ForceField::ruler);
+        const bool reserve = ruler >= 1374 && ruler <= 1408 && (ruler - 1374) % 6 != 5;
+        EXPECT_TRUE(ruler >= 1351 && ruler <= 1409 && !reserve) << "ruler " << ruler;
+        rulers.insert(ruler);
+        for (const int32_t id : {ruler, kForeignDefaultHeirs[f]}) {
+            SCOPED_TRACE(id);
+            const CPerson* p = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(p->IsServing());
+            EXPECT_EQ(p->GetForeignForceId(), f);
+            EXPECT_TRUE(p->HasTribeFlag(tribe));
+            EXPECT_EQ(p->Get(PersonField::location), PlaceCode::kForeignCity + f);
+        }
+        EXPECT_NE(ruler, kForeignDefaultHeirs[f]) << "the heir is another officer";
+    }
+    EXPECT_EQ(rulers.size(), 6u);
+}
+
+// A tribe whose ruler dies is ruled by its heir; when the heir has died before him (an
+// army's officers leave the game when it withdraws), the heir comes back to rule.
+TEST_F(WorldStart, ATribesHeirTakesOverAndComesBackWhenHeDiedBefore) {
+    for (const bool heirDied : {false, true}) {
+        SCOPED_TRACE(heirDied ? "the heir died before" : "the heir lives");
+        NewGame(3);
+        CGameData& db = GetGameData();
+        constexpr int32_t kTribe = 2;
+        CForeignerForce& force = *db.GetForeignerForceElement().GetForeignerForce(kTribe);
+        const int32_t ruler = force.Get(ForceField::ruler);
+        const int32_t heir = kForeignDefaultHeirs[kTribe];
+        if (heirDied) {
+            RemoveOfficer(db, heir, -1, 1, 0);
+            ASSERT_TRUE(db.GetPersonElement().GetPerson(heir)->IsDead());
+        }
+        RemoveOfficer(db, ruler, -1, 1, 0);
+        EXPECT_TRUE(db.GetPersonElement().GetPerson(static_cast<uint32_t>(ruler))->IsDead());
+        EXPECT_EQ(force.Get(ForceField::ruler), heir);
+        const CPerson& next = *db.GetPersonElement().GetPerson(static_cast<uint32_t>(heir));
+        EXPECT_TRUE(next.IsServing());
+        EXPECT_EQ(next.GetForeignForceId(), kTribe);
+        EXPECT_EQ(next.Get(PersonField::location), PlaceCode::kForeignCity + kTribe);
+    }
 }
 
 }  // namespace
