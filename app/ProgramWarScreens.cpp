@@ -77,6 +77,11 @@ void CProgramWarScreens::EndShownBattle() {
     EndScreenEffectNesting(*d);
     StopEffectAnimations();
 }
+
+void CProgramWarScreens::ShowFrameBeforeBattle() {
+    // A window closing meanwhile is seen by the battle's own frames.
+    if (GetDisplayManager()) StepFrame();
+}
 // ---- end of the shown battle ----
 
 void StartProgramWarScreens(CGameData& db) {

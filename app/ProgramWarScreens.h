@@ -28,6 +28,7 @@ public:
     // only when BeginShownBattle pushed one).
     void BeginShownBattle() override;
     void EndShownBattle() override;
+    void ShowFrameBeforeBattle() override;
     // ---- end of the shown battle ----
 
     // ---- the post-battle dialog ----

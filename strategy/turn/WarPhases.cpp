@@ -77,6 +77,7 @@ bool FightWar(CGameData& db, MonthScreen& screen, WarSides& sides, int32_t city,
         const std::array<int32_t, 2> plans{SideCouncil(db, sides, 0, city), SideCouncil(db, sides, 1, city)};
         screen.Close();
         EndStrategyPhase();
+        GetWarScreens().ShowFrameBeforeBattle();
         battle::GetWarBattleResults() = battle::WarBattleResults{};
         PrepareWarBattle(db, sides.data(), plans.data(), mode == 1 ? 1 : 0, foreign);
         if (mode == 1) GetWarScreens().EndShownBattle();

@@ -60,6 +60,10 @@ public:
     // Around a battle shown on the sprite screens (mode 1): before and after.
     virtual void BeginShownBattle() = 0;
     virtual void EndShownBattle() = 0;
+    // One frame drawn once the map is closed and the strategy phase has ended, before the
+    // battle is set up: the player sees the map and the council go while the battle loads.
+    // Screens without a display draw nothing.
+    virtual void ShowFrameBeforeBattle() {}
     // The after-battle dialog (never in spectator mode).
     virtual void ShowAfterBattle(const AfterBattleRecord& record) = 0;
     // The player's choice for a ruler his force took: 1 execute, 0 release,

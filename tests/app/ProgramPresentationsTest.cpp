@@ -11,6 +11,7 @@
 #include "app/ProgramPresentations.h"
 #include "app/ProgramWarScreens.h"
 #include "data/DatabaseLink.h"
+#include "frame/FrameStep.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SamplePictures.h"
@@ -188,6 +189,10 @@ TEST_F(ProgramPresentationsTest, AShownBattleStandsOnAnExtraSpriteScreen) {
     EXPECT_EQ(display_.HoveredView(), nullptr);
     EXPECT_EQ(hovered.leaves, 1);
     EXPECT_EQ(display_.Screen(0)->Effect(1).NestCount(), 0);
+    // Once the map is closed, one frame is drawn before the battle is set up.
+    const uint64_t frames = GetFrameCount();
+    screens.ShowFrameBeforeBattle();
+    EXPECT_EQ(GetFrameCount(), frames + 1);
     // The battle's own screens hover a view of their own; it hears its leave at the end.
     LeaveCounter battleView;
     display_.SetHoveredViewQuietly(&battleView);

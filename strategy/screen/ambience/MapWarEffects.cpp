@@ -18,6 +18,7 @@
 #include "graphics/display/DisplayManager.h"
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/sprite/Keyframes.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/surface/FramedSurface.h"
 #include "graphics/text/TextArea.h"
@@ -223,6 +224,11 @@ int32_t CMapWarEffects::Setup(const MapBattleBannerSetup& s) {
     noiseCountdown_ = 0;
     frames_ = {};
     for (int32_t e = 0; e < kBannerElements; ++e) ShowElement(e, false);
+    // Each screen effect of the screen the banner stands on ends one nesting and is back at
+    // once: a dimming the council left fading back would lie over the banner's first frames.
+    if (CVexorDisplayManager* d = GetDisplayManager())
+        if (CVexorSpriteScreen* screen = d->CurrentScreen())
+            for (int32_t i = 0; i < CVexorSpriteScreen::kEffectCount; ++i) screen->Effect(i).Stop(false, 0);
     active_ = true;
     ++bannersShown_;
     return 1;

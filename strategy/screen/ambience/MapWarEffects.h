@@ -64,7 +64,8 @@ public:
     // ---- the banner seam ----
     // 0, and the banner stays inactive (the battle runs as headless), without a display,
     // when a commander is missing, when no city holds the battlefield id or when an
-    // element cannot be made or drawn.
+    // element cannot be made or drawn. A banner set up ends one nesting of each screen
+    // effect of the current sprite screen, its level back at once.
     int32_t Setup(const MapBattleBannerSetup& setup) override;
     int32_t Play(int32_t result, int32_t troops0, int32_t extra0, int32_t troops1, int32_t extra1) override;
     void SetEndReason(int32_t reason) override { endReason_ = reason; }

@@ -49,6 +49,7 @@
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "strategy/commands/sortie/WarSorties.h"
 #include "strategy/turn/MonthTurnSteps.h"
+#include "strategy/turn/StrategySession.h"
 #include "strategy/turn/WarPhases.h"
 #include "strategy/turn/WarShared.h"
 #include "tests/battle/SceneKit.h"
@@ -607,11 +608,22 @@ struct LoggingWarScreens final : IWarScreens {
     }
     void BeginShownBattle() override { log_.seen.push_back("BeginShownBattle"); }
     void EndShownBattle() override { log_.seen.push_back("EndShownBattle"); }
+    void ShowFrameBeforeBattle() override { log_.seen.push_back("Frame"); }
     void ShowAfterBattle(const AfterBattleRecord&) override { log_.seen.push_back("AfterBattle"); }
     int32_t DecideCapturedRuler(CGameData&, int32_t, int32_t) override {
         log_.seen.push_back("CapturedRuler");
         return -1;
     }
+
+private:
+    WarSightLog& log_;
+};
+
+// The strategy phase's end and new beginning around the battle, in the same log.
+struct LoggingPhase final : IStrategyPhase {
+    explicit LoggingPhase(WarSightLog& log) : log_(log) {}
+    void Begin() override { log_.seen.push_back("PhaseBegin"); }
+    void End() override { log_.seen.push_back("PhaseEnd"); }
 
 private:
     WarSightLog& log_;
@@ -629,6 +641,8 @@ TEST_F(WarPhasesTest, TheQuickWarsBannerEndsAndIsReleasedBeforeAnythingElseShows
         log.messages = &messages;
         LoggingBanner banner(log);
         LoggingWarScreens screens(log);
+        LoggingPhase phase(log);
+        IStrategyPhase* oldPhase = SetStrategyPhase(&phase);
         IMapBattleBanner* oldBanner = SetMapBattleBanner(&banner);
         const battle::QuickBattleBannerHooks* oldHooks = battle::SetQuickBattleBannerHooks(nullptr);
         InstallQuickBattleBanner();
@@ -639,6 +653,7 @@ TEST_F(WarPhasesTest, TheQuickWarsBannerEndsAndIsReleasedBeforeAnythingElseShows
         SetWarScreens(nullptr);
         battle::SetQuickBattleBannerHooks(oldHooks);
         SetMapBattleBanner(oldBanner);
+        SetStrategyPhase(oldPhase);
         ASSERT_EQ(battle::GetWarBattleResults().fought, 1);
         ASSERT_TRUE(Shown(5312)) << "the player was asked how to run the battle";
         const auto at = [&](const char* what) {
@@ -656,10 +671,16 @@ TEST_F(WarPhasesTest, TheQuickWarsBannerEndsAndIsReleasedBeforeAnythingElseShows
         // In order: the shown battle's screen, the set-up, frames, the whole end, the
         // release, and only then the screen taken off.
         EXPECT_LT(at("BeginShownBattle"), at("Setup")) << all;
+        // The map closed and the strategy phase ended, one frame is drawn before the battle
+        // (and its banner) is set up.
+        ASSERT_EQ(std::count(log.seen.begin(), log.seen.end(), "Frame"), 1) << all;
+        EXPECT_EQ(at("PhaseEnd") + 1, at("Frame")) << all;
+        EXPECT_EQ(at("Frame") + 1, at("Setup")) << all;
         EXPECT_LT(at("Setup"), at("End")) << all;
         EXPECT_EQ(at("EndDone") + 1, at("Release")) << all;
         EXPECT_EQ(at("Release") + 1, at("EndShownBattle")) << all;
-        EXPECT_EQ(at("EndShownBattle") + 1, static_cast<std::ptrdiff_t>(log.seen.size())) << "no dialog after a quick war: " << all;
+        EXPECT_EQ(at("EndShownBattle") + 1, at("PhaseBegin")) << all;
+        EXPECT_EQ(at("PhaseBegin") + 1, static_cast<std::ptrdiff_t>(log.seen.size())) << "no dialog after a quick war: " << all;
         if (at("Council") < static_cast<std::ptrdiff_t>(log.seen.size())) {
             EXPECT_LT(at("Council"), at("Setup")) << all;
         }

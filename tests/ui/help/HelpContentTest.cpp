@@ -155,6 +155,10 @@ TEST(HelpContent, EveryTopicTheProgramOpensHasATextAndEveryLinkResolves) {
     for (const auto& [message, body] : messages) {
         ASSERT_EQ(m.Parse(body.c_str()), 1) << message;
         EXPECT_TRUE(EveryLineFits(m)) << "message " << message;
+        // A line that fills the width just before a line feed would leave an empty row.
+        for (int32_t i = 1; i < m.SegmentCount(); ++i)
+            EXPECT_FALSE(m.SegmentText(i) == "\n" && m.Segment(i).rect.x == 0 && m.SegmentText(i - 1).back() != '\n')
+                << "message " << message << " shows an empty line " << m.Segment(i).rect.y / helptext::kLineHeight;
         for (const LinkSegment& s : m.Segments()) {
             if (s.kind != LinkSegment::kLink) continue;
             ++links;

@@ -1,8 +1,12 @@
 // The help dialog through the headless input queue: the contents, going down and up the
-// index, a link click, the history buttons, the "no help" page and the touch registration.
+// index, a link click, the history buttons, the "no help" page, the touch registration, and
+// every term of the index opening on a text of the project's own.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/System.h"
@@ -11,6 +15,7 @@
 #include "graphics/messages/MessageStore.h"
 #include "tests/graphics/test_resources_fixture.h"
 #include "tests/ui/WidgetHarness.h"
+#include "tools/resources/HelpCompiler.h"
 #include "tools/resources/ResourceWriters.h"
 #include "tools/resources/SamplePictures.h"
 #include "engine/MemoryAllocator.h"
@@ -108,6 +113,33 @@ protected:
     ResourceFolder folder;
     std::unique_ptr<CHelpDlg> dialog;
     int32_t linksTopic = -1;
+};
+
+// The dialog over the project's own help texts (data-src/messages/help.txt) in place of the
+// fixture's two.
+class ProjectHelpTextsTest : public HelpDialogTest {
+protected:
+    void SetUp() override {
+        static const std::map<int32_t, restools::Bytes> resources = restools::MakeSampleResources();
+        ASSERT_TRUE(folder.Start(resources));
+        std::ifstream in(VX_HELP_SOURCE);
+        ASSERT_TRUE(in) << VX_HELP_SOURCE;
+        std::stringstream source;
+        source << in.rdbuf();
+        std::map<uint32_t, std::string> messages;
+        std::vector<restools::SourceError> errors;
+        ASSERT_TRUE(restools::CompileHelpSource(source.str(), messages, errors));
+        ASSERT_TRUE(InitMessageStore());
+        for (auto& [number, bytes] : restools::BuildMessageFiles(messages))
+            ASSERT_TRUE(GetMessageManager()->AddFile(static_cast<int>(number), bytes));
+    }
+    // Closes the open dialog, the texts staying in the store.
+    void CloseDialog() {
+        if (dialog->IsOpen()) dialog->Close();
+        dialog->ReleaseWidgets();
+        dialog->Destroy();
+        dialog.reset();
+    }
 };
 
 TEST_F(HelpDialogTest, TheContentsShowTheTenRowsWithEveryButtonOff) {
@@ -271,6 +303,41 @@ TEST_F(HelpDialogTest, EscapeClosesHelp) {
     OpenHelpDialog(nullptr, 409, nullptr, 0);
     EXPECT_LT(Now() - start, 600u) << "help waited past the key";
     EXPECT_EQ(display_.ModalView(), nullptr);
+}
+
+// Every term a player reaches through the index, from the contents down a kana row and its
+// initial kana, opens on a text of its own, never on the empty "no help" page.
+TEST_F(ProjectHelpTextsTest, EveryTermTheIndexListsOpensOnItsOwnText) {
+    std::vector<int32_t> terms;
+    for (int32_t row = 0; row < 10; ++row) {
+        CHelpDlg& d = Open(0);
+        ASSERT_EQ(d.IndexRowCount(), 10);
+        ClickRow(row);
+        const int32_t kanaRows = d.IndexRowCount();
+        ASSERT_GT(kanaRows, 1) << "row " << row;
+        ASSERT_LE(kanaRows, 10) << "every kana of a row is shown";
+        for (int32_t k = 1; k < kanaRows; ++k) {
+            ClickRow(k);
+            ASSERT_EQ(d.IndexRowTopic(0), kHelpUpRow);
+            for (int32_t i = 1; i < d.IndexRowCount(); ++i) terms.push_back(d.IndexRowTopic(i));
+            ClickRow(0);  // back up to the row's kana
+            ASSERT_EQ(d.IndexRowCount(), kanaRows);
+        }
+        CloseDialog();
+    }
+    EXPECT_EQ(std::set<int32_t>(terms.begin(), terms.end()).size(), 530u) << "the index lists every term once";
+    std::vector<int32_t> without;
+    for (const int32_t t : terms) {
+        ASSERT_FALSE(IsHelpHeading(t)) << t;
+        CHelpDlg& d = Open(t);
+        ASSERT_EQ(d.Topic(), t);
+        if (d.ExplanationText().empty() || d.ExplanationText() == HelpNoTextFallback() || d.LinkText().SegmentCount() == 0)
+            without.push_back(t);
+        CloseDialog();
+    }
+    std::string list;
+    for (const int32_t t : without) list += " " + std::to_string(t);
+    EXPECT_TRUE(without.empty()) << without.size() << " terms without a text:" << list;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "tests/graphics/SurfaceCompare.h"
 #include "data/records/Person.h"
 #include "graphics/Surface.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/ScreenEffect.h"
 #include "graphics/sprite/Sprite.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/BitmapFont.h"
@@ -185,6 +187,40 @@ TEST_F(MapWarEffectsTest, FailedSetUpsLeaveTheBannerInactive) {
     EXPECT_FALSE(b.Shown());
     b.Release();
     EXPECT_EQ(b.Setup(Values()), 1) << "set up again after a failure";
+}
+
+// A banner set up ends one nesting of each screen effect of the screen it stands on, the level
+// back at once: a council's dimming still fading back is gone from its first frame, a dimming
+// nested twice keeps one nesting, and a set-up that fails leaves the effects alone.
+TEST_F(MapWarEffectsTest, ASetUpEndsOneNestingOfEachScreenEffectAtOnce) {
+    CVexorSpriteScreen* screen = GetDisplayManager()->CurrentScreen();
+    ASSERT_NE(screen, nullptr);
+    CVexorScreenEffect& closing = screen->Effect(0);  // a dialog's dimming as it closed
+    closing.Start(0, 0x7FFFF, 178, 0);
+    closing.Stop(false, 500);
+    CVexorScreenEffect& twice = screen->Effect(1);
+    twice.Start(0, 0x7FFFF, 255, 0);
+    twice.Start(0, 0x7FFFF, 255, 0);
+    ASSERT_EQ(closing.Level(), 178);
+    ASSERT_TRUE(closing.IsFading());
+    ASSERT_EQ(twice.NestCount(), 2);
+    CMapWarEffects b(*db);
+    MapBattleBannerSetup failing = Values();
+    failing.attacker = -1;
+    ASSERT_EQ(b.Setup(failing), 0);
+    EXPECT_EQ(closing.Level(), 178) << "a failed set-up leaves the effects";
+    EXPECT_EQ(twice.NestCount(), 2);
+    ASSERT_EQ(b.Setup(Values()), 1);
+    EXPECT_EQ(closing.Level(), 0);
+    EXPECT_FALSE(closing.IsFading());
+    EXPECT_EQ(twice.NestCount(), 1);
+    EXPECT_EQ(twice.Level(), 255) << "still nested: still covering";
+    for (int32_t i = 2; i < CVexorSpriteScreen::kEffectCount; ++i) {
+        EXPECT_EQ(screen->Effect(i).NestCount(), 0) << i;
+        EXPECT_EQ(screen->Effect(i).Level(), 0) << i;
+    }
+    b.Release();
+    twice.Stop(true, 0);
 }
 
 TEST_F(MapWarEffectsTest, ThePlayersSideStandsLeftElseTheAttacker) {
