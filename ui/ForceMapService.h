@@ -41,7 +41,11 @@ struct CityEffectOffset {
 // block: written by the screen when the player asks for something the screen cannot
 // do by itself, taken by the turn while it waits for the player.
 struct MainScreenRequest {
-    int32_t requestedCity = -1;  // the city to go to and to remember (-1: the current one)
+    int32_t targetCity = -1;    // the city the next screen shows (-1: the current one)
+    // The city the turn records as the player's city (-1: the recorded one stays). A
+    // screen names only a city of the player here: viewing another force's city leaves
+    // the player's own city recorded, in the game and in its saves.
+    int32_t rememberCity = -1;
     // Copies of the player force's words of an executed secret plan: plan, target force,
     // user, defender, accepted, countered.
     std::array<int32_t, 6> planResult{-1, -1, -1, -1, -1, -1};

@@ -685,7 +685,7 @@ void CForceMap::ClickCity(int32_t city, VxPoint at, bool rightClick) {
     if (!rightClick && city == currentCity_) {
         if (request_.requestFlag) return;  // the request is posted already
         PlaySound(screen::kSoundConfirm);
-        request_.requestedCity = currentCity_;
+        RequestCity(currentCity_);
         request_.requestFlag = 1;
         return;
     }

@@ -22,6 +22,7 @@
 #include "graphics/text/TextArea.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/core/MessageBuilders.h"
 #include "rules/core/RuleRequest.h"
 #include "rules/core/SharedQueries.h"
@@ -690,6 +691,12 @@ void CTacMainBase::HandleNotification(const ViewNotification& n) {
     Dispatch(index);
 }
 
+void CTacMainBase::RequestCity(int32_t city) {
+    request_.targetCity = city;
+    const CCity* c = FindCity(db_, city);
+    request_.rememberCity = c && CityIsPlayerCity(db_, *c) ? city : -1;
+}
+
 void CTacMainBase::Dispatch(int32_t index) {
     const auto run = [&](MainScreenActionFn fn) {
         if (fn) fn(*this);
@@ -699,7 +706,7 @@ void CTacMainBase::Dispatch(int32_t index) {
         case 1: case 4: run(g_hooks.openSystemWindow); break;
         case 2: case 7: run(g_hooks.openSecretPlanMap); break;
         case 3:
-            request_.requestedCity = currentCity_;
+            RequestCity(currentCity_);
             request_.requestFlag = 1;
             break;
         case 5: run(g_hooks.takeOverForce); break;

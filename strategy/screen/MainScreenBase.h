@@ -194,6 +194,9 @@ public:
     int32_t CitySubMode() const { return citySubMode_; }
     MainScreenRequest& Request() { return request_; }
     const MainScreenRequest& Request() const { return request_; }
+    // Names the city the next screen is to show in the request block, and the city to
+    // remember when it is a city of the player. The request flag is the caller's.
+    void RequestCity(int32_t city);
     zngl::IMemoryAllocator* ScreenAllocator() const { return allocator_; }
     zngl::IMemoryAllocator* ScreenHeap() { return &heap_; }
     CMainScreenButton* Button(int32_t index);

@@ -297,7 +297,7 @@ void CTacMainBase::ActOnSystemResult(int32_t result, int32_t fullScreen, int32_t
         case kKinouPracticeFirst + 2:
             request_.battleRequest = 1;
             request_.battleKind = result - kKinouPracticeFirst;
-            if (result != kKinouPracticeFirst + 2) request_.requestedCity = currentCity_;
+            if (result != kKinouPracticeFirst + 2) RequestCity(currentCity_);
             request_.requestFlag = 1;
             break;
         case kKinouConfiguration:
@@ -305,7 +305,7 @@ void CTacMainBase::ActOnSystemResult(int32_t result, int32_t fullScreen, int32_t
             request_.displayWidth = width;
             request_.displayHeight = height;
             request_.fullScreen = fullScreen;
-            request_.requestedCity = currentCity_;
+            RequestCity(currentCity_);
             request_.requestFlag = 1;
             break;
         case kKinouQuit:
@@ -366,7 +366,7 @@ int32_t CTacMainBase::RunScreenSettings() {
     request_.displayHeight = h;
     request_.fullScreen = full != 0 ? 1 : 0;
     request_.displayChange = 1;
-    request_.requestedCity = currentCity_;
+    RequestCity(currentCity_);
     request_.requestFlag = 1;
     RefreshCityPanels();
     RefreshButtons();

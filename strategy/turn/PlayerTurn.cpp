@@ -167,8 +167,8 @@ struct TakenRequest {
 
 TakenRequest Take(CGameData& db, MainScreenRequest& block, int32_t city) {
     TakenRequest t;
-    t.target = IsCity(block.requestedCity) ? block.requestedCity : city;
-    if (IsCity(block.requestedCity)) db.SetProgress(kPlayerCity, block.requestedCity);
+    t.target = IsCity(block.targetCity) ? block.targetCity : city;
+    if (IsCity(block.rememberCity)) db.SetProgress(kPlayerCity, block.rememberCity);
     t.plan = block.planResult;
     t.planNamed = t.plan[0] >= 0 && t.plan[0] < kPlanCount;
     t.switchScreen = t.target == city || t.planNamed;

@@ -1988,7 +1988,7 @@ TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTh
     EXPECT_EQ(FindKind<CTacKinouWin>(), nullptr) << "the window closed with its result";
     EXPECT_EQ(screen->Request().battleRequest, 1);
     EXPECT_EQ(screen->Request().battleKind, 1);
-    EXPECT_EQ(screen->Request().requestedCity, screen->CurrentCity());
+    EXPECT_EQ(screen->Request().targetCity, screen->CurrentCity());
     EXPECT_EQ(screen->Request().requestFlag, 1);
     // "機能", "ゲーム終了", yes: the program closes as when its window is closed.
     screen->Request() = MainScreenRequest{};
@@ -2117,7 +2117,7 @@ TEST_F(ProgramWalk, APersonInHisCity) {
     Then([this] { return ClickView(&screen->Territory(playerCity)); });
     Then([this] { return screen->Request().requestFlag == 1; });
     ASSERT_TRUE(Play()) << script.size() << " actions left";
-    ASSERT_EQ(screen->Request().requestedCity, playerCity);
+    ASSERT_EQ(screen->Request().targetCity, playerCity);
     screen->Close();
     screen->ReleaseParts();
     screen.reset();

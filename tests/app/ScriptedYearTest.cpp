@@ -976,7 +976,7 @@ private:
     // The request to the turn for the screen's current city: from the force map his city's
     // view, from the city view the force map.
     static void RequestCity(CTacMainBase& main) {
-        main.Request().requestedCity = main.CurrentCity();
+        main.RequestCity(main.CurrentCity());
         main.Request().requestFlag = 1;
     }
 

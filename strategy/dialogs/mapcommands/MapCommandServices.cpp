@@ -104,7 +104,7 @@ void ActivateSecretPlan(CTacMainBase& screen) {
         if (last.valid)
             request.planResult = {last.plan, last.target, last.user, last.defender, last.attempted, last.countered};
         ClearLastHisakuRecord();
-        request.requestedCity = screen.CurrentCity();
+        screen.RequestCity(screen.CurrentCity());
         request.requestFlag = 1;
         return;
     }

@@ -857,7 +857,7 @@ int32_t CTacDomainCity::Tick() {
         // is posted once: when that city's view cannot be made this view stays, and the turn
         // waits for the player again instead of being asked for the same city every frame.
         if (const int32_t chosen = selectMap_.TakeSelectedCity(); chosen >= 0) {
-            Request().requestedCity = chosen;
+            RequestCity(chosen);
             Request().requestFlag = 1;
         }
         // ---- end of the city selection map ----

@@ -6,6 +6,7 @@
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/screen/CityGeometry.h"
 #include "strategy/screen/ForceMapGeometry.h"
+#include "rules/cities/CityQueries.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tools/resources/CityPartition.h"
 #include "data/GameProgress.h"
@@ -42,7 +43,7 @@ TEST_F(ForceMapTest, SetupBuildsTheMapWithEveryCityAndAnEmptyRequest) {
     EXPECT_TRUE(m.HasLand());
     EXPECT_EQ(m.CurrentCity(), 3);
     const MainScreenRequest& r = m.Request();
-    EXPECT_EQ(r.requestedCity, -1);
+    EXPECT_EQ(r.targetCity, -1);
     for (int32_t w : r.planResult) EXPECT_EQ(w, -1);
     EXPECT_EQ(r.displayChange, 0);
     EXPECT_EQ(r.battleRequest, 0);
@@ -77,16 +78,45 @@ TEST_F(ForceMapTest, AClickMakesACityCurrentAndASecondClickPostsOneRequest) {
     ClearSounds();
     ClickNow(at.x, at.y);
     EXPECT_EQ(m.Request().requestFlag, 1);
-    EXPECT_EQ(m.Request().requestedCity, target);
+    EXPECT_EQ(m.Request().targetCity, target);
     ASSERT_FALSE(Sounds().empty());
     EXPECT_EQ(Sounds().front(), 1);
     // A double click posts the request once: the next click changes nothing.
     ClearSounds();
-    m.Request().requestedCity = -7;
+    m.Request().targetCity = -7;
     ClickNow(at.x, at.y);
-    EXPECT_EQ(m.Request().requestedCity, -7);
+    EXPECT_EQ(m.Request().targetCity, -7);
     EXPECT_TRUE(Unchanged(before));
     EXPECT_EQ(ModalWaitDepth(), 0);
+}
+
+// The click that opens a city's view names that city as the next screen's, and as the
+// city to remember only when it is a city of the player: looking at another force's city
+// leaves the player's own city recorded.
+TEST_F(ForceMapTest, TheCityToRememberIsOnlyACityOfThePlayer) {
+    int32_t own = -1, foreign = -1;
+    for (int32_t c = 0; c < 40; ++c) {
+        const CCity* city = City(c);
+        if (!city) continue;
+        const bool player = CityIsPlayerCity(*db, *city);
+        if (player && own < 0) own = c;
+        if (!player && foreign < 0) foreign = c;
+    }
+    ASSERT_GE(own, 0);
+    ASSERT_GE(foreign, 0);
+    const struct {
+        int32_t city;
+        int32_t remembered;
+    } cases[] = {{own, own}, {foreign, -1}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.city);
+        CForceMap& m = OpenMap(k.city);
+        const VxPoint at = IconCentre(k.city);
+        ClickNow(at.x, at.y);
+        ASSERT_EQ(m.Request().requestFlag, 1);
+        EXPECT_EQ(m.Request().targetCity, k.city);
+        EXPECT_EQ(m.Request().rememberCity, k.remembered);
+    }
 }
 
 TEST_F(ForceMapTest, ClicksAreDroppedWhileInputIsOff) {

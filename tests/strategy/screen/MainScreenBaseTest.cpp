@@ -534,7 +534,7 @@ TEST_F(MainScreenDispatchTest, EveryIndexReachesItsAction) {
     EXPECT_FALSE(m.CityPanel().IsOpen());
     // 3 asks for the current city; 17-19 open their categories; 16 and 20 theirs.
     Notify(3);
-    EXPECT_EQ(m.Request().requestedCity, m.CurrentCity());
+    EXPECT_EQ(m.Request().targetCity, m.CurrentCity());
     EXPECT_EQ(m.Request().requestFlag, 1);
     const std::pair<int32_t, int32_t> categories[] = {{16, 4}, {17, 3}, {18, 2}, {19, 1}, {20, 0}};
     for (const auto& [index, category] : categories) {

@@ -305,7 +305,7 @@ TEST_F(HandlersTest, EachSystemResultReachesTheRequestBlock) {
         EXPECT_EQ(r.battleRequest, c.battle);
         EXPECT_EQ(r.battleKind, c.kind);
         EXPECT_EQ(r.displayChange, c.display);
-        EXPECT_EQ(r.requestedCity, c.requested);
+        EXPECT_EQ(r.targetCity, c.requested);
         EXPECT_EQ(r.requestFlag, c.flag);
         EXPECT_EQ(GetGame().GetGameState(), c.gameState);
         if (c.result == kKinouLoaded) { EXPECT_EQ(GetGame().GetRestartValue(), 0); }
@@ -504,7 +504,7 @@ TEST_F(HandlersTest, TheScreenSettingsWriteTheSizeAndTheRequestAndASecondCallWit
     EXPECT_EQ(r.displayWidth, 1280);
     EXPECT_EQ(r.displayHeight, 720);
     EXPECT_EQ(r.fullScreen, 0);
-    EXPECT_EQ(r.requestedCity, map->CurrentCity());
+    EXPECT_EQ(r.targetCity, map->CurrentCity());
     EXPECT_EQ(r.requestFlag, 1);
     // The turn takes the request: the window has the new size.
     EXPECT_TRUE(map->TakeDisplayModeRequest());

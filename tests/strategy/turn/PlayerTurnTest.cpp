@@ -16,6 +16,7 @@
 #include "data/records/Force.h"
 #include "data/records/Person.h"
 #include "frame/Game.h"
+#include "rules/cities/CityQueries.h"
 #include "rules/core/SharedQueries.h"
 #include "strategy/month/MonthEnd.h"
 #include "strategy/turn/MonthTurnSteps.h"
@@ -165,7 +166,8 @@ protected:
     }
     static std::function<void(MainScreenRequest&)> GoTo(int32_t c) {
         return [c](MainScreenRequest& r) {
-            r.requestedCity = c;
+            r.targetCity = c;
+            r.rememberCity = c;
             r.requestFlag = 1;
         };
     }
@@ -301,6 +303,26 @@ TEST_F(PlayerTurn, AnotherCityOpensItsCityViewAndIsRemembered) {
     EXPECT_EQ(provider.made[3].city, other) << "the turn ends on the city the player chose";
 }
 
+// Another force's city is looked at without being remembered: its view opens, the turn goes
+// on from it, and the player's own city stays recorded (what a save then writes).
+TEST_F(PlayerTurn, AnotherForcesCityIsShownButTheOwnCityStaysRecorded) {
+    int32_t foreign = -1;
+    for (int32_t c = 0; c < 40 && foreign < 0; ++c)
+        if (const CCity* other = FindCity(*db, c); other && !CityIsPlayerCity(*db, *other)) foreign = c;
+    ASSERT_GE(foreign, 0);
+    provider.script = {[foreign](MainScreenRequest& r) {
+                           r.targetCity = foreign;
+                           r.rememberCity = -1;
+                           r.requestFlag = 1;
+                       },
+                       &EndTurn};
+    Run();
+    ASSERT_GE(provider.made.size(), 2u);
+    EXPECT_EQ(provider.made[1].kind, TurnScreenKind::CityView);
+    EXPECT_EQ(provider.made[1].city, foreign);
+    EXPECT_EQ(db->GetProgress(kPlayerCity), city);
+}
+
 TEST_F(PlayerTurn, ACityOutsideTheMapKeepsTheCurrentCity) {
     provider.script = {GoTo(40), &EndTurn};
     Run();
@@ -333,7 +355,7 @@ TEST_F(PlayerTurn, ANamedPlanAlwaysEndsOnAForceMap) {
 TEST_F(PlayerTurn, APlanIdOutsideTheTableIsNoPlan) {
     provider.script = {[](MainScreenRequest& r) {
                            r.planResult = {60, 1, 5, 6, 1, 0};
-                           r.requestedCity = -1;
+                           r.targetCity = -1;
                            r.requestFlag = 1;
                        },
                        &EndTurn};
@@ -389,7 +411,8 @@ TEST_F(PlayerTurn, ABattleRunsWithThePhaseTornDownAndAnswersTheTitle) {
         g_battleToTitle = toTitle;
         g_screensWhileFought = -1;
         provider.script = {[other](MainScreenRequest& r) {
-                               r.requestedCity = other;
+                               r.targetCity = other;
+                               r.rememberCity = other;
                                r.battleRequest = 1;
                                r.battleKind = 1;
                                r.requestFlag = 1;

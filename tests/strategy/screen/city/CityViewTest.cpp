@@ -898,7 +898,7 @@ TEST_F(CityViewTest, ACityChosenOnTheSelectionMapBecomesTheRequestedCity) {
     ClickNow(there.x, there.y);
     Step(4);
     v.Tick();
-    EXPECT_EQ(v.Request().requestedCity, other);
+    EXPECT_EQ(v.Request().targetCity, other);
     EXPECT_EQ(v.Request().requestFlag, 1);
     view.reset();
 }
