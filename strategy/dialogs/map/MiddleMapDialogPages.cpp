@@ -142,8 +142,11 @@ void CMiddleMapDialog::BuildPage() {
         for (const MapPageRowShape& row : MapPageRows(page)) {
             if (!row.planRow) continue;
             CImageSprite& chip = chips_[static_cast<size_t>(k++)];
-            chip.CreateSurface(a, {base.x + kPageX + 8, base.y + kPageTop + row.y + 8}, priority + 2,
-                               {kChipSize, kChipSize}, client, true);
+            // On the screen at once, as the rows' panels are: the option switch rebuilds the page
+            // after the dialog's sprites were attached.
+            if (chip.CreateSurface(a, {base.x + kPageX + 8, base.y + kPageTop + row.y + 8}, priority + 2,
+                                   {kChipSize, kChipSize}, client, true))
+                chip.AddToCurrentScreen();
             chip.SetVisible(false);
         }
     }

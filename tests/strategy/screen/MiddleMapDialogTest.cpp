@@ -296,6 +296,32 @@ TEST_F(MiddleMapDialogTest, TheRunningPlanMapOpensOnTheForceOptionAndSwitchesToT
     EXPECT_EQ(GetListContextHolder().FocusKind(), -1) << "the plan context goes with the dialog";
 }
 
+// The plan list names each force whose plan covers the city under the pointer beside its
+// colour chip, and the chip reaches the display, also after the option switch rebuilt the page.
+TEST_F(MiddleMapDialogTest, ThePlanListShowsEachRowsColourChipOnTheDisplay) {
+    const int32_t f = ForceWithCities(2);
+    for (int32_t g = 0; g < 40; ++g)
+        if (CForce* force = Force(g); force && force->IsValid()) force->Set(ForceField::activeHisaku, g == f ? 0 : -1);
+    FillItems(kMapRunningPlans);
+    OpenDialog(Request(kMapRunningPlans, items, 0, 0, 3));
+    ClickView(dialog->OptionButton(0));
+    ASSERT_EQ(dialog->OptionIndex(), 0);
+    const VxPoint p = DialogCityPoint(CitiesOf(f)[0]);
+    MoveIn(0, p.x, p.y);
+    Step(3);
+    const CImageSprite& chip = dialog->PlanChip(0);
+    ASSERT_NE(chip.OwnSurface(), nullptr);
+    EXPECT_TRUE(chip.IsVisible());
+    EXPECT_NE(chip.Screen(), nullptr) << "a chip off every sprite screen is never drawn";
+    // What the display shows there is the chip: hiding it changes the pixel.
+    const VxRect r = chip.CoveredRect();
+    const uint32_t shown = Pixel(r.x + r.w / 2, r.y + r.h / 2);
+    const_cast<CImageSprite&>(chip).SetVisible(false);
+    Step();
+    EXPECT_NE(Pixel(r.x + r.w / 2, r.y + r.h / 2), shown);
+    EXPECT_FALSE(dialog->PlanChip(1).IsVisible()) << "one force runs a plan: one row";
+}
+
 TEST_F(MiddleMapDialogTest, TheReturnButtonStandsOnlyUnderAMapViewContextAndGoesBackToTheList) {
     FillItems(kMapCities);
     OpenDialog(Request(kMapCities, items, 0, 40, 1));
