@@ -391,8 +391,9 @@ void CMiddleMapDialog::RefreshPlanCard() {
     if (plan == planCardId_) return;
     planCardId_ = plan;
     s->Clear();
-    DrawHisakuCard(db_, plan, s, {0, 0, kPlanCardSize.x, kPlanCardSize.y});
+    // The frame first: its body is filled, and drawn over the card it would veil it.
     DrawWindowFrame(s, {0, 0, kPlanCardSize.x, kPlanCardSize.y});
+    DrawHisakuCard(db_, plan, s, {0, 0, kPlanCardSize.x, kPlanCardSize.y});
     MarkSurfaceWritten(*s);
     planCard_.Invalidate();
     planCard_.SetVisible(setup_.mode != kMapRunningPlans || optionIndex_ == 1);
