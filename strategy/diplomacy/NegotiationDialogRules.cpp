@@ -105,11 +105,13 @@ constexpr int32_t kTruceExtensionLimitParam = 547;
 
 const CPerson* Officer(CGameData& db, int32_t id) { return FindPerson(db, id); }
 
+// The city an officer stands in; one under way in an action unit or an army stands in
+// the city his unit or army belongs to (a ruler sent as the envoy himself, a ruler moving).
 int32_t OfficerCity(CGameData& db, int32_t officer) {
     const CPerson* p = Officer(db, officer);
     if (!p) return -1;
-    const int32_t place = p->Get(PersonField::location);
-    return FindCity(db, place) ? place : -1;
+    const int32_t city = p->GetCityId();
+    return FindCity(db, city) ? city : -1;
 }
 
 int32_t DistrictStock(CGameData& db, int32_t district, int32_t goods) {

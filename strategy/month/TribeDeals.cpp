@@ -198,7 +198,8 @@ int32_t SellTroopsDeal(CGameData& db, int32_t envoy, int32_t foreignForce, int32
     return RunDeal(db, kTribeDealTroops, envoy, foreignForce, price, troops, -1, [&](const DealParties& d) {
         const CForce* force = decision::FindForce(db, d.force);
         const CPerson* ruler = force ? tribe::Officer(db, force->Get(ForceField::ruler)) : nullptr;
-        CCity* city = ruler ? tribe::City(db, ruler->Get(PersonField::location)) : nullptr;
+        // A ruler under way (gone to the tribe himself) stands in the city his unit left.
+        CCity* city = ruler ? tribe::City(db, ruler->GetCityId()) : nullptr;
         if (city)
             city->Set(CityField::troops, Clamp64(static_cast<int64_t>(city->Get(CityField::troops)) + std::max(troops, 0),
                                                  0, kMaxCityTroops));

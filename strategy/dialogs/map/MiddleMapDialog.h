@@ -116,6 +116,9 @@ public:
     CVexorNarButton* ReturnButton() const { return returnButton_; }
     bool OptionsVisible() const;
     int32_t PlanCardId() const { return planCardId_; }
+    const CImageSprite& PlanCard() const { return planCard_; }
+    // The colour chip of plan row i (0-6) of the plan list page.
+    const CImageSprite& PlanChip(int32_t i) const { return chips_[static_cast<std::size_t>(i)]; }
     CGameData& Db() const { return db_; }
     const MiddleMapAreaTints& AreaTints() const { return *areaTints_; }
 

@@ -142,8 +142,11 @@ void CMiddleMapDialog::BuildPage() {
         for (const MapPageRowShape& row : MapPageRows(page)) {
             if (!row.planRow) continue;
             CImageSprite& chip = chips_[static_cast<size_t>(k++)];
-            chip.CreateSurface(a, {base.x + kPageX + 8, base.y + kPageTop + row.y + 8}, priority + 2,
-                               {kChipSize, kChipSize}, client, true);
+            // On the screen at once, as the rows' panels are: the option switch rebuilds the page
+            // after the dialog's sprites were attached.
+            if (chip.CreateSurface(a, {base.x + kPageX + 8, base.y + kPageTop + row.y + 8}, priority + 2,
+                                   {kChipSize, kChipSize}, client, true))
+                chip.AddToCurrentScreen();
             chip.SetVisible(false);
         }
     }
@@ -388,8 +391,9 @@ void CMiddleMapDialog::RefreshPlanCard() {
     if (plan == planCardId_) return;
     planCardId_ = plan;
     s->Clear();
-    DrawHisakuCard(db_, plan, s, {0, 0, kPlanCardSize.x, kPlanCardSize.y});
+    // The frame first: its body is filled, and drawn over the card it would veil it.
     DrawWindowFrame(s, {0, 0, kPlanCardSize.x, kPlanCardSize.y});
+    DrawHisakuCard(db_, plan, s, {0, 0, kPlanCardSize.x, kPlanCardSize.y});
     MarkSurfaceWritten(*s);
     planCard_.Invalidate();
     planCard_.SetVisible(setup_.mode != kMapRunningPlans || optionIndex_ == 1);

@@ -199,7 +199,7 @@ void View::DrawGoods(int32_t kind) {
         stock.SetCaption(SJ("兵力"));
         line.SetCaption(SJ("募兵量"));
         const CPerson* ruler = nq::Ruler(db_, force_);
-        const CCity* city = ruler ? FindCity(db_, ruler->Get(PersonField::location)) : nullptr;
+        const CCity* city = ruler ? FindCity(db_, ruler->GetCityId()) : nullptr;
         if (!city) return;
         have = city->Get(CityField::troops);
         cap = kTroopsCap;

@@ -61,6 +61,31 @@ TEST_F(NegotiationDialogRulesTest, PartiesFollowTheEnvoyAndTheTargetRuler) {
     EXPECT_FALSE(q.Complete());
 }
 
+// A ruler on his way somewhere (the own ruler sent as the envoy himself, the target's
+// ruler moving) stands in the city his unit left: both sides stay complete.
+TEST_F(NegotiationDialogRulesTest, RulersAwayInAnActionUnitStandInTheCityTheirUnitLeft) {
+    const auto sendAway = [&](int32_t officer, int32_t unitId, int32_t command, int32_t home) {
+        CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(static_cast<uint32_t>(unitId));
+        unit.Set(ActionUnitField::command, command);
+        unit.Set(ActionUnitField::homeCity, home);
+        Person(officer).Set(PersonField::location, PlaceCode::kActionUnit + unitId);
+    };
+    sendAway(0, 20, 10, 0);  // the own ruler is the envoy, under way to force 1
+    sendAway(1, 21, 12, 2);  // the target's ruler is moving out of city 2
+    db->RelinkGameData();
+    const NegotiationParties p = DeriveNegotiationParties(*db, 0, 1);
+    EXPECT_EQ(p.envoy, 0);
+    EXPECT_EQ(p.ownForce, 0);
+    EXPECT_EQ(p.ownRuler, 0);
+    EXPECT_EQ(p.ownRulerCity, 0);
+    EXPECT_EQ(p.targetRuler, 1);
+    EXPECT_EQ(p.targetRulerCity, 2);
+    EXPECT_TRUE(p.Complete());
+    // The troops a ruler's side can offer are those of that city.
+    EXPECT_EQ(GoodsStock(*db, p, kGoodsTroops, false), 1000);
+    EXPECT_EQ(GoodsStock(*db, p, kGoodsTroops, true), 1000);
+}
+
 TEST_F(NegotiationDialogRulesTest, AllianceInForceDisablesTheTreatiesButTheExtension) {
     Alliance(0, 1, 12);
     Param(546, 12);

@@ -114,6 +114,26 @@ TEST_F(TribeDeals, AFailedHaggleKeepsTheOfferedPrice) {
     EXPECT_EQ(Gold(0), 4000);
 }
 
+// The ruler who went to the tribe himself is under way in his diplomacy unit: the troops
+// he pays for join the city his unit left.
+TEST_F(TribeDeals, HiredTroopsJoinTheCityTheTravellingRulerLeft) {
+    EnvoyDistrict(0).Set(DistrictField::gold, 5000);
+    SetParams(756, 759, 50);
+    const int32_t ruler = Ruler(0);
+    const int32_t home = Person(ruler).GetCityId();
+    ASSERT_GE(home, 0);
+    const int32_t troops = City(home).Get(CityField::troops);
+    CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(30);
+    unit.Set(ActionUnitField::command, 10);
+    unit.Set(ActionUnitField::homeCity, home);
+    Person(ruler).Set(PersonField::location, PlaceCode::kActionUnit + 30);
+    db->RelinkGameData();
+    messages.answers = {1};
+    EXPECT_EQ(SellTroopsDeal(*db, ruler, 3, 1000, 300), 1);
+    EXPECT_EQ(Gold(0), 4000);
+    EXPECT_EQ(City(home).Get(CityField::troops), troops + 300);
+}
+
 TEST_F(TribeDeals, PaymentsNeverCreateMoney) {
     EnvoyDistrict(0).Set(DistrictField::gold, 300);
     const int32_t tribeGold = TribeGold(3), standing = Standing(3, 0);

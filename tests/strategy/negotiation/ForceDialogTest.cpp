@@ -341,6 +341,36 @@ TEST_F(ContentPages, ChoosingAnAllianceWritesItWithoutAValueAndReturnsToTheStep)
     d.Destroy();
 }
 
+// The ruler who went as the envoy himself is under way in his diplomacy unit when the
+// negotiation opens: the step still knows both sides, so the request reads as chosen and the
+// favour as it stands, not as a missing party.
+TEST_F(ContentPages, TheRulerAsHisOwnEnvoyNegotiatesWithBothSidesKnown) {
+    FavourWorld();
+    const int32_t ruler = Ruler(0);
+    ASSERT_GE(ruler, 0);
+    const int32_t home = Person(ruler).GetCityId();
+    ASSERT_GE(home, 0);
+    CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(30);
+    unit.Set(ActionUnitField::command, 10);
+    unit.Set(ActionUnitField::target, 1);
+    unit.Set(ActionUnitField::homeCity, home);
+    Person(ruler).Set(PersonField::location, PlaceCode::kActionUnit + 30);
+    db->RelinkGameData();
+    envoy = ruler;
+    CGaikouKousyouCmdDialog d(*db);
+    OpenForceDialog(d, Step(0));
+    ASSERT_EQ(d.Mode(), kNegotiationContentsPage);
+    EXPECT_TRUE(d.Parties().Complete());
+    ASSERT_EQ(StateOf(d, kButtonAlliance), "");
+    Click(d.ContentButtons().Button(kButtonAlliance).GetAbsoluteRect());
+    widgets->Step(8);
+    ASSERT_EQ(d.Mode(), 0);
+    EXPECT_NE(d.Panel(0).ItemText(CParamView2::kValue).find(GetNegotiationKindName(8)), std::string::npos);
+    EXPECT_EQ(d.Panel(1).ItemText(CParamView2::kValue), "35");
+    EXPECT_NE(d.Panel(2).ItemText(CParamView2::kValue), "-");
+    d.Destroy();
+}
+
 TEST_F(ContentPages, TheTributeButtonAsksOnceAndDecides) {
     CGaikouKousyouCmdDialog d(*db);
     OpenForceDialog(d, Step(0));

@@ -6,6 +6,8 @@
 #include "lists/selection/ListViews.h"
 #include "ui/ListSelection.h"
 #include "platform/KeyCodes.h"
+#include "graphics/resources/ImageSet.h"
+#include "strategy/dialogs/cards/HisakuCard.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "tests/strategy/screen/MiddleMapWorld.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -294,6 +296,62 @@ TEST_F(MiddleMapDialogTest, TheRunningPlanMapOpensOnTheForceOptionAndSwitchesToT
     EXPECT_EQ(GetListContextHolder().FocusKind(), kMapPlanContextCode);
     CloseDialog();
     EXPECT_EQ(GetListContextHolder().FocusKind(), -1) << "the plan context goes with the dialog";
+}
+
+// The plan list names each force whose plan covers the city under the pointer beside its
+// colour chip, and the chip reaches the display, also after the option switch rebuilt the page.
+TEST_F(MiddleMapDialogTest, ThePlanListShowsEachRowsColourChipOnTheDisplay) {
+    const int32_t f = ForceWithCities(2);
+    for (int32_t g = 0; g < 40; ++g)
+        if (CForce* force = Force(g); force && force->IsValid()) force->Set(ForceField::activeHisaku, g == f ? 0 : -1);
+    FillItems(kMapRunningPlans);
+    OpenDialog(Request(kMapRunningPlans, items, 0, 0, 3));
+    ClickView(dialog->OptionButton(0));
+    ASSERT_EQ(dialog->OptionIndex(), 0);
+    const VxPoint p = DialogCityPoint(CitiesOf(f)[0]);
+    MoveIn(0, p.x, p.y);
+    Step(3);
+    const CImageSprite& chip = dialog->PlanChip(0);
+    ASSERT_NE(chip.OwnSurface(), nullptr);
+    EXPECT_TRUE(chip.IsVisible());
+    EXPECT_NE(chip.Screen(), nullptr) << "a chip off every sprite screen is never drawn";
+    // What the display shows there is the chip: hiding it changes the pixel.
+    const VxRect r = chip.CoveredRect();
+    const uint32_t shown = Pixel(r.x + r.w / 2, r.y + r.h / 2);
+    const_cast<CImageSprite&>(chip).SetVisible(false);
+    Step();
+    EXPECT_NE(Pixel(r.x + r.w / 2, r.y + r.h / 2), shown);
+    EXPECT_FALSE(dialog->PlanChip(1).IsVisible()) << "one force runs a plan: one row";
+}
+
+// The card of the running plan shows as the card itself: its window frame lies under the
+// picture, not over it (the frame's body would veil the whole card).
+TEST_F(MiddleMapDialogTest, TheRunningPlansCardIsNotVeiledByItsFrame) {
+    const int32_t f = ForceWithCities(2);
+    for (int32_t g = 0; g < 40; ++g)
+        if (CForce* force = Force(g); force && force->IsValid()) force->Set(ForceField::activeHisaku, g == f ? 0 : -1);
+    FillItems(kMapRunningPlans);
+    // The window frame's pictures are in hand, as on the main screen.
+    ASSERT_NE(LoadImageSet(53), 0);
+    struct Release {
+        ~Release() { ReleaseImageSet(53); }
+    } release;
+    OpenDialog(Request(kMapRunningPlans, items, 0, 0, 3));
+    ASSERT_EQ(dialog->OptionIndex(), 1);
+    const VxPoint p = DialogCityPoint(CitiesOf(f)[0]);
+    MoveIn(0, p.x, p.y);
+    Step(3);
+    ASSERT_EQ(dialog->PlanCardId(), 0);
+    const CVexorSurface* shown = dialog->PlanCard().OwnSurface();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(dialog->PlanCard().IsVisible());
+    CVexorSurface card;
+    ASSERT_TRUE(card.Create(shown->width, shown->height, &zngl::GetDefaultAllocator()));
+    card.Clear();
+    ASSERT_EQ(DrawHisakuCard(*db, 0, &card, {0, 0, card.width, card.height}), 1);
+    // The plan's picture in the card's middle reads as the card draws it.
+    for (const VxPoint at : {VxPoint{card.width / 2, card.height / 3}, VxPoint{card.width / 2, card.height / 2}})
+        EXPECT_EQ(*shown->PixelAt(at.x, at.y), *card.PixelAt(at.x, at.y)) << at.x << "," << at.y;
 }
 
 TEST_F(MiddleMapDialogTest, TheReturnButtonStandsOnlyUnderAMapViewContextAndGoesBackToTheList) {
