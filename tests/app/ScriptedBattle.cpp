@@ -426,8 +426,10 @@ bool ScreenBattlePlayer::FreeOfWindows(VxPoint p) const {
     if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) return false;
     if (battle::screen::BattleWindowSet* ws = screen->InstalledWindows()) {
         if (ws->HoldsPointer({p.x, p.y})) return false;
-        for (const CView* v : {static_cast<const CView*>(&ws->Totals()), static_cast<const CView*>(&ws->Focus())})
-            if (v->IsShown() && v->ContainsPoint(p)) return false;
+        // The totals and mini map windows by their whole rectangles. The unit focus window
+        // is no obstacle: it lets the pointer through to the field (the screen's own rule),
+        // so a unit it stands over is pointed at and clicked through it.
+        if (const CView& totals = ws->Totals(); totals.IsShown() && totals.ContainsPoint(p)) return false;
         if (const CView* m = ws->MiniMapWindow(); m && m->IsShown() && m->ContainsPoint(p)) return false;
     }
     return true;
@@ -459,6 +461,46 @@ bool ScreenBattlePlayer::PointOnUnit(int32_t slot, VxPoint& out) const {
                 return true;
             }
     return false;
+}
+
+std::string ScreenBattlePlayer::WhyNotOnUnit(int32_t slot) const {
+    battle::screen::CBattleScreen* screen = Screen();
+    if (!screen || !harness_) return "no battle screen";
+    const battle::screen::IBattlePicker* picker = screen->Selection().Context().picker;
+    const CUnitFormation* u = harness_->Units().GetActiveUnit(slot);
+    if (!picker) return "no picker";
+    if (!u || !u->InUse()) return "not in use";
+    if (u->IsOut()) return "out";
+    const Vec2 at = picker->UnitPoint(*u);
+    int32_t hits = 0, windowed = 0, held = 0;
+    std::array<int32_t, 32> outranked{};
+    for (int32_t dy = -48; dy <= 48; dy += 2)
+        for (int32_t dx = -48; dx <= 48; dx += 2) {
+            const Vec2 p{at.x + dx, at.y + dy};
+            const int32_t key = picker->UnitHitKey(*u, p);
+            if (key < 0) continue;
+            ++hits;
+            if (!FreeOfWindows({p.x, p.y})) {
+                ++windowed;
+                if (battle::screen::BattleWindowSet* ws = screen->InstalledWindows(); ws && ws->HoldsPointer({p.x, p.y}))
+                    ++held;
+                continue;
+            }
+            for (int32_t other = 0; other < 32; ++other) {
+                const CUnitFormation* o = harness_->Units().GetActiveUnit(other);
+                if (o && o != u && o->InUse() && !o->IsOut() && picker->UnitHitKey(*o, p) >= key) {
+                    ++outranked[static_cast<std::size_t>(other)];
+                    break;
+                }
+            }
+        }
+    std::string why = "order state " + std::to_string(u->OrderState()) + ", display point " + std::to_string(at.x) + "," +
+                      std::to_string(at.y) + ", " + std::to_string(hits) + " points on it, " + std::to_string(windowed) +
+                      " under windows or off the display (" + std::to_string(held) + " held by the windows)";
+    for (int32_t other = 0; other < 32; ++other)
+        if (outranked[static_cast<std::size_t>(other)])
+            why += ", " + std::to_string(outranked[static_cast<std::size_t>(other)]) + " outranked by unit " + std::to_string(other);
+    return why;
 }
 
 bool ScreenBattlePlayer::PointOnObject(int32_t number, VxPoint& out) const {
@@ -573,7 +615,8 @@ bool ScreenBattlePlayer::Act() {
             if (!PointOnUnit(o.unit, point_)) {
                 // Not to be picked yet: out of sight, behind another, or off the display, where
                 // the pointer at the display's edge scrolls the map towards it.
-                if (++waited_ > kSightWait) Fail("unit " + std::to_string(o.unit) + " did not come to be picked on the display");
+                if (++waited_ > kSightWait)
+                    Fail("unit " + std::to_string(o.unit) + " did not come to be picked on the display (" + WhyNotOnUnit(o.unit) + ")");
                 const CUnitFormation* u = harness_->Units().GetActiveUnit(o.unit);
                 const battle::screen::IBattlePicker* picker = screen->Selection().Context().picker;
                 return u && u->InUse() && picker && EdgeTowards(picker->UnitPoint(*u));

@@ -149,6 +149,8 @@ private:
     void Finish();
     // The display point where the unit alone is picked; false when none is on the display.
     bool PointOnUnit(int32_t slot, VxPoint& out) const;
+    // Why PointOnUnit finds no point for the unit (for the failure's message).
+    std::string WhyNotOnUnit(int32_t slot) const;
     bool PointOnCell(int32_t x, int32_t y, VxPoint& out) const;
     bool PointOnObject(int32_t number, VxPoint& out) const;
     bool FreeOfWindows(VxPoint p) const;

@@ -292,6 +292,40 @@ TEST_F(ButtonsTest, SkinsOfTextButtons) {
     EXPECT_EQ(heap.GetUsedSize(), before);
 }
 
+// The plain skin keeps the plate's colour in every state and frames each state its own way:
+// a switch's chosen button (the pressed looks) is lit, with a gold rim and a lamp bar down
+// its left edge, so it reads as chosen whatever its caption's style; the other looks have none.
+TEST_F(ButtonsTest, ThePlainSkinsPressedLooksAreLitAndTheOthersAreNot) {
+    CVexorStrButton b;
+    ASSERT_TRUE(b.Create(&root, 1, 1, {0, 0, 80, 36}, &heap));
+    b.SetSkin({374, 375, 376, 377, 378, 379}, 2);
+    struct Case {
+        int state;
+        bool lit;
+    };
+    const Case cases[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const Case& c : cases) {
+        const CVexorSurface* s = b.GetStateSurface(c.state);
+        ASSERT_NE(s, nullptr) << c.state;
+        EXPECT_EQ(*s->PixelAt(40, 18), kPlainSkinColour) << c.state;  // the plate's middle
+        const auto isLit = [](uint32_t px) { return (px >> 16 & 0xFF) >= 0xF0 && (px >> 8 & 0xFF) >= 0xC0; };
+        EXPECT_EQ(isLit(*s->PixelAt(40, 2)), c.lit) << c.state;   // the rim's top
+        EXPECT_EQ(isLit(*s->PixelAt(77, 18)), c.lit) << c.state;  // the rim's right
+        EXPECT_EQ(isLit(*s->PixelAt(6, 18)), c.lit) << c.state;   // the lamp bar
+    }
+    // Each look apart from the others: normal, hovered, pressed, pressed and hovered, disabled.
+    for (int a = 0; a < 5; ++a)
+        for (int k = a + 1; k < 5; ++k) {
+            const CVexorSurface* x = b.GetStateSurface(a);
+            const CVexorSurface* y = b.GetStateSurface(k);
+            bool differ = false;
+            for (int32_t yy = 0; yy < 36 && !differ; ++yy)
+                for (int32_t xx = 0; xx < 80 && !differ; ++xx) differ = *x->PixelAt(xx, yy) != *y->PixelAt(xx, yy);
+            EXPECT_TRUE(differ) << a << " and " << k;
+        }
+    b.Release();
+}
+
 // SetStrButtonImageIds hands the mode to the skin: the same ids give the framed plate,
 // the overlay or the plain plate by mode.
 TEST_F(ButtonsTest, StrButtonImageIdsTakeTheSkinMode) {

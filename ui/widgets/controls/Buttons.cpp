@@ -20,14 +20,46 @@ namespace {
 
 TooltipBalloonHooks g_balloon;
 
-// Frame of the plain-colour skin: light top and left edges, dark bottom and right.
-void DrawPlainSkin(CVexorSurface* s) {
+// The plain-colour skin: the plate's colour in every state, and a frame by state, so that a
+// switch's chosen button (a group's selection, a toggle that is on: the pressed looks) reads as
+// chosen whatever its caption's style. Normal: a raised bevel (light top and left edges, dark
+// bottom and right); hovered: the same with lit edges; pressed and pressed-hovered: an inset
+// bevel round a lit gold rim with a lamp bar down the left edge; disabled: a flat grey edge.
+void FrameEdges(CVexorSurface* s, int32_t inset, uint32_t topLeft, uint32_t bottomRight) {
+    const int32_t w = s->width - 2 * inset, h = s->height - 2 * inset;
+    if (w < 1 || h < 1) return;
+    s->FillRect({inset, inset, w, 1}, topLeft, 0);
+    s->FillRect({inset, inset, 1, h}, topLeft, 0);
+    s->FillRect({inset, inset + h - 1, w, 1}, bottomRight, 0);
+    s->FillRect({inset + w - 1, inset, 1, h}, bottomRight, 0);
+}
+
+void DrawPlainSkin(CVexorSurface* s, int state) {
     const int32_t w = s->width, h = s->height;
-    s->FillRect({0, 0, w, h}, 0xFF806040u, 0);
-    s->FillRect({0, 0, w, 1}, 0xFFC0A070u, 0);
-    s->FillRect({0, 0, 1, h}, 0xFFC0A070u, 0);
-    s->FillRect({0, h - 1, w, 1}, 0xFF402010u, 0);
-    s->FillRect({w - 1, 0, 1, h}, 0xFF402010u, 0);
+    s->FillRect({0, 0, w, h}, kPlainSkinColour, 0);
+    switch (state) {
+    case 1:
+        FrameEdges(s, 0, 0xFFF0D8A0u, 0xFF402010u);
+        FrameEdges(s, 1, 0xFFC0A070u, 0xFF603818u);
+        break;
+    case 2:
+    case 3: {
+        const uint32_t lit = state == 3 ? 0xFFFFF0A0u : kPlainSkinLit;
+        FrameEdges(s, 0, 0xFF201008u, 0xFF201008u);
+        FrameEdges(s, 1, 0xFF402010u, 0xFFC0A070u);
+        FrameEdges(s, 2, lit, lit);
+        FrameEdges(s, 3, lit, lit);
+        if (w > 12 && h > 12) s->FillRect({5, 5, 3, h - 10}, lit, 0);
+        break;
+    }
+    case 4:
+    case 5:
+        FrameEdges(s, 0, 0xFF707070u, 0xFF707070u);
+        break;
+    default:
+        FrameEdges(s, 0, 0xFFC0A070u, 0xFF402010u);
+        break;
+    }
 }
 
 CVexorSurface* MakeSurface(zngl::IMemoryAllocator* a, int32_t w, int32_t h) {
@@ -270,9 +302,10 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
         const VxRect whole{0, 0, base->width, base->height};
         const int32_t id = ids[static_cast<size_t>(n)];
         // The key tells which states get the same picture.
+        // The plain skin draws each state its own frame.
         baseKey_[static_cast<size_t>(n)] = (mode >= 2 && first >= 350 && first <= 373) ? -1
                                            : (mode < 2 && id >= 882 && id <= 885)     ? id
-                                                                                      : -2;
+                                                                                      : -10 - n;
         // A state with the picture of an earlier one copies it instead of building it again.
         int same = -1;
         for (int k = 0; k < n && same < 0; ++k) {
@@ -294,7 +327,7 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
             if (CVexorSurface* overlay = FindWidgetImage(id, &r))
                 StretchImage(base, whole, overlay, r, BlitOp::Blend);
         } else {
-            DrawPlainSkin(base);
+            DrawPlainSkin(base, n);
         }
         MarkSurfaceWritten(*base);
     }

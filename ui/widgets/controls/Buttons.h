@@ -21,6 +21,9 @@ class IMemoryAllocator;
 class CVexorSurface;
 
 inline constexpr int kButtonStates = 6;
+// The plain skin of text buttons: the plate's colour, and the rim of its pressed looks.
+inline constexpr uint32_t kPlainSkinColour = 0xFF806040u;
+inline constexpr uint32_t kPlainSkinLit = 0xFFF8D060u;
 inline constexpr size_t kCaptionBytes = 256;    // captions, link and balloon texts (+ terminator)
 inline constexpr size_t kNarrationBytes = 80;   // narrations (+ terminator)
 inline constexpr uint32_t kDefaultCaptionColour = 0x000A172Au;
@@ -95,7 +98,9 @@ public:
     // The skin: builds the base surfaces, then redraws. Mode 2 or more with a first id
     // in 350-373: the framed plate (images 783-791) and the same frame 10 pixels
     // narrower at x 5; mode below 2 with an id in 882-885: the plate with that image
-    // over it; otherwise the plain colour 0xFF806040 with a frame.
+    // over it; otherwise the plain colour 0xFF806040 (kPlainSkinColour) with a frame by
+    // state: the pressed looks (a switch's chosen button) lit, inset, with a gold rim
+    // (kPlainSkinLit) and a lamp bar down the left edge at x 5-7.
     void SetImages(const std::array<int32_t, kButtonStates>& ids) override { SetSkin(ids, 0); }
     void SetSkin(const std::array<int32_t, kButtonStates>& ids, int mode);
     // Draws each state's image (from a loaded set) over its base surface, stretched to the

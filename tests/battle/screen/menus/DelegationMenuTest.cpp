@@ -175,6 +175,30 @@ TEST_F(DelegationMenuTest, ShowChoiceSelectsAndDisabledChoicesChangeNothing) {
     EXPECT_EQ(battle.state.delegation[7][1], 1);
 }
 
+// A category's chosen switch shows a look of its own (the plain skin's lit rim), not only
+// its caption's style: the menu shown for an army of mixed settings, then a click that moves
+// one category's choice moves the lit plate with it.
+TEST_F(DelegationMenuTest, TheChosenSwitchOfEachCategoryShowsTheLitPlate) {
+    Open();
+    menu.SetUnit(3);
+    const int32_t shown[4] = {0, 1, 1, 0};
+    for (int32_t c = 0; c < 4; ++c) menu.ShowChoice(c, shown[c]);
+    const auto litTop = [](battle::screen::CBtlStrButton* b) {
+        const CVexorSprite* sprite = b->Sprite();
+        if (!sprite || !sprite->Surface()) return false;
+        const VxRect src = sprite->SourceRect();
+        const uint32_t px = *sprite->Surface()->PixelAt(src.x + src.w / 2, src.y + 2);
+        // The gold of the rim (brighter still while the pointer rests on the chosen switch).
+        return (px >> 16 & 0xFF) >= 0xF0 && (px >> 8 & 0xFF) >= 0xC0 && (px & 0xFF) < 0xC0;
+    };
+    for (int32_t c = 0; c < 4; ++c)
+        for (int32_t v = 0; v < 2; ++v) EXPECT_EQ(litTop(menu.ChoiceButton(c, v)), v == shown[c]) << c << "," << v;
+    ClickAt(menu.ChoiceButton(2, 0));
+    EXPECT_EQ(battle.state.delegation[3][2], 0);
+    EXPECT_TRUE(litTop(menu.ChoiceButton(2, 0)));
+    EXPECT_FALSE(litTop(menu.ChoiceButton(2, 1)));
+}
+
 TEST_F(DelegationMenuTest, TheCloseButtonHidesTheMenuAndLetsTheDelegationButtonUp) {
     Open();
     menu.SetUnit(4);
