@@ -178,9 +178,16 @@ void CActionUnit::Release() {
         GetAmounts(amounts);
         SubtractFromRoad(*home, Get(ActionUnitField::troops), amounts);
     }
+    // The force's development and research slots are freed only when they name this
+    // unit: a unit of a taken city goes over to the winners' district, and releasing
+    // it must not lose the winners' own research, which would go on untracked while
+    // a second one took the same facilities.
     if (CForce* force = GetForce()) {
-        if (command == kCommandDevelopHisaku) force->Set(ForceField::hisakuDevActionUnit, -1);
-        if (command == kCommandResearch) force->Set(ForceField::researchActionUnit, -1);
+        const auto freeSlot = [&](const FieldSpec& slot) {
+            if (force->Get(slot) == index_) force->Set(slot, -1);
+        };
+        if (command == kCommandDevelopHisaku) freeSlot(ForceField::hisakuDevActionUnit);
+        if (command == kCommandResearch) freeSlot(ForceField::researchActionUnit);
     }
     Clear();
 }

@@ -1039,13 +1039,13 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     // plan table and the ones its officers know, and the skills', secret plans', city types',
     // kingdoms', tactics', techniques', ranks' and city technologies' own names and readings,
     // officers' names and readings that no two of them share, stipends near what the
-    // officers' merits earn, the rulers' ranks of their province seats, the messenger
-    // 1350 outside the tribes with the tribes' rulers and heirs beside him, and barracks
-    // that raise a garrison slowly).
+    // officers' merits earn, the rulers' ranks of their province seats, the officers who
+    // only speak (1350-1353, 1356-1359) outside the tribes with the tribes' rulers and
+    // heirs beside them, and barracks that raise a garrison slowly).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "39b55e8898772151");
+    EXPECT_STREQ(hash, "21684f261af2966d");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

@@ -129,10 +129,11 @@ TEST(WorldBuilder, ForcesRulersDistrictsAndOfficersAgree) {
         EXPECT_EQ(d->GetButaiElement().GetButai(id)->Get(ButaiField::leaderId), static_cast<int32_t>(id));
         EXPECT_GE(p->Get(PersonField::leadership), 1);
         EXPECT_LE(p->Get(PersonField::deathYear), 353);
-        // The messenger stands nowhere; the tribes' officers serve their foreign force in
-        // its foreign city.
+        // The officers who only speak (the messenger, the herald, the city guide's
+        // speakers, the talent screens' official) stand nowhere; the tribes' officers
+        // serve their foreign force in its foreign city.
         const int32_t place = p->Get(PersonField::location);
-        if (id == 1350) {
+        if (id == 1350 || id == 1351 || id == 1352 || id == 1353 || (id >= 1356 && id <= 1359)) {
             EXPECT_TRUE(IsFieldNone(PersonField::location, place)) << place;
             continue;
         }

@@ -289,7 +289,9 @@ TEST_F(WorldCommandRecords, AForeignArmyMarchesOnTheCity) {
     for (int s = 0; s < CForeignerGunzei::kUnitSlots; ++s)
         if (!IsFieldNone(ForeignerGunzeiField::unitIds, army.Get(ForeignerGunzeiField::unitIds, s)))
             units.push_back(army.Get(ForeignerGunzeiField::unitIds, s));
-    EXPECT_EQ(units, (std::vector<int32_t>{leader, leader + 1, leader + 2}));
+    // The tribe's three officers whom no practice course names.
+    EXPECT_EQ(units, (std::vector<int32_t>{1354, 1355, 1360}));
+    EXPECT_EQ(leader, 1354);
 }
 
 TEST_F(WorldCommandRecords, SmallWorldsTakeTheOptionsToo) {

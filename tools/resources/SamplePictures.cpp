@@ -1060,9 +1060,10 @@ std::vector<int32_t> SampleWorldFaces() {
     std::vector<int32_t> faces;
     for (int32_t f = 0; f < 360; ++f) faces.push_back(f);
     for (int32_t f : {1300, 1301, 1306}) faces.push_back(f);
-    // The messenger who speaks the game's announcements (1350) and the foreign tribes'
-    // officers (1351-1409), each with the face of his id: the chiefs the tribe
-    // negotiation shows and the officers of the tribes' armies.
+    // The officers of the tribes' range (1350-1409), each with the face of his id: those
+    // who only speak (the messenger of the game's announcements 1350, the herald 1351,
+    // the city guide's speakers 1352 and 1356-1359, the talent screens' official 1353),
+    // the chiefs the tribe negotiation shows and the officers of the tribes' armies.
     for (int32_t f = 1350; f <= 1409; ++f) faces.push_back(f);
     // The talent portraits, given to promoted talents.
     for (int32_t f = 1900; f <= 1935; ++f) faces.push_back(f);

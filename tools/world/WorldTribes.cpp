@@ -18,26 +18,55 @@
 namespace {
 
 constexpr int kTribes = 6;
-// Officer 1350 is no tribe's: the messenger who speaks the game's announcements.
+// Officers of the tribes' range whom the game sets apart: the messenger who speaks its
+// announcements (1350), the herald of an army at a city and of the reinforcements'
+// banner (1351), the city guide's five speakers (1352, 1356-1359) and the official and
+// instructor of the talent screens (1353). No tribe's; each has a face of his own.
 constexpr int32_t kMessenger = 1350;
-// 1351-1366 serve the tribes, two or three each; 1367-1372 are their rulers.
-constexpr int32_t kServingFirst = 1351;
-constexpr int32_t kServingCount = 16;
+// 1354, 1355 and 1360-1366 serve the tribes, one to three each; 1367-1372 are their
+// rulers. Tribe 1's army marches with the three officers no practice course names
+// (1354, 1355, 1360), so that its withdrawal, which takes them out of the game,
+// leaves the courses' officers (1361-1366) in it.
+constexpr std::array<int32_t, 9> kServing = {1361, 1354, 1355, 1360, 1362, 1363, 1364, 1365, 1366};
+// Where each tribe's serving officers start in kServing (the last entry ends the list).
+constexpr std::array<int, 7> kServingStart = {0, 1, 4, 5, 6, 7, 9};
 constexpr int32_t kRulerFirst = 1367;
 // Each tribe's heir, the officer its succession falls back on (1373, 1379, ...
 // 1403), serves it from the row before its reserve.
 constexpr int32_t kReserveFirst = 1374;
-constexpr int kReserveStride = 6;
 constexpr int kReserveSize = 5;
+constexpr int kReserveStride = 6;
 constexpr int32_t kPracticeStrategist = 1409;  // the row no tribe uses
 constexpr int32_t kFirstTribeKingdom = 37;  // kingdoms 37-42 name the tribes
 
 constexpr int32_t TribeRuler(int tribe) { return kRulerFirst + tribe; }
 constexpr int32_t TribeHeir(int tribe) { return kForeignDefaultHeirs[tribe]; }
-// The first of the tribe's serving officers and their number.
-constexpr int32_t FirstServing(int tribe) { return kServingFirst + tribe * kServingCount / kTribes; }
-constexpr int ServingCount(int tribe) { return FirstServing(tribe + 1) - FirstServing(tribe); }
-static_assert(FirstServing(kTribes) == kRulerFirst && ServingCount(1) >= 3);
+// The tribe's serving officers: the k-th of them and their number.
+constexpr int32_t Serving(int tribe, int k) { return kServing[static_cast<std::size_t>(kServingStart[static_cast<std::size_t>(tribe)] + k)]; }
+constexpr int ServingCount(int tribe) {
+    return kServingStart[static_cast<std::size_t>(tribe) + 1] - kServingStart[static_cast<std::size_t>(tribe)];
+}
+static_assert(kServingStart[kTribes] == static_cast<int>(kServing.size()) && ServingCount(1) >= 3);
+
+// The officers set apart: name, reading and the four abilities (the instructor of
+// leadership and war trainings is strong in both).
+struct Staff {
+    int32_t id;
+    const char* family;
+    const char* given;
+    const char* reading;
+    std::array<int32_t, 4> abilities;
+};
+constexpr std::array<Staff, 8> kStaff = {{
+    {kMessenger, "伝", "令", "でんれい", {50, 50, 50, 50}},
+    {1351, "急", "報", "きゅうほう", {50, 50, 50, 50}},
+    {1352, "求", "賢", "きゅうけん", {40, 30, 70, 70}},
+    {1353, "師", "範", "しはん", {80, 80, 50, 50}},
+    {1356, "倉", "守", "くらもり", {40, 30, 60, 70}},
+    {1357, "工", "匠", "こうしょう", {40, 40, 60, 70}},
+    {1358, "巡", "察", "じゅんさつ", {50, 50, 60, 60}},
+    {1359, "城", "衛", "じょうえい", {70, 70, 50, 40}},
+}};
 
 // Family name and given name of the tribes' officers, with their readings (every
 // family and given name reads differently, so no two tribe officers share a reading).
@@ -78,27 +107,27 @@ void MakeOfficer(CGameData& data, int32_t id, int tribe, int rank, int32_t statu
     data.GetButaiElement().Slot(static_cast<uint32_t>(id))->Set(ButaiField::leaderId, id);
 }
 
-// The messenger: a record of his own with a face of his own, serving nobody and never
-// appearing in the game (no place, no district, no tribe), so that he only speaks.
-void MakeMessenger(CGameData& data, const WorldOptions& options) {
-    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(kMessenger));
-    SetText(p, PersonField::familyName, "伝");
-    SetText(p, PersonField::givenName, "令");
-    SetText(p, PersonField::nameReading, "でんれい");
+// An officer set apart: a record of his own with a face of his own, serving nobody and
+// never appearing in the game (no place, no district, no tribe), so that he only speaks.
+void MakeStaff(CGameData& data, const WorldOptions& options, const Staff& staff) {
+    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(staff.id));
+    SetText(p, PersonField::familyName, staff.family);
+    SetText(p, PersonField::givenName, staff.given);
+    SetText(p, PersonField::nameReading, staff.reading);
     p.Set(PersonField::status, static_cast<int32_t>(PersonStatus::NotYetAppeared));
     p.Set(PersonField::location, -1);
     p.Set(PersonField::foreignDistrict, -1);
     p.Set(PersonField::sex, 0);
-    p.Set(PersonField::face, kMessenger % 2000);
+    p.Set(PersonField::face, staff.id % 2000);
     p.Set(PersonField::birthYear, options.startYear - 30);
     p.Set(PersonField::appearanceYear, 2047);
     p.Set(PersonField::deathYear, options.startYear + 60);
-    for (const FieldSpec* f : {&PersonField::leadership, &PersonField::war, &PersonField::intelligence,
-                               &PersonField::politics})
-        p.Set(*f, 50);
-    p.Set(PersonField::bloodline, kMessenger);
-    p.Set(PersonField::voice, kMessenger % 45);
-    data.GetButaiElement().Slot(static_cast<uint32_t>(kMessenger))->Set(ButaiField::leaderId, kMessenger);
+    const std::array<const FieldSpec*, 4> abilities = {&PersonField::leadership, &PersonField::war,
+                                                       &PersonField::intelligence, &PersonField::politics};
+    for (std::size_t a = 0; a < abilities.size(); ++a) p.Set(*abilities[a], staff.abilities[a]);
+    p.Set(PersonField::bloodline, staff.id);
+    p.Set(PersonField::voice, staff.id % 45);
+    data.GetButaiElement().Slot(static_cast<uint32_t>(staff.id))->Set(ButaiField::leaderId, staff.id);
 }
 
 }  // namespace
@@ -141,7 +170,7 @@ void FillWorldTribes(CGameData& data, const WorldOptions& options) {
         const int32_t serving = static_cast<int32_t>(PersonStatus::Serving);
         MakeOfficer(data, ruler, t, 0, serving, PlaceCode::kForeignCity + t, t, born);
         for (int k = 0; k < ServingCount(t); ++k)
-            MakeOfficer(data, FirstServing(t) + k, t, k + 1, serving, PlaceCode::kForeignCity + t, t, born + k + 1);
+            MakeOfficer(data, Serving(t, k), t, k + 1, serving, PlaceCode::kForeignCity + t, t, born + k + 1);
         MakeOfficer(data, TribeHeir(t), t, 4, serving, PlaceCode::kForeignCity + t, t, born + 10);
         // The reserve waits unseen in the foreign city.
         for (int k = 0; k < kReserveSize; ++k)
@@ -153,19 +182,18 @@ void FillWorldTribes(CGameData& data, const WorldOptions& options) {
             data.GetPersonElement().Slot(static_cast<uint32_t>(id))->Set(PersonField::appearanceYear, 2047);
         }
     }
-    MakeMessenger(data, options);
+    for (const Staff& staff : kStaff) MakeStaff(data, options, staff);
     // Tribe 1's army at the city it marches on, led by the first of its officers.
     if (options.foreignArmyCity >= 0 && options.foreignArmyCity < nCities) {
         constexpr int kMarching = 1;
-        const int32_t first = FirstServing(kMarching);  // and the tribe's two other officers
         CForeignerGunzei& army = *data.GetForeignerGunzeiElement().Slot(static_cast<uint32_t>(kMarching));
-        army.SetLeader(first);
+        army.SetLeader(Serving(kMarching, 0));
         army.SetForeignDistrict(kMarching);
         army.Set(ForeignerGunzeiField::cityId, options.foreignArmyCity);
         army.SetTargetCity(options.foreignArmyCity);
         army.Set(ForeignerGunzeiField::amount14, 3000);
         for (int s = 0; s < CForeignerGunzei::kUnitSlots; ++s)
-            army.Set(ForeignerGunzeiField::unitIds, s < 3 ? first + s : -1, s);
+            army.Set(ForeignerGunzeiField::unitIds, s < 3 ? Serving(kMarching, s) : -1, s);
     }
 }
 

@@ -133,6 +133,29 @@ TEST_F(ActionUnits, AMemberLeavesHisOldUnit) {
     EXPECT_EQ(Person(101).Get(PersonField::location), 256 + second.GetIndex());
 }
 
+// A unit of a taken city goes over to the winners' district: releasing it leaves the
+// winners' own research and development, which name other units, in their slots.
+TEST_F(ActionUnits, ReleaseKeepsTheSlotsOfTheForcesOtherUnits) {
+    struct Case {
+        int32_t command;
+        const FieldSpec* slot;
+    };
+    for (const Case& c : {Case{kCommandResearch, &ForceField::researchActionUnit},
+                          Case{kCommandDevelopHisaku, &ForceField::hisakuDevActionUnit}}) {
+        const std::array<int32_t, 5> own{100, 101, -1, -1, -1};
+        const std::array<int32_t, 5> other{102, 103, -1, -1, -1};
+        CActionUnit& running = Free();
+        running.Setup(c.command, own, 0, kHome, 4, 5, 0, 0, 0, kNoHouses, -1, -1, -1);
+        CActionUnit& taken = Free();
+        taken.Setup(c.command, other, 0, kHome, 5, 5, 0, 0, 0, kNoHouses, -1, -1, -1);
+        Force(0).Set(*c.slot, running.GetIndex());
+        taken.Release();
+        EXPECT_EQ(Force(0).Get(*c.slot), running.GetIndex()) << c.command;
+        running.Release();
+        EXPECT_EQ(Force(0).Get(*c.slot), 4095) << c.command;
+    }
+}
+
 TEST_F(ActionUnits, ReleaseFreesFacilitiesSlotsAndTheRoad) {
     // A research unit of three members, each working a facility.
     for (int h : {1, 2, 3}) House(h).Set(HouseField::slotIndex, h);
@@ -157,6 +180,7 @@ TEST_F(ActionUnits, ReleaseFreesFacilitiesSlotsAndTheRoad) {
     // A secret-plan unit frees the development slot.
     CActionUnit& p = Free();
     p.Setup(kCommandDevelopHisaku, members, 0, kHome, 4, 3, 0, 0, 0, kNoHouses, -1, -1, -1);
+    Force(0).Set(ForceField::hisakuDevActionUnit, p.GetIndex());
     p.Release();
     EXPECT_EQ(Force(0).Get(ForceField::hisakuDevActionUnit), 4095);
 

@@ -1,9 +1,10 @@
 // The standard world at the start of a game: every force's cities take in at least
 // what its officers draw a month, and every stipend is near what the officer's merits
 // earn, so no force starts with a month-on-month loss; the rulers already hold the
-// ranks their seats give them; the messenger who speaks the game's announcements
-// belongs to no tribe, and every tribe is ruled by one of its own officers with an
-// heir its succession falls back on.
+// ranks their seats give them; the officers who only speak (the messenger of the
+// game's announcements, the herald, the city guide's speakers and the talent screens'
+// official) belong to no tribe, and every tribe is ruled by one of its own officers
+// with an heir its succession falls back on.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -70,36 +71,58 @@ TEST_F(WorldStart, RulersStartWithTheRankTheirSeatsGive) {
     EXPECT_GT(rulers, 1);
 }
 
-// Officer 1350 speaks the desertions, the war requests and the other announcements to
-// the player's ruler: a messenger of the game, serving no force and no tribe, ruling
-// nothing, who never appears among the officers of the land.
-TEST_F(WorldStart, TheMessengerServesNoForceAndNoTribe) {
+// The officers of the tribes' range whom the game sets apart only speak: 1350 the
+// desertions, the war requests and the other announcements, 1351 an army at a city and
+// the reinforcements' banner, 1352 and 1356-1359 the city guide, 1353 the talent
+// screens' official and instructor. Each is an officer of the game, serving no force
+// and no tribe, ruling nothing, marching in no army, who never appears among the
+// officers of the land, with a face no other officer has.
+TEST_F(WorldStart, TheOfficersWhoOnlySpeakServeNoForceAndNoTribe) {
     NewGame(3);
     CGameData& db = GetGameData();
-    const CPerson* messenger = db.GetPersonElement().GetPerson(1350);
-    ASSERT_NE(messenger, nullptr);
-    ASSERT_TRUE(messenger->IsValid());
-    EXPECT_FALSE(messenger->IsServing());
-    EXPECT_EQ(messenger->GetStatus(), static_cast<int32_t>(PersonStatus::NotYetAppeared));
-    EXPECT_EQ(messenger->GetForceId(), -1);
-    EXPECT_EQ(messenger->GetForeignForceId(), -1);
-    EXPECT_FALSE(messenger->IsRuler());
-    for (int32_t tribe = 0; tribe < 6; ++tribe) EXPECT_FALSE(messenger->HasTribeFlag(tribe)) << tribe;
-    for (uint32_t f = 0; f < 40; ++f) {
-        if (const CForce* force = db.GetForceElement().GetForce(f); force && force->IsValid()) {
-            EXPECT_NE(force->Get(ForceField::ruler), 1350) << "force " << f;
-        }
+    constexpr std::array<int32_t, 8> kSpeakers = {1350, 1351, 1352, 1353, 1356, 1357, 1358, 1359};
+    std::set<int32_t> armyOfficers;
+    for (uint32_t a = 0; a < 6; ++a) {
+        const CForeignerGunzei* army = db.GetForeignerGunzeiElement().Slot(a);
+        for (int s = 0; s < CForeignerGunzei::kUnitSlots; ++s) armyOfficers.insert(army->Get(ForeignerGunzeiField::unitIds, s));
     }
-    for (uint32_t f = 0; f < 6; ++f) {
-        if (const CForeignerForce* force = db.GetForeignerForceElement().GetForeignerForce(f)) {
-            EXPECT_NE(force->Get(ForceField::ruler), 1350) << "foreign force " << f;
+    for (const int32_t id : kSpeakers) {
+        SCOPED_TRACE(id);
+        const CPerson* speaker = db.GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        ASSERT_NE(speaker, nullptr);
+        ASSERT_TRUE(speaker->IsValid());
+        EXPECT_FALSE(speaker->IsServing());
+        EXPECT_EQ(speaker->GetStatus(), static_cast<int32_t>(PersonStatus::NotYetAppeared));
+        EXPECT_EQ(speaker->GetForceId(), -1);
+        EXPECT_EQ(speaker->GetForeignForceId(), -1);
+        EXPECT_FALSE(speaker->IsRuler());
+        EXPECT_EQ(armyOfficers.count(id), 0u);
+        for (int32_t tribe = 0; tribe < 6; ++tribe) EXPECT_FALSE(speaker->HasTribeFlag(tribe)) << tribe;
+        for (uint32_t f = 0; f < 40; ++f) {
+            if (const CForce* force = db.GetForceElement().GetForce(f); force && force->IsValid()) {
+                EXPECT_NE(force->Get(ForceField::ruler), id) << "force " << f;
+            }
+        }
+        for (uint32_t f = 0; f < 6; ++f) {
+            if (const CForeignerForce* force = db.GetForeignerForceElement().GetForeignerForce(f)) {
+                EXPECT_NE(force->Get(ForceField::ruler), id) << "foreign force " << f;
+            }
+        }
+        // His own face, the picture of his id, which no other officer wears.
+        const int32_t face = speaker->Get(PersonField::face);
+        EXPECT_EQ(face, id);
+        for (uint32_t other = 0; other < CPersonElement::kCapacity; ++other) {
+            const CPerson* p = db.GetPersonElement().GetPerson(other);
+            if (p && p->IsValid() && static_cast<int32_t>(other) != id) {
+                EXPECT_NE(p->Get(PersonField::face), face) << "officer " << other;
+            }
         }
     }
 }
 
-// Each tribe is ruled by one of its own officers (1351-1409 outside the reserves) who
-// serves it in its foreign city; its heir, the officer its succession falls back on,
-// serves it too.
+// Each tribe is ruled by one of its own officers (1350-1409 outside the reserves and
+// the officers who only speak) who serves it in its foreign city; its heir, the
+// officer its succession falls back on, serves it too.
 TEST_F(WorldStart, EveryTribeIsRuledByItsOwnOfficerAndHasItsHeir) {
     NewGame(3);
     CGameData& db = GetGameData();
@@ -112,7 +135,8 @@ TEST_F(WorldStart, EveryTribeIsRuledByItsOwnOfficerAndHasItsHeir) {
         const int32_t tribe = force->GetState(ForceStateField::tribeEntry);
         const int32_t ruler = force->Get(ForceField::ruler);
         const bool reserve = ruler >= 1374 && ruler <= 1408 && (ruler - 1374) % 6 != 5;
-        EXPECT_TRUE(ruler >= 1351 && ruler <= 1409 && !reserve) << "ruler " << ruler;
+        const bool speaker = ruler <= 1353 || (ruler >= 1356 && ruler <= 1359);
+        EXPECT_TRUE(ruler >= 1350 && ruler <= 1409 && !reserve && !speaker) << "ruler " << ruler;
         rulers.insert(ruler);
         for (const int32_t id : {ruler, kForeignDefaultHeirs[f]}) {
             SCOPED_TRACE(id);
