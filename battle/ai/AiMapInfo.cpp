@@ -52,7 +52,7 @@ void CBtlAlgoMapInfo::Clear() {
     gatePressure = hasGatePhase = mainGatePresent = mainGateBroken = 0;
     liveFortIndex = 6;
     mapCode = layout = -1;
-    firstLineLost = false;
+    firstLineLost = defenderPhaseKnown = false;
 }
 
 void CBtlAlgoMapInfo::Release() {
@@ -423,6 +423,7 @@ void CBtlAlgoMapInfo::UpdateNearestPoints() {
 
 void CBtlAlgoMapInfo::UpdatePhases(int32_t side, int32_t type) {
     if (side == 1) {
+        defenderPhaseKnown = true;
         phase[1] = 0;
         int32_t last = (type == 4 || type == 7) ? defenderFirstPhase + 1 : phaseCount;
         for (int32_t j = 0; j < last && j < kAiPhases; ++j) {
@@ -476,11 +477,14 @@ void CBtlAlgoMapInfo::UpdatePhases(int32_t side, int32_t type) {
 
 void CBtlAlgoMapInfo::CheckFirstLineLost() {
     const BattleState* s = world->scene;
+    // The defender's phase means nothing before its first update: side 0 is updated first
+    // and would read the 0 the analysis left there as a line lost at the very start.
+    if (!defenderPhaseKnown) return;
     if (firstLineLost || !s || phase[1] != 0 || mapCode == 39 || s->kind != 0) return;
     // Only once the defender's line has been taken (a phase to lose exists).
     if (phaseCount <= 1) return;
     firstLineLost = true;
-    if (IBattleDirections* d = world->objects ? world->objects->Directions() : nullptr) d->PostBtlDirection(11, 0, 0, 0);
+    if (IBattleDirections* d = world->objects ? world->objects->Directions() : nullptr) d->PostBtlDirection(kDirGateBroken, 0, 0, 0);
     ClearPointFlags();
 }
 

@@ -171,6 +171,8 @@ public:
     int32_t mapCode = -1;
     int32_t layout = -1;
     bool firstLineLost = false;
+    // Set by the defender's first phase update.
+    bool defenderPhaseKnown = false;
     AiWorld* world = nullptr;
 
 private:

@@ -25,6 +25,7 @@ enum DirectionKind : int32_t {
     kDirEndReason = 8,
     kDirDeath = 9,
     kDirArrest = 10,
+    kDirGateBroken = 11,
     kDirCameraMove = 12,
     kDirEffectArrow = 15,
     kDirAdvice = 17,

@@ -323,3 +323,37 @@ TEST_F(PlayerOrdersTest, DelegatedMovementIsDecidedByTheBattleAi) {
 }
 
 }  // namespace
+
+// The river battlefield has no gate and nobody takes anything in the first ticks: the
+// presentation of the defender's lost first line (the broken gate's movie) is not played
+// at the start; once the defender really holds no more than its innermost phase, it is
+// played, and only once.
+TEST_F(PlayerOrdersTest, TheLostFirstLineIsShownOnlyWhenTheDefenderLostIt) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    CBtlAlgoMapInfo& map = *harness->Ai().mapInfo;
+    ASSERT_EQ(S().kind, 0);
+    ASSERT_EQ(map.mainGatePresent, 0);
+    ASSERT_GE(map.phaseCount, 2);
+    const auto lostLineShown = [&] {
+        int32_t n = 0;
+        for (const PlayedDirection& d : harness->Played()) n += d.request.kind == kDirGateBroken ? 1 : 0;
+        return n;
+    };
+    Ticks(300);
+    EXPECT_EQ(lostLineShown(), 0) << "nothing was lost at the start";
+    EXPECT_FALSE(map.firstLineLost);
+    EXPECT_GT(map.phase[1], 0) << "the defender holds its outer phases";
+    // The attacker holds every point of phase 1: the defender is back in phase 0.
+    for (AiPoint& pt : map.points)
+        if (pt.valid && pt.InPhase(1)) pt.flags |= kPointHeldBySide0;
+    map.UpdateSide(1, harness->Ai().type[1]);
+    EXPECT_EQ(map.phase[1], 0);
+    EXPECT_TRUE(map.firstLineLost);
+    Frames(200);
+    EXPECT_EQ(lostLineShown(), 1);
+    for (AiPoint& pt : map.points)
+        if (pt.valid && pt.InPhase(1)) pt.flags |= kPointHeldBySide0;
+    map.UpdateSide(1, harness->Ai().type[1]);
+    Frames(200);
+    EXPECT_EQ(lostLineShown(), 1) << "once per battle";
+}
