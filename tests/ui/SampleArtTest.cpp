@@ -9,6 +9,7 @@
 #include "graphics/resources/TextureLoader.h"
 #include "frame/Input.h"
 #include "graphics/Surface.h"
+#include "graphics/text/TextArea.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
@@ -608,3 +609,28 @@ TEST(SampleRuleIllustrationArt, EachCardShowsItsCaptionOverItsDrawing) {
 }
 
 }  // namespace
+
+namespace {
+// A colour's brightness, 0-255 (Rec. 601 weights).
+int32_t Brightness(uint32_t argb) {
+    return static_cast<int32_t>((299 * ((argb >> 16) & 0xFF) + 587 * ((argb >> 8) & 0xFF) + 114 * (argb & 0xFF)) / 1000);
+}
+}  // namespace
+
+// The text entry's field lies under the bitmap font's own colours and the light caret: the
+// field's middle part must be far darker than either, or typed text cannot be read.
+TEST_F(SampleArtTest, TheTextEntrysFieldIsDarkUnderItsLightTextAndCaret) {
+    constexpr uint32_t kCaretColour = 0xFFF8F8F8u;
+    ASSERT_EQ(LoadImageSet(222), 1);
+    VxRect r;
+    CVexorSurface* s = GetImageSurface(3736, &r);  // the middle of the nine parts
+    ASSERT_NE(s, nullptr);
+    const uint32_t field = *s->PixelAt(r.x + r.w / 2, r.y + r.h / 2);
+    CTextArea area;
+    const auto [top, bottom] = area.GetTextColours();
+    for (uint32_t ink : {top, bottom, kCaretColour}) {
+        SCOPED_TRACE(ink);
+        EXPECT_GE(Brightness(ink) - Brightness(field), 128);
+    }
+    ReleaseImageSet(222);
+}

@@ -934,8 +934,8 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
     const size_t listsIndex = static_cast<size_t>(&lists - sets.data());
     AddListPictures(sets, listsIndex, painter);
     AddLoadingPictures(make(89, 1320));
-    // The text entry's frame: nine parts.
-    AddRun(make(222, 3732), 3732, NineFrame(10, black, Argb(235, 250, 246, 236), Argb(255, 120, 100, 70), darkGold, 2));
+    // The text entry's frame: nine parts, a dark field under the light text and caret.
+    AddRun(make(222, 3732), 3732, NineFrame(10, black, Argb(240, 30, 28, 36), Argb(255, 120, 100, 70), darkGold, 2));
     // Scroll bar tracks and thumbs, one set each.
     AddRun(make(60, 678), 678, BarParts(true, false));
     AddRun(make(61, 681), 681, BarParts(true, true));

@@ -117,6 +117,8 @@ public:
     bool OptionsVisible() const;
     int32_t PlanCardId() const { return planCardId_; }
     const CImageSprite& PlanCard() const { return planCard_; }
+    // The page's caption panel (modes 2, 6 and 9 build it; null otherwise).
+    const CParamView2* CaptionPanel() const { return caption_.get(); }
     // The colour chip of plan row i (0-6) of the plan list page.
     const CImageSprite& PlanChip(int32_t i) const { return chips_[static_cast<std::size_t>(i)]; }
     CGameData& Db() const { return db_; }

@@ -120,7 +120,11 @@ void CMiddleMapDialog::BuildPage() {
                                      kPanelThreeSlice};
     if (MapModeHasCaptionPanel(mode)) {
         caption_ = std::make_unique<CParamView2>();
-        caption_->Create(a, {kPageX, 6, kPageWidth, kRowHeight}, kPageIdBase, priority, rowLayout, client);
+        // Mode 2 writes only a caption, a force's name with words after it: the caption takes the
+        // panel's whole width there, with no value slot.
+        const ValuePanelLayout captionOnly{8, kPageWidth - 16, 0, 0, 0, 1, kPanelThreeSlice};
+        caption_->Create(a, {kPageX, 6, kPageWidth, kRowHeight}, kPageIdBase, priority,
+                         mode == 2 ? captionOnly : rowLayout, client);
         if (mode == 6 || mode == 9) caption_->SetCaption(SJ("選択秘策"));
     }
     int32_t id = kPageIdBase + 1;

@@ -2,6 +2,8 @@
 // selection count, the list action by the auto-decide kind and the context's depth, the
 // adapters' round trip of the flags, the condition and running-plan options, the return
 // button, and the questions of the own-plan and negotiation maps.
+#include "graphics/text/TextArea.h"
+#include "ui/inputs/ValuePanel.h"
 #include "lists/selection/ListSelectionContext.h"
 #include "lists/selection/ListViews.h"
 #include "ui/ListSelection.h"
@@ -352,6 +354,26 @@ TEST_F(MiddleMapDialogTest, TheRunningPlansCardIsNotVeiledByItsFrame) {
     // The plan's picture in the card's middle reads as the card draws it.
     for (const VxPoint at : {VxPoint{card.width / 2, card.height / 3}, VxPoint{card.width / 2, card.height / 2}})
         EXPECT_EQ(*shown->PixelAt(at.x, at.y), *card.PixelAt(at.x, at.y)) << at.x << "," << at.y;
+}
+
+TEST_F(MiddleMapDialogTest, TheRelationMapsCaptionFitsItsPanel) {
+    // The caption names the selected force with words after it ("...軍の外交関係"): all of it
+    // must fit the caption's slot.
+    FillItems(kMapRelations);
+    items[0].selected = 1;
+    OpenDialog(Request(kMapRelations, items, 1, 1, 3));
+    const CParamView2* panel = dialog->CaptionPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->HasItem(CParamView2::kCaption));
+    const int32_t f = ForceWithCities(1, 0);
+    MoveIn(0, DialogCityPoint(CitiesOf(f)[0]).x, DialogCityPoint(CitiesOf(f)[0]).y);
+    Step(2);
+    const std::string& caption = panel->ItemText(CParamView2::kCaption);
+    ASSERT_FALSE(caption.empty());
+    CTextArea area;
+    area.SetFontSize(0);
+    EXPECT_LE(area.MeasureText(caption.c_str()), panel->ItemRect(CParamView2::kCaption).w);
+    CloseDialog();
 }
 
 TEST_F(MiddleMapDialogTest, TheReturnButtonStandsOnlyUnderAMapViewContextAndGoesBackToTheList) {
