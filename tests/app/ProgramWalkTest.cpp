@@ -545,6 +545,20 @@ protected:
         if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !at) unreachable.push_back(name);
         ClickAt(p);
     }
+    // A click on the view's point that takes clicks, when that point lies on the display and the
+    // view found there (in the modal view, else the top view) is the view itself; else the view
+    // is noted among the unreachable and nothing is clicked.
+    bool ClickWhereItTakesClicks(CView* v, const char* name, VxPoint size, std::vector<std::string>& unreachable) {
+        const VxPoint p = programwalk::PointTakingClicks(v);
+        CVexorDisplayManager* d = GetDisplayManager();
+        CView* root = d->ModalView() ? d->ModalView() : d->TopView();
+        if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
+            unreachable.push_back(name);
+            return false;
+        }
+        ClickAt(p);
+        return true;
+    }
     void ClickAt(VxPoint p, platform::MouseButton button = platform::MouseButton::Left) {
         auto* window = dynamic_cast<platform::HeadlessWindow*>(GetMainWindow());
         ASSERT_NE(window, nullptr) << "the program runs on the headless backend";
@@ -1031,17 +1045,7 @@ TEST_F(ProgramWalk, ThePostBattleDialogRunsOnTheProgramsWarScreensUntilDecide) {
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         const std::vector<uint8_t> before = SaveBodyBytes(*db);
         std::vector<std::string> unreachable;
-        const auto reach = [&](CView* v, const char* name) {
-            const VxPoint p = programwalk::PointTakingClicks(v);
-            CVexorDisplayManager* d = GetDisplayManager();
-            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
-                unreachable.push_back(name);
-                return false;
-            }
-            ClickAt(p);
-            return true;
-        };
+        const auto reach = [&](CView* v, const char* name) { return ClickWhereItTakesClicks(v, name, size, unreachable); };
         std::string shown;
         bool fallenOn = false, prisonersOn = false;
         std::array<int32_t, 2> lines{-1, -1};
@@ -2381,6 +2385,11 @@ std::unique_ptr<battle::IBattleScreenSession> WatchedBattleScreen(CGameData& db,
     return session;
 }
 
+// The shown battle's windows, none while no battle screen is shown.
+battle::screen::BattleWindowSet* ShownWindows() {
+    return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
+}
+
 class ProgramWar : public ProgramWalk {
 protected:
     // The council's "変更" once its buttons stand: whether it is on, and when it is, the plan
@@ -2829,17 +2838,7 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
         g_shownScreen = nullptr;
         g_shownBattle = nullptr;
         std::vector<std::string> unreachable;
-        const auto reach = [&](CView* v, const char* name) {
-            const VxPoint p = programwalk::PointTakingClicks(v);
-            CVexorDisplayManager* d = GetDisplayManager();
-            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
-                unreachable.push_back(name);
-                return false;
-            }
-            ClickAt(p);
-            return true;
-        };
+        const auto reach = [&](CView* v, const char* name) { return ClickWhereItTakesClicks(v, name, size, unreachable); };
         const auto scene = [this] { return FindKind<battle::deploy::CUnitLocateSceneManager>(); };
 
         bool councilDecided = false, deploymentOpened = false, deploymentDecided = false;
@@ -3005,20 +3004,8 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
         std::vector<std::string> unreachable;
         // A click on the button when the point that takes it lies on the display and the
         // view there is the button itself; else the button is noted as out of reach.
-        const auto reach = [&](CView* v, const char* name) {
-            const VxPoint p = programwalk::PointTakingClicks(v);
-            CVexorDisplayManager* d = GetDisplayManager();
-            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
-                unreachable.push_back(name);
-                return false;
-            }
-            ClickAt(p);
-            return true;
-        };
-        const auto windows = []() -> battle::screen::BattleWindowSet* {
-            return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
-        };
+        const auto reach = [&](CView* v, const char* name) { return ClickWhereItTakesClicks(v, name, size, unreachable); };
+        const auto windows = ShownWindows;
         const auto ready = [&] {
             return g_shownScreen && windows() && !FindKind<battle::council::CCouncilSceneManager>() &&
                    !g_shownBattle->Scene().IsBattleInputBlocked() && !g_shownBattle->Scene().IsPlayerInputBlocked();
@@ -3164,20 +3151,8 @@ TEST_F(ProgramWar, TheRulersDelegatedMovementIsDecidedByTheBattleAiOnTheScreen) 
     ASSERT_GE(slots[10], 0);
     const VxPoint size{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     std::vector<std::string> unreachable;
-    const auto reach = [&](CView* v, const char* name) {
-        const VxPoint p = programwalk::PointTakingClicks(v);
-        CVexorDisplayManager* d = GetDisplayManager();
-        CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-        if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
-            unreachable.push_back(name);
-            return false;
-        }
-        ClickAt(p);
-        return true;
-    };
-    const auto windows = []() -> battle::screen::BattleWindowSet* {
-        return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
-    };
+    const auto reach = [&](CView* v, const char* name) { return ClickWhereItTakesClicks(v, name, size, unreachable); };
+    const auto windows = ShownWindows;
     const auto ready = [&] {
         return g_shownScreen && windows() && !FindKind<battle::council::CCouncilSceneManager>() &&
                !g_shownBattle->Scene().IsPlayerInputBlocked();
@@ -3295,20 +3270,8 @@ TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattle
         g_shownScreen = nullptr;
         g_shownBattle = nullptr;
         std::vector<std::string> unreachable;
-        const auto reach = [&](CView* v, const char* name) {
-            const VxPoint p = programwalk::PointTakingClicks(v);
-            CVexorDisplayManager* d = GetDisplayManager();
-            CView* root = d->ModalView() ? d->ModalView() : d->TopView();
-            if (p.x < 0 || p.y < 0 || p.x >= size.x || p.y >= size.y || !root || root->FindViewAt(p) != v) {
-                unreachable.push_back(name);
-                return false;
-            }
-            ClickAt(p);
-            return true;
-        };
-        const auto windows = []() -> battle::screen::BattleWindowSet* {
-            return g_shownScreen ? g_shownScreen->Screen().InstalledWindows() : nullptr;
-        };
+        const auto reach = [&](CView* v, const char* name) { return ClickWhereItTakesClicks(v, name, size, unreachable); };
+        const auto windows = ShownWindows;
         const auto council = [this] { return FindKind<battle::council::CCouncilSceneManager>(); };
         const auto checkButton = [&]() -> CView* {
             battle::council::CCouncilSceneManager* c = council();
