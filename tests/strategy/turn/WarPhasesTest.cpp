@@ -174,6 +174,16 @@ protected:
         City(war.targetCity).Set(CityField::battlefieldB, mapCode);
         for (int a = 0; a < 42; ++a) Army(a).Set(GunzeiField::requestCityId, -1);
     }
+    // The fixture war's sides: its attacking army (slot 0), with its second one (slot 1)
+    // when asked, and the defending army (slot 10); the other slots none.
+    WarSides WarSidesOf(bool second = false) const {
+        WarSides sides;
+        sides.fill(-1);
+        sides[0] = war.armySlots[0];
+        if (second) sides[1] = war.armySlots[1];
+        sides[10] = war.armySlots[10];
+        return sides;
+    }
     // A fresh world and war (the foreign variant when asked).
     void Rebuild(const WarFixtureOptions& options = {}) {
         BuildWar(options);
@@ -1159,10 +1169,7 @@ TEST_F(WarPhasesTest, TheBattleModeFollowsSpectatorModeTheOptionAndThePlayersArm
     CDistrict& d = *db->GetDistrictElement().GetDistrict(static_cast<uint32_t>(defenderDistrict));
     const int32_t ruler = force.Get(ForceField::ruler);
     const int32_t viceroy = d.Get(DistrictField::viceroy);
-    WarSides sides;
-    sides.fill(-1);
-    sides[0] = war.armySlots[0];
-    sides[10] = war.armySlots[10];
+    WarSides sides = WarSidesOf();
     for (const ModeCase& c : cases) {
         SetSpectatorMode(c.spectator);
         force.Set(ForceField::isPlayer, c.leaderKind != 0 ? 1 : 0);
@@ -1661,10 +1668,7 @@ TEST_F(WarPhasesTest, TheSpoilsOfAWonForeignBattleStayWithinTheirBounds) {
         foreign.Set(ForeignerGunzeiField::foreignDistrictId, 0);
         CForeignerDistrict& fd = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
         fd.Set(ForeignerDistrictField::food, 100000);
-        WarSides sides;
-        sides.fill(-1);
-        sides[0] = war.armySlots[0];
-        sides[10] = war.armySlots[10];
+        WarSides sides = WarSidesOf();
         Army(sides[0]).Set(GunzeiField::districtId, -1);
         Army(sides[0]).SetRaw(Bits(15, 0, 2), 1);  // side 1 won
         Army(sides[10]).SetRaw(Bits(14, 0, 20), 0);
@@ -1806,10 +1810,7 @@ TEST_F(WarPhasesTest, TheLosersFoodGoesToTheWinnersThatStillStand) {
         Rebuild();
         SetSpectatorMode(true);
         Param(290, 1), Param(314, 0), Param(431, 100);  // a force rate of 100 percent
-        WarSides sides;
-        sides.fill(-1);
-        sides[0] = war.armySlots[0];
-        sides[10] = war.armySlots[10];
+        WarSides sides = WarSidesOf();
         Army(sides[0]).SetRaw(Bits(14, 0, 20), 4000);
         Army(sides[10]).SetRaw(Bits(14, 0, 20), 6000);
         Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
@@ -1848,11 +1849,7 @@ TEST_F(WarPhasesTest, TheBattlesUnitTableAndAmountsDecideCountersEquipmentAndDam
         SCOPED_TRACE(c.name);
         Rebuild();
         SetSpectatorMode(true);
-        WarSides sides;
-        sides.fill(-1);
-        sides[0] = war.armySlots[0];
-        sides[1] = war.armySlots[1];
-        sides[10] = war.armySlots[10];
+        WarSides sides = WarSidesOf(true);
         Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
         Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
         CCity& city = *db->GetCityElement().GetCity(static_cast<uint32_t>(war.targetCity));
@@ -1934,11 +1931,7 @@ TEST_F(WarPhasesTest, ATakenCitysGarrisonGoesOverToTheWinnersOnce) {
         SCOPED_TRACE(c.name);
         Rebuild();
         SetSpectatorMode(true);
-        WarSides sides;
-        sides.fill(-1);
-        sides[0] = war.armySlots[0];
-        sides[1] = war.armySlots[1];
-        sides[10] = war.armySlots[10];
+        WarSides sides = WarSidesOf(true);
         Army(sides[0]).SetRaw(Bits(15, 0, 2), 0);
         Army(sides[10]).SetRaw(Bits(15, 0, 2), 1);
         for (const int32_t a : {sides[0], sides[1]})
