@@ -26,6 +26,18 @@ protected:
                          -1, -1);
         return u;
     }
+    // Tribe 0 holds only its first city (location 64), ruled from its district by officer
+    // 1370, who serves there.
+    CForeignerDistrict& TribeRuledBy1370() {
+        CForeignerDistrict& district = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
+        for (uint32_t c = 0; c < 6; ++c)
+            db->GetForeignerCityElement().GetForeignerCity(c)->Set(ForeignerCityField::foreignDistrict, c == 0 ? 0 : -1);
+        district.Set(ForeignerDistrictField::force, 0);
+        district.Set(ForeignerDistrictField::viceroy, 1370);
+        db->GetForeignerForceElement().GetForeignerForce(0)->Set(ForceField::ruler, 1370);
+        Officer(1370, 3, -1, 64).Set(PersonField::foreignDistrict, 0);
+        return district;
+    }
     // Force 0 gets district 1 (city 1) where officer 3 serves; officer 2 moves to city 0.
     void PlayerForceWithTwoDistricts() {
         Force(0).Set(ForceField::isPlayer, 1);
@@ -216,13 +228,7 @@ namespace {
 // alive, serving in the tribe's city, as its ruler, viceroy and governor.
 TEST_F(Succession, ATribesDeadSpecialOfficerComesBackAsItsRuler) {
     CForeignerForce& tribe = *db->GetForeignerForceElement().GetForeignerForce(0);
-    CForeignerDistrict& district = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
-    for (uint32_t c = 0; c < 6; ++c)
-        db->GetForeignerCityElement().GetForeignerCity(c)->Set(ForeignerCityField::foreignDistrict, c == 0 ? 0 : -1);
-    district.Set(ForeignerDistrictField::force, 0);
-    district.Set(ForeignerDistrictField::viceroy, 1370);
-    tribe.Set(ForceField::ruler, 1370);
-    Officer(1370, 3, -1, 64).Set(PersonField::foreignDistrict, 0);
+    CForeignerDistrict& district = TribeRuledBy1370();
     Officer(1373, 5, -1, -1).Set(PersonField::foreignDistrict, 0);
     ASSERT_TRUE(Person(1370).IsRuler());
     RemoveOfficer(*db, 1370, -1, 1, 1);
@@ -238,13 +244,7 @@ TEST_F(Succession, ATribesDeadSpecialOfficerComesBackAsItsRuler) {
 // withdraws) left the tribe's district with his death; he comes back into it all the same.
 TEST_F(Succession, ATribesSpecialOfficerWhoDiedInTheGameComesBackAsItsRuler) {
     CForeignerForce& tribe = *db->GetForeignerForceElement().GetForeignerForce(0);
-    CForeignerDistrict& district = *db->GetForeignerDistrictElement().GetForeignerDistrict(0);
-    for (uint32_t c = 0; c < 6; ++c)
-        db->GetForeignerCityElement().GetForeignerCity(c)->Set(ForeignerCityField::foreignDistrict, c == 0 ? 0 : -1);
-    district.Set(ForeignerDistrictField::force, 0);
-    district.Set(ForeignerDistrictField::viceroy, 1370);
-    tribe.Set(ForceField::ruler, 1370);
-    Officer(1370, 3, -1, 64).Set(PersonField::foreignDistrict, 0);
+    CForeignerDistrict& district = TribeRuledBy1370();
     Officer(1373, 3, -1, 64).Set(PersonField::foreignDistrict, 0);
     RemoveOfficer(*db, 1373, -1, 1, 1);
     ASSERT_EQ(Person(1373).GetStatus(), 5);

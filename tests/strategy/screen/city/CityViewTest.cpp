@@ -938,6 +938,20 @@ int LimitedTurnFrame() {
     return StepFrame();
 }
 
+// The player's screens on the city, their steps told to TurnStep() and their frames
+// limited; the step hook is cleared afterwards.
+void RunTracedPlayerScreens(CGameData& db, int32_t city, MonthScreen& screen) {
+    const PlayerTurnTraceFn oldTrace = SetPlayerTurnTrace(&TraceTurnStep);
+    StrategyAiManager manager;
+    StrategyAiManager* oldManager = SetStrategyAiManager(&manager);
+    manager.SetFrameStep(&LimitedTurnFrame);
+    g_turnFrames = 0;
+    RunPlayerScreens(db, city, screen);
+    SetStrategyAiManager(oldManager);
+    SetPlayerTurnTrace(oldTrace);
+    TurnStep() = nullptr;
+}
+
 // A city chosen on the selection map whose view cannot be made (its map data is not
 // there) is asked for once per click: the view stays on its city and the turn waits for
 // the player again, and takes the next click.
@@ -974,15 +988,7 @@ TEST_F(CityViewTest, ACityViewThatCannotBeMadeIsAskedForOncePerClick) {
         // A turn asked for the city again by itself would never end: the game then leaves.
         if (waits > 8) GetGame().SetGameState(GameStateCode::ReturnToTitle);
     };
-    const PlayerTurnTraceFn oldTrace = SetPlayerTurnTrace(&TraceTurnStep);
-    StrategyAiManager manager;
-    StrategyAiManager* oldManager = SetStrategyAiManager(&manager);
-    manager.SetFrameStep(&LimitedTurnFrame);
-    g_turnFrames = 0;
-    RunPlayerScreens(*db, city, screen);
-    SetStrategyAiManager(oldManager);
-    SetPlayerTurnTrace(oldTrace);
-    TurnStep() = nullptr;
+    RunTracedPlayerScreens(*db, city, screen);
     const int32_t state = GetGame().GetGameState();
     GetGame().SetGameState(0);
 
@@ -1100,15 +1106,7 @@ TEST_F(CityViewTest, AfterAnotherForcesCityViewClosesTheTopBarFollowsTheCurrentC
             GetGame().SetGameState(GameStateCode::ReturnToTitle);
         }
     };
-    const PlayerTurnTraceFn oldTrace = SetPlayerTurnTrace(&TraceTurnStep);
-    StrategyAiManager manager;
-    StrategyAiManager* oldManager = SetStrategyAiManager(&manager);
-    manager.SetFrameStep(&LimitedTurnFrame);
-    g_turnFrames = 0;
-    RunPlayerScreens(*db, city, screen);
-    SetStrategyAiManager(oldManager);
-    SetPlayerTurnTrace(oldTrace);
-    TurnStep() = nullptr;
+    RunTracedPlayerScreens(*db, city, screen);
     GetGame().SetGameState(0);
     const Seen last = look();
 
