@@ -186,10 +186,6 @@ std::vector<Image> SliceThree(const Image& p, uint32_t a, uint32_t b) {
 
 // ---- widget pictures ---------------------------------------------------------------
 
-// A round button of a state: 0 normal, 1 hovered, 2 pressed; 76 x 56 unless told.
-// The standard buttons' cells are 76 wide but stand 70 apart (and the corner button 68 from
-// the display's right edge): each plate leaves `margin` clear at both sides, so that two
-// neighbours keep a gap and the corner one is not cut.
 // Paints a word centred in the picture's part inside insetX and insetY pixels of its edges,
 // scaled down by the painter when it is wider, so that it keeps off a plate's rim.
 void PaintWordInside(Image& img, const WordPainter& painter, const char* word, uint32_t ink, uint32_t insetX, uint32_t insetY) {
@@ -201,6 +197,10 @@ void PaintWordInside(Image& img, const WordPainter& painter, const char* word, u
             if (inner.At(x, y) >> 24) img.At(x + insetX, y + insetY) = inner.At(x, y);
 }
 
+// A round button of a state: 0 normal, 1 hovered, 2 pressed; 76 x 56 unless told.
+// The standard buttons' cells are 76 wide but stand 70 apart (and the corner button 68 from
+// the display's right edge): each plate leaves `margin` clear at both sides, so that two
+// neighbours keep a gap and the corner one is not cut.
 Image RoundButton(uint32_t base, int state, const WordPainter& painter, const char* word, bool yes, uint32_t w = 76,
                   uint32_t h = 56, uint32_t margin = 8) {
     Image img(w, h, 0);

@@ -20,11 +20,7 @@ namespace {
 
 TooltipBalloonHooks g_balloon;
 
-// The plain-colour skin: the plate's colour in every state, and a frame by state, so that a
-// switch's chosen button (a group's selection, a toggle that is on: the pressed looks) reads as
-// chosen whatever its caption's style. Normal: a raised bevel (light top and left edges, dark
-// bottom and right); hovered: the same with lit edges; pressed and pressed-hovered: an inset
-// bevel round a lit gold rim with a lamp bar down the left edge; disabled: a flat grey edge.
+// One-pixel edges of the rectangle inset by `inset` pixels: top and left, bottom and right.
 void FrameEdges(CVexorSurface* s, int32_t inset, uint32_t topLeft, uint32_t bottomRight) {
     const int32_t w = s->width - 2 * inset, h = s->height - 2 * inset;
     if (w < 1 || h < 1) return;
@@ -34,6 +30,11 @@ void FrameEdges(CVexorSurface* s, int32_t inset, uint32_t topLeft, uint32_t bott
     s->FillRect({inset + w - 1, inset, 1, h}, bottomRight, 0);
 }
 
+// The plain-colour skin: the plate's colour in every state, and a frame by state, so that a
+// switch's chosen button (a group's selection, a toggle that is on: the pressed looks) reads as
+// chosen whatever its caption's style. Normal: a raised bevel (light top and left edges, dark
+// bottom and right); hovered: the same with lit edges; pressed and pressed-hovered: an inset
+// bevel round a lit gold rim with a lamp bar down the left edge; disabled: a flat grey edge.
 void DrawPlainSkin(CVexorSurface* s, int state) {
     const int32_t w = s->width, h = s->height;
     s->FillRect({0, 0, w, h}, kPlainSkinColour, 0);
@@ -301,8 +302,8 @@ void CVexorStrButton::SetSkin(const std::array<int32_t, kButtonStates>& ids, int
         base->Clear();
         const VxRect whole{0, 0, base->width, base->height};
         const int32_t id = ids[static_cast<size_t>(n)];
-        // The key tells which states get the same picture.
-        // The plain skin draws each state its own frame.
+        // The key tells which states get the same picture (the plain skin draws each
+        // state its own frame).
         baseKey_[static_cast<size_t>(n)] = (mode >= 2 && first >= 350 && first <= 373) ? -1
                                            : (mode < 2 && id >= 882 && id <= 885)     ? id
                                                                                       : -10 - n;
