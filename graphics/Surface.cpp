@@ -103,6 +103,34 @@ bool CVexorSurface::Reshape(zngl::IMemoryAllocator* alloc, int32_t w, int32_t h,
     return true;
 }
 
+namespace {
+// Rows of alpha bytes lie a whole number of cache lines (64 bytes) apart.
+constexpr std::ptrdiff_t kAlphaRowAlign = 64;
+}  // namespace
+
+void CVexorSurface::KeepOneColour(SurfaceRowFacts& f) const {
+    bool seen = false;
+    uint32_t colour = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* row = PixelAt(0, y);
+        for (int32_t x = f.inkBegin[static_cast<std::size_t>(y)]; x < f.inkEnd[static_cast<std::size_t>(y)]; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            if (!seen) colour = row[x] & 0x00FFFFFFu, seen = true;
+            else if ((row[x] & 0x00FFFFFFu) != colour) return;
+        }
+    }
+    if (!seen) return;  // nothing with alpha: every blend from it leaves out every row
+    f.alphaPitch = (static_cast<std::ptrdiff_t>(width) + kAlphaRowAlign - 1) / kAlphaRowAlign * kAlphaRowAlign;
+    f.alphas.assign(static_cast<std::size_t>(f.alphaPitch) * static_cast<std::size_t>(height), 0);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* row = PixelAt(0, y);
+        uint8_t* alpha = f.alphas.data() + static_cast<std::size_t>(f.alphaPitch) * static_cast<std::size_t>(y);
+        for (int32_t x = 0; x < width; ++x) alpha[x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    f.colour = colour;
+    f.oneColour = true;
+}
+
 void CVexorSurface::KeepRowFacts() {
     rowFacts_.reset();
     if (!pixels || width <= 0 || height <= 0) return;
@@ -126,6 +154,7 @@ void CVexorSurface::KeepRowFacts() {
             for (int32_t x = 1; x < width && f->uniform; ++x) f->uniform = row[x] == row[0];
     }
     if (!f->uniform) f->words.clear();
+    if (!f->uniform) KeepOneColour(*f);
     f->pixels = pixels;
     f->width = width;
     f->height = height;

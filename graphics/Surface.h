@@ -96,11 +96,18 @@ inline constexpr uint16_t kSurfaceDepthFar = 0x0004;
 
 // What each row of a surface holds (CVexorSurface::KeepRowFacts): the pixels of row y whose
 // alpha is not 0 all lie in columns inkBegin[y] to inkEnd[y] - 1 (none where the two are
-// equal), and where `uniform` every pixel of row y is words[y].
+// equal), and where `uniform` every pixel of row y is words[y]. A picture that is not such a
+// band and whose pixels with alpha are all of one colour (red, green and blue) is also kept as
+// that colour and each pixel's alpha byte (alphas, row y from alphaPitch * y on): the colour
+// under a pixel's alpha is its word wherever the alpha is not 0.
 struct SurfaceRowFacts {
     std::vector<int32_t> inkBegin, inkEnd;
     std::vector<uint32_t> words;
     bool uniform = false;
+    bool oneColour = false;
+    uint32_t colour = 0;  // the low 24 bits
+    std::vector<uint8_t> alphas;
+    std::ptrdiff_t alphaPitch = 0;
     // The buffer and shape they were read from.
     const uint32_t* pixels = nullptr;
     int32_t width = 0, height = 0, pitch = 0;
@@ -233,6 +240,8 @@ public:
     void DropRowFacts() { rowFacts_.reset(); }
 
 private:
+    // Where every pixel with alpha has one colour, keeps that colour and the alpha bytes in f.
+    void KeepOneColour(SurfaceRowFacts& f) const;
     // The shape's fields over `pixels`: pitch, height, the depth plane after the pixel rows.
     void LayOut(int32_t w, int32_t h, bool withDepth);
 

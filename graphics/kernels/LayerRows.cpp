@@ -76,19 +76,58 @@ template <bool Full>
     return _mm512_or_si512(even, odd);
 }
 
-// Sixteen pixels of the layer (the lanes of `lanes`) over those under them into out: a step
-// whose alpha bytes are all 0 leaves the pixels under it, and in place (InPlace: out is under)
-// stores nothing. gPlus1 holds g + 1 in every 16-bit half (Full: g is 255).
+// Sixteen layer pixels t (the lanes of `lanes`) over those under them into out: a step whose
+// alpha bytes are all 0 leaves the pixels under it, and in place (InPlace: out is under) stores
+// nothing. gPlus1 holds g + 1 in every 16-bit half (Full: g is 255).
 template <bool InPlace, bool Full>
-[[gnu::target("avx512f,avx512bw")]] inline void Step16(uint32_t* out, const uint32_t* under, const uint32_t* layer,
-                                                       __mmask16 lanes, __m512i gPlus1) {
-    const __m512i t = _mm512_maskz_loadu_epi32(lanes, layer);
+[[gnu::target("avx512f,avx512bw")]] inline void Step16Of(uint32_t* out, const uint32_t* under, __m512i t, __mmask16 lanes,
+                                                         __m512i gPlus1) {
     if (_mm512_test_epi32_mask(t, _mm512_set1_epi32(static_cast<int32_t>(0xFF000000u))) == 0) {
         if constexpr (!InPlace) _mm512_mask_storeu_epi32(out, lanes, _mm512_maskz_loadu_epi32(lanes, under));
         return;
     }
     _mm512_mask_storeu_epi32(out, lanes, BlendPairs16(t, _mm512_maskz_loadu_epi32(lanes, under), PairWeights16<Full>(t, gPlus1)));
 }
+
+// The same with the layer's sixteen words read from `layer`.
+template <bool InPlace, bool Full>
+[[gnu::target("avx512f,avx512bw")]] inline void Step16(uint32_t* out, const uint32_t* under, const uint32_t* layer,
+                                                       __mmask16 lanes, __m512i gPlus1) {
+    Step16Of<InPlace, Full>(out, under, _mm512_maskz_loadu_epi32(lanes, layer), lanes, gPlus1);
+}
+
+// The layers a span walk reads: rows of words, or rows of alpha bytes of one colour, each the
+// sixteen words from column i on (only the lanes of `lanes` read; the others no pixel's).
+struct WordRows {
+    const uint32_t* row;
+    std::ptrdiff_t pitch;
+    [[gnu::target("avx512f,avx512bw")]] __m512i Load(int64_t i, __mmask16 lanes) const {
+        return _mm512_maskz_loadu_epi32(lanes, row + i);
+    }
+    void Prefetch(int64_t ahead, int64_t lo, int64_t hi) const {
+        PrefetchRowWords(row + ahead * pitch + lo, static_cast<std::size_t>(hi - lo));
+    }
+    void Next() { row += pitch; }
+};
+// Each pixel the colour's red, green and blue under its own alpha byte: the word a picture of
+// that one colour holds there.
+struct AlphaRows {
+    const uint8_t* row;
+    std::ptrdiff_t pitch;
+    uint32_t rgb;
+    [[gnu::target("avx512f,avx512bw")]] __m512i Load(int64_t i, __mmask16 lanes) const {
+        const __m128i bytes = _mm512_castsi512_si128(_mm512_maskz_loadu_epi8(static_cast<__mmask64>(lanes), row + i));
+        const __m512i alpha = _mm512_cvtepu8_epi32(bytes);
+        return _mm512_or_si512(_mm512_slli_epi32(alpha, 24), _mm512_set1_epi32(static_cast<int32_t>(rgb)));
+    }
+    void Prefetch(int64_t ahead, int64_t lo, int64_t hi) const {
+        const auto* at = row + ahead * pitch;
+        const auto first = reinterpret_cast<std::uintptr_t>(at + lo) & ~std::uintptr_t{kCacheLineBytes - 1};
+        for (auto line = first; line < reinterpret_cast<std::uintptr_t>(at + hi); line += kCacheLineBytes)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 0, 3);
+    }
+    void Next() { row += pitch; }
+};
 
 template <bool InPlace, bool Full>
 [[gnu::target("avx512f,avx512bw")]] void RowsAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
@@ -127,11 +166,10 @@ template <bool InPlace>
 // Row j of the layer blended only over columns lo to hi - 1 of the run (lo = begin[j] - first
 // and hi = end[j] - first, both held to the run); the rest of the row takes the pixels under
 // it, left alone in place.
-template <bool InPlace, bool Full>
+template <bool InPlace, bool Full, class Layer>
 [[gnu::target("avx512f,avx512bw")]] void SpansAvx512Of(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
-                                                         std::ptrdiff_t underPitch, const uint32_t* layer,
-                                                         std::ptrdiff_t layerPitch, std::size_t count, int64_t rows,
-                                                         uint32_t g, const int32_t* begin, const int32_t* end,
+                                                         std::ptrdiff_t underPitch, Layer layer, std::size_t count,
+                                                         int64_t rows, uint32_t g, const int32_t* begin, const int32_t* end,
                                                          int32_t first) {
     const __m512i gPlus1 = _mm512_set1_epi16(static_cast<int16_t>(g + 1u));
     const auto n = static_cast<int64_t>(count);
@@ -139,11 +177,11 @@ template <bool InPlace, bool Full>
         lo = std::clamp<int64_t>(int64_t{begin[j]} - first, 0, n);
         hi = std::clamp<int64_t>(int64_t{end[j]} - first, lo, n);
     };
-    for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer += layerPitch) {
+    for (int64_t j = 0; j < rows; ++j, out += outPitch, under += underPitch, layer.Next()) {
         int64_t lo = 0, hi = 0;
         if (j + kRowsAhead < rows) {
             span(j + kRowsAhead, lo, hi);
-            if (hi > lo) PrefetchRowWords(layer + kRowsAhead * layerPitch + lo, static_cast<std::size_t>(hi - lo));
+            if (hi > lo) layer.Prefetch(kRowsAhead, lo, hi);
             if (hi > lo) PrefetchRowWords(under + kRowsAhead * underPitch + lo, static_cast<std::size_t>(hi - lo));
         }
         span(j, lo, hi);
@@ -152,10 +190,29 @@ template <bool InPlace, bool Full>
             std::memcpy(out + hi, under + hi, static_cast<std::size_t>(n - hi) * sizeof(uint32_t));
         }
         int64_t i = lo;
-        for (; i + 16 <= hi; i += 16) Step16<InPlace, Full>(out + i, under + i, layer + i, 0xFFFF, gPlus1);
-        if (i < hi)
-            Step16<InPlace, Full>(out + i, under + i, layer + i, static_cast<__mmask16>((1u << (hi - i)) - 1u), gPlus1);
+        for (; i + 16 <= hi; i += 16) Step16Of<InPlace, Full>(out + i, under + i, layer.Load(i, 0xFFFF), 0xFFFF, gPlus1);
+        if (i < hi) {
+            const auto lanes = static_cast<__mmask16>((1u << (hi - i)) - 1u);
+            Step16Of<InPlace, Full>(out + i, under + i, layer.Load(i, lanes), lanes, gPlus1);
+        }
     }
+}
+
+// SpansAvx512Of in its four forms (in place or apart, at full global alpha or not).
+template <class Layer>
+[[gnu::target("avx512f,avx512bw")]] void SpansAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                                       std::ptrdiff_t underPitch, Layer layer, std::size_t count,
+                                                       int64_t rows, uint32_t g, const int32_t* begin, const int32_t* end,
+                                                       int32_t first) {
+    const bool inPlace = out == under && outPitch == underPitch;
+    if (inPlace && g == 255)
+        SpansAvx512Of<true, true>(out, outPitch, under, underPitch, layer, count, rows, g, begin, end, first);
+    else if (inPlace)
+        SpansAvx512Of<true, false>(out, outPitch, under, underPitch, layer, count, rows, g, begin, end, first);
+    else if (g == 255)
+        SpansAvx512Of<false, true>(out, outPitch, under, underPitch, layer, count, rows, g, begin, end, first);
+    else
+        SpansAvx512Of<false, false>(out, outPitch, under, underPitch, layer, count, rows, g, begin, end, first);
 }
 
 // Every pixel of layer row j the word words[j]: its weight a worked out once a row, a row that
@@ -206,16 +263,18 @@ bool BlendLayerRowSpansFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const 
                                   std::size_t count, int64_t rows, uint32_t g, bool sse2, const int32_t* begin,
                                   const int32_t* end, int32_t first) {
     if (!sse2 || count == 0 || !HasAvx512Bw()) return false;
-    g = g > 255u ? 255u : g;
-    const bool inPlace = out == under && outPitch == underPitch;
-    if (inPlace && g == 255)
-        SpansAvx512Of<true, true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
-    else if (inPlace)
-        SpansAvx512Of<true, false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
-    else if (g == 255)
-        SpansAvx512Of<false, true>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
-    else
-        SpansAvx512Of<false, false>(out, outPitch, under, underPitch, layer, layerPitch, count, rows, g, begin, end, first);
+    SpansAvx512(out, outPitch, under, underPitch, WordRows{layer, layerPitch}, count, rows, g > 255u ? 255u : g, begin, end,
+                first);
+    return true;
+}
+
+bool BlendLayerRowSpansOfColourFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                          std::ptrdiff_t underPitch, const uint8_t* alphas, std::ptrdiff_t alphaPitch,
+                                          uint32_t colour, std::size_t count, int64_t rows, uint32_t g, bool sse2,
+                                          const int32_t* begin, const int32_t* end, int32_t first) {
+    if (!sse2 || count == 0 || !HasAvx512Bw()) return false;
+    SpansAvx512(out, outPitch, under, underPitch, AlphaRows{alphas, alphaPitch, colour & 0x00FFFFFFu}, count, rows,
+                g > 255u ? 255u : g, begin, end, first);
     return true;
 }
 
@@ -259,6 +318,11 @@ bool BlendLayerRowsFromAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::p
 bool BlendLayerRowSpansFromAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, const uint32_t*,
                                   std::ptrdiff_t, std::size_t, int64_t, uint32_t, bool, const int32_t*, const int32_t*,
                                   int32_t) {
+    return false;
+}
+bool BlendLayerRowSpansOfColourFromAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, const uint8_t*,
+                                          std::ptrdiff_t, uint32_t, std::size_t, int64_t, uint32_t, bool, const int32_t*,
+                                          const int32_t*, int32_t) {
     return false;
 }
 bool BlendLayerRowWordsFromAvx512(uint32_t*, std::ptrdiff_t, const uint32_t*, std::ptrdiff_t, const uint32_t*,

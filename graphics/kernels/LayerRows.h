@@ -41,6 +41,15 @@ bool BlendLayerRowsFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint
 void BlendLayerRowSpansFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,
                             const uint32_t* layer, std::ptrdiff_t layerPitch, std::size_t count, int64_t rows, uint32_t g,
                             bool sse2, const int32_t* begin, const int32_t* end, int32_t first);
+// BlendLayerRowSpansFromAvx512 for a layer of one colour: every pixel of it the colour's red,
+// green and blue (its low 24 bits) under the pixel's alpha byte, read from `alphas` (row j
+// alphaPitch bytes on, alphas at column `first` of the first row), the same words as from the
+// layer's words (a pixel of alpha 0 leaves the one under it whatever its colour). False, with
+// nothing done, as BlendLayerRowSpansFromAvx512; the caller then blends the words themselves.
+bool BlendLayerRowSpansOfColourFromAvx512(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under,
+                                          std::ptrdiff_t underPitch, const uint8_t* alphas, std::ptrdiff_t alphaPitch,
+                                          uint32_t colour, std::size_t count, int64_t rows, uint32_t g, bool sse2,
+                                          const int32_t* begin, const int32_t* end, int32_t first);
 // The blend of a layer whose row j is the one word words[j] throughout (a band of one colour a
 // row): the words BlendLayerRowsFrom gives over such rows, without a layer to read.
 void BlendLayerRowWordsFrom(uint32_t* out, std::ptrdiff_t outPitch, const uint32_t* under, std::ptrdiff_t underPitch,

@@ -242,15 +242,21 @@ void CVexorSprite::BlendRows(uint32_t* out, std::ptrdiff_t outPitch, const uint3
                              bool sse2) const {
     const uint32_t* layer = source.PixelAt(x, y);
     // A source whose rows are known (a picture prepared once and only read since): a band of
-    // one word a row is blended from those words, any other only where its rows have ink.
+    // one word a row is blended from those words, any other only where its rows have ink, and a
+    // picture of one colour from its alpha bytes there (a byte a pixel read instead of a word).
     if (const SurfaceRowFacts* facts = source.RowFacts()) {
         const auto row = static_cast<std::size_t>(y);
+        const int32_t* begin = facts->inkBegin.data() + row;
+        const int32_t* end = facts->inkEnd.data() + row;
         if (facts->uniform)
             kernels::BlendLayerRowWordsFrom(out, outPitch, under, underPitch, facts->words.data() + row, count, rows, alpha_,
                                             sse2);
-        else
+        else if (!facts->oneColour ||
+                 !kernels::BlendLayerRowSpansOfColourFromAvx512(
+                     out, outPitch, under, underPitch, facts->alphas.data() + static_cast<std::ptrdiff_t>(y) * facts->alphaPitch + x,
+                     facts->alphaPitch, facts->colour, count, rows, alpha_, sse2, begin, end, x))
             kernels::BlendLayerRowSpansFrom(out, outPitch, under, underPitch, layer, source.pitch, count, rows, alpha_, sse2,
-                                            facts->inkBegin.data() + row, facts->inkEnd.data() + row, x);
+                                            begin, end, x);
         return;
     }
     kernels::BlendLayerRowsFrom(out, outPitch, under, underPitch, layer, source.pitch, count, rows, alpha_, sse2);

@@ -243,3 +243,52 @@ TEST(LayerRowsTest, RowsOfOneWordBlendedFromTheWordsGiveTheRowsWords) {
                     }
     EXPECT_GE(compared, std::size_t{9 * 5 * 2 * 2});
 }
+
+// A layer of one colour blended from its alpha bytes and the colour gives the words of its rows
+// blended whole: alphas of every kind (0, 1, 254, 255 and between) at every global alpha, both
+// arithmetics (the plain one leaves it to the words), in place and apart, at every width the
+// sixteen-pixel steps split; the clear pixels of the words carry other colours, which weigh
+// nothing either way.
+TEST(LayerRowsTest, RowsOfOneColourBlendedFromTheirAlphasGiveTheRowsWords) {
+    std::mt19937 rng(4409u);
+    std::size_t compared = 0;
+    for (const uint32_t colour : {0x00FFFFFFu, 0x00030303u, 0xAB102030u})
+        for (std::size_t n : {1u, 5u, 15u, 16u, 17u, 40u, 196u, 577u})
+            for (const uint32_t g : {0u, 1u, 26u, 128u, 254u, 255u, 300u})
+                for (const bool sse2 : {true, false})
+                    for (const bool inPlace : {true, false}) {
+                        SCOPED_TRACE("colour " + std::to_string(colour) + " width " + std::to_string(n) + " alpha " +
+                                     std::to_string(g) + (sse2 ? " sse2" : " plain") + (inPlace ? " in place" : " apart"));
+                        constexpr int64_t kRows = 5;
+                        constexpr int32_t kFirst = 3;
+                        const auto pitch = static_cast<std::ptrdiff_t>(n) + 7;
+                        const auto alphaPitch = pitch + 9;
+                        const std::size_t size = static_cast<std::size_t>(pitch * kRows);
+                        SpanRows rows = MakeSpanRows(rng, pitch, kRows, kFirst);
+                        std::vector<uint8_t> alphas(static_cast<std::size_t>(alphaPitch * kRows), 0xEE);
+                        for (int64_t j = 0; j < kRows; ++j)
+                            for (std::ptrdiff_t x = 0; x < pitch; ++x) {
+                                uint32_t& p = rows.layer[static_cast<std::size_t>(j * pitch + x)];
+                                if (p >> 24) p = (p & 0xFF000000u) | (colour & 0x00FFFFFFu);
+                                alphas[static_cast<std::size_t>(j * alphaPitch + x)] = static_cast<uint8_t>(p >> 24);
+                            }
+                        std::vector<uint32_t> out(size), under(size);
+                        for (uint32_t& p : out) p = static_cast<uint32_t>(rng());
+                        for (uint32_t& p : under) p = static_cast<uint32_t>(rng());
+                        std::vector<uint32_t> expect = out;
+                        kernels::BlendLayerRowsFrom(expect.data() + kFirst, pitch, (inPlace ? expect.data() : under.data()) + kFirst,
+                                                    pitch, rows.layer.data() + kFirst, pitch, n, kRows, g, sse2);
+                        const std::vector<uint32_t> before = out;
+                        const uint32_t* from = (inPlace ? out.data() : under.data()) + kFirst;
+                        if (!kernels::BlendLayerRowSpansOfColourFromAvx512(out.data() + kFirst, pitch, from, pitch,
+                                                                           alphas.data() + kFirst, alphaPitch, colour, n, kRows,
+                                                                           g, sse2, rows.begin.data(), rows.end.data(), 0)) {
+                            EXPECT_EQ(out, before) << "nothing written where the form does not run";
+                            continue;
+                        }
+                        ASSERT_EQ(out, expect);
+                        ++compared;
+                    }
+    if (compared == 0) GTEST_SKIP() << "no AVX-512 BW on this processor";
+    EXPECT_EQ(compared, std::size_t{3 * 8 * 7 * 2});
+}

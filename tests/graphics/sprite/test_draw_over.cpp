@@ -202,10 +202,10 @@ TEST(SpriteDrawOver, WritesNothingWhereTheOnePassDoesNotApply) {
 
 }  // namespace
 
-// A sprite whose surface keeps its row facts (a cloud clear round its ink, a band of one word a
-// row) draws the words the same sprite draws from the same pixels without them, on its own and
-// over a kept picture: every sprite alpha, both arithmetic variants, sources partly off their
-// surface, clips anywhere.
+// A sprite whose surface keeps its row facts (a cloud clear round its ink, the same cloud in one
+// colour, which is blended from its alpha bytes, a band of one word a row) draws the words the
+// same sprite draws from the same pixels without them, on its own and over a kept picture: every
+// sprite alpha, both arithmetic variants, sources partly off their surface, clips anywhere.
 TEST(SpriteDraw, ABlendFromRowsKeptWritesTheWordsOfTheRowsRead) {
     Sse2FlagScope keep;
     std::mt19937 rng(1290);
@@ -213,13 +213,19 @@ TEST(SpriteDraw, ABlendFromRowsKeptWritesTheWordsOfTheRowsRead) {
     Surf under(kW, kH);
     under.Randomise(rng);
     // The cloud: ink in a span of each row that narrows to nothing at the top and bottom.
-    Surf cloud(120, 70), band(120, 70);
+    Surf cloud(120, 70), band(120, 70), white(120, 70);
     cloud.Randomise(rng);
     for (int32_t y = 0; y < 70; ++y) {
         const int32_t half = std::max(0, 60 - std::abs(35 - y) * 2);
         for (int32_t x = 0; x < 120; ++x)
             if (x < 60 - half || x >= 60 + half) *cloud.s.PixelAt(x, y) &= 0x00FFFFFFu;
     }
+    // The cloud in white at its alphas (its clear pixels keep their colours).
+    for (int32_t y = 0; y < 70; ++y)
+        for (int32_t x = 0; x < 120; ++x) {
+            const uint32_t p = *cloud.s.PixelAt(x, y);
+            *white.s.PixelAt(x, y) = p >> 24 ? (p & 0xFF000000u) | 0x00FFFFFFu : p;
+        }
     for (int32_t y = 0; y < 70; ++y) {
         const uint32_t word = RandomTestPixel(rng);
         for (int32_t x = 0; x < 120; ++x) *band.s.PixelAt(x, y) = word;
@@ -229,17 +235,19 @@ TEST(SpriteDraw, ABlendFromRowsKeptWritesTheWordsOfTheRowsRead) {
     };
     const Place places[] = {{{10, 7, 120, 70}, {0, 0, 120, 70}}, {{30, 20, 100, 60}, {-15, 25, 100, 60}}};
     int compared = 0;
-    for (Surf* picture : {&cloud, &band}) {
+    for (Surf* picture : {&cloud, &band, &white}) {
         Surf kept(120, 70);
         kept.s.Copy(&picture->s, {0, 0, 120, 70}, 0, 0);
         kept.s.KeepRowFacts();
         ASSERT_NE(kept.s.RowFacts(), nullptr);
         EXPECT_EQ(kept.s.RowFacts()->uniform, picture == &band);
+        EXPECT_EQ(kept.s.RowFacts()->oneColour, picture == &white);
         for (bool sse2 : {true, false}) {
             SetSse2Flag(sse2);
             for (uint8_t alpha : {1, 77, 128, 255})
                 for (const Place& place : places) {
-                    SCOPED_TRACE(std::string(picture == &band ? "band " : "cloud ") + (sse2 ? "sse2" : "plain") + " alpha " +
+                    SCOPED_TRACE(std::string(picture == &band ? "band " : picture == &white ? "white cloud " : "cloud ") +
+                                 (sse2 ? "sse2" : "plain") + " alpha " +
                                  std::to_string(alpha) + " at " + std::to_string(place.rect.x));
                     CVexorSprite withFacts, without;
                     for (CVexorSprite* s : {&withFacts, &without}) {
@@ -265,5 +273,5 @@ TEST(SpriteDraw, ABlendFromRowsKeptWritesTheWordsOfTheRowsRead) {
         }
         EXPECT_NE(kept.s.RowFacts(), nullptr) << "drawing from a surface leaves its facts";
     }
-    EXPECT_EQ(compared, 2 * 2 * 4 * 2 * 3);
+    EXPECT_EQ(compared, 3 * 2 * 4 * 2 * 3);
 }

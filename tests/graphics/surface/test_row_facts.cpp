@@ -58,6 +58,51 @@ TEST(SurfaceRowFacts, KeepsTheWordsOfABandOfOneWordARow) {
     EXPECT_FALSE(s.RowFacts()->uniform);
 }
 
+// A picture whose pixels with alpha are all of one colour is kept as that colour and the alpha
+// bytes (whatever colours its clear pixels carry); two colours, a band of one word a row or a
+// picture without ink are not.
+TEST(SurfaceRowFacts, KeepsAPictureOfOneColourAsItsAlphas) {
+    struct Case {
+        const char* what;
+        uint32_t ink, other;  // the colour of '#' and of 'o'
+        const char* rows[3];
+        bool oneColour;
+    };
+    const Case cases[] = {
+        {"one colour, clear pixels of others", 0x00FFFFFFu, 0, {".##.#", "#####", "..#.."}, true},
+        {"one dark colour", 0x00030303u, 0, {"#....", ".....", "....#"}, true},
+        {"a second colour", 0x00FFFFFFu, 0x00FFFFFEu, {".##.#", "##o##", "..#.."}, false},
+        {"no ink", 0x00FFFFFFu, 0, {".....", ".....", "....."}, false},
+        {"a band of one word a row", 0x00FFFFFFu, 0, {"#####", "#####", "#####"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVexorSurface s;
+        ASSERT_TRUE(s.Create(5, 3, Heap()));
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 5; ++x) {
+                const char p = c.rows[y][x];
+                // Alphas differ from pixel to pixel, except in the band (one word throughout).
+                const bool band = c.rows[0][0] == '#' && c.rows[0][1] == '#' && c.rows[2][3] == '#';
+                const uint32_t alpha = band ? 0x80u : 1u + static_cast<uint32_t>(x * 50 + y * 7);
+                *s.PixelAt(x, y) = p == '#'   ? alpha << 24 | c.ink
+                                   : p == 'o' ? alpha << 24 | c.other
+                                              : 0x00123456u * static_cast<uint32_t>(x + 1);
+            }
+        s.KeepRowFacts();
+        const SurfaceRowFacts* f = s.RowFacts();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->oneColour, c.oneColour);
+        if (!c.oneColour) continue;
+        EXPECT_EQ(f->colour, c.ink);
+        ASSERT_GE(f->alphaPitch, 5);
+        ASSERT_EQ(f->alphas.size(), static_cast<std::size_t>(f->alphaPitch) * 3);
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 5; ++x)
+                EXPECT_EQ(f->alphas[static_cast<std::size_t>(y * f->alphaPitch + x)], *s.PixelAt(x, y) >> 24) << x << "," << y;
+    }
+}
+
 // Each way of writing a surface that says so drops what was kept of its rows.
 TEST(SurfaceRowFacts, EveryMarkedWriteDropsThem) {
     CVexorSurface other;
