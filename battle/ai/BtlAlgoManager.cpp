@@ -320,8 +320,13 @@ void BtlAlgoManager::StepBattleAi() {
     if (f == 0 || f % 10 != 0) return;
     mapInfo->UpdatePeriodic();
     if (s.hold) return;
+    const auto stepped = [&](int32_t side) { return !IsOnlineKind(s.kind) || ((s.playerSideMask >> side) & 1); };
+    // The attacker decides first, on the defender's phase of the step before. Before the
+    // defender's first update that phase is still the 0 the analysis left, which reads as
+    // a defender back in its last line: the defender's phase is worked out first then.
+    if (!mapInfo->defenderPhaseKnown && stepped(1)) mapInfo->UpdatePhases(1, type[1]);
     for (int32_t side = 0; side < 2; ++side) {
-        if (IsOnlineKind(s.kind) && !((s.playerSideMask >> side) & 1)) continue;
+        if (!stepped(side)) continue;
         if (f > 400 && f % 50 == 0) ReviewBattleBehaviour(side);
         const int32_t t = type[static_cast<std::size_t>(side)];
         mapInfo->UpdateSide(side, t);

@@ -24,6 +24,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/sorting/SortKeys.h"
 #include "rules/diplomacy/Treaties.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 
@@ -232,6 +233,9 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
             const int32_t place = p->Get(PersonField::location);
             if (!keepOfficers && place >= 0 && place < PlaceCode::kCityEnd) leavers.push_back(id);
         }
+        // The former holders' work in the city ends also when its members are away
+        // (lent to an army): it would otherwise go on for the new holder.
+        EndCityWorkOfOtherForces(db, cityId, newForce, quiet);
         if (!leavers.empty()) SettleLeavers(db, *city, leavers);
         const int32_t month = db.GetProgress(ProgressField::monthCounter);
         for (int32_t id : ListCopy(*city, CityOfficerList::Prisoners))

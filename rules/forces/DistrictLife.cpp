@@ -18,6 +18,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
 #include "rules/diplomacy/Treaties.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "sound/SoundService.h"
 #include "ui/ForceMapService.h"
 #include "ui/PictureService.h"
@@ -320,6 +321,7 @@ void AbandonCity(CGameData& db, int32_t cityId) {
         p->Set(PersonField::hasActed, 0);
         p->Set(PersonField::district, -1);
     }
+    EndCityWorkOfOtherForces(db, cityId, -1, 1);
     city->Set(CityField::troops, 0);
     city->Set(CityField::wounded, 0);
     city->SetAmount(0, 0);

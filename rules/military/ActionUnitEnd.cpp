@@ -344,6 +344,29 @@ void TakeOfficerOutOfArmy(CGameData& db, int32_t officer, int32_t quiet) {
     else end();
 }
 
+void EndCityWorkOfOtherForces(CGameData& db, int32_t cityId, int32_t newForce, int32_t quiet) {
+    if (!CityOrNull(db, cityId)) return;
+    CActionUnitElement& units = db.GetActionUnitElement();
+    for (uint32_t i = 0; i < CActionUnitElement::kCapacity; ++i) {
+        CActionUnit* unit = units.GetActionUnit(i);
+        if (!unit || !unit->InUse() || unit->Get(ActionUnitField::homeCity) != cityId) continue;
+        const int32_t command = unit->GetCommand();
+        if (command < kCommandRaiseGold || command > kCommandFame) continue;
+        const int32_t force = unit->GetForceId();
+        if (force >= 0 && force == newForce) continue;
+        RuleDisbandActionUnit(db, unit->GetIndex(), quiet);
+    }
+}
+
+void EndUnitOfOfficerLeavingForce(CGameData& db, int32_t officer, int32_t newForce, int32_t quiet) {
+    const CPerson* p = FindPerson(db, officer);
+    const CActionUnit* unit = p ? p->GetActionUnit() : nullptr;
+    if (!unit || !unit->InUse()) return;
+    const int32_t force = unit->GetForceId();
+    if (force >= 0 && force == newForce) return;
+    RuleDisbandActionUnit(db, unit->GetIndex(), quiet);
+}
+
 void RestoreSuspendedUnits(CGameData& db, int32_t cityId) {
     CCity* city = CityOrNull(db, cityId);
     if (!city) return;

@@ -21,6 +21,19 @@ struct RuleHooks;
 // that city again and the unit is released.
 void DisbandActionUnit(CGameData& db, int32_t unit, int32_t quiet);
 
+// A city changes hands: the work its former holders' units were doing there
+// (command kinds 0-9: the facility work, research, search and recruitment, and
+// secret-plan development) ends through DisbandActionUnit, whoever the members
+// are and wherever they stand; a unit of newForce (-1: none) goes on. The
+// units of the officers who stand in the city are ended by the transfer's own
+// walk; these are the ones whose members are away (lent to an army).
+void EndCityWorkOfOtherForces(CGameData& db, int32_t city, int32_t newForce, int32_t quiet);
+
+// An officer goes over to newForce (-1: none): the action unit he is in ends
+// (DisbandActionUnit) unless it is newForce's, so nobody works on for a force
+// he left. Every change of an officer's force passes here.
+void EndUnitOfOfficerLeavingForce(CGameData& db, int32_t officer, int32_t newForce, int32_t quiet);
+
 // Dissolves army 0-41 into the target city (-1 or a missing city: the army's
 // own city). quiet goes to the status changes of its officers. An army
 // without a valid own city is not touched.

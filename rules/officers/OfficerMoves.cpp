@@ -19,6 +19,7 @@
 #include "rules/core/SharedQueries.h"
 #include "rules/core/SmallRules.h"
 #include "rules/sorting/SortKeys.h"
+#include "rules/military/ActionUnitEnd.h"
 
 namespace {
 
@@ -102,9 +103,8 @@ void MoveOfficer(CGameData& db, int32_t status, int32_t officer, int32_t distric
     if (!oldDistrict) p->Set(PersonField::refusedForce, -1);
     else if (oldForce != kNoForce && oldForce != newForce) p->Set(PersonField::refusedForce, oldForce);
 
+    if (oldForce != newForce) EndUnitOfOfficerLeavingForce(db, officer, newForce, disbandQuiet);
     CActionUnit* unit = p->GetActionUnit();
-    if (unit && unit->InUse() && oldForce != newForce) RuleDisbandActionUnit(db, unit->GetIndex(), disbandQuiet);
-    unit = p->GetActionUnit();
     const bool inUnit = unit && unit->InUse();
     if (inUnit || (oldForce != kNoForce && oldForce == newForce))
         if (unit && unit->InUse()) unit->SetDistrict(district);
@@ -142,6 +142,8 @@ int32_t ChangeOfficerDistrict(CGameData& db, int32_t officer, int32_t district, 
     CDistrict* target = ValidDistrict(db, district);
     const int32_t newForce = DistrictForce(db, target);
     const bool forceChange = !target || !oldDistrict || oldForce != newForce;
+    // Whatever brought him here, he no longer works for a force he leaves.
+    if (forceChange) EndUnitOfOfficerLeavingForce(db, officer, target ? newForce : -1, 1);
 
     // 2. A dead officer's treasures go to his old force's store.
     if (p->IsDead()) {

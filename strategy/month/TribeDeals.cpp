@@ -240,7 +240,8 @@ TribeProposal ChooseTribeProposal(CGameData& db, int32_t foreignForce, int32_t f
     const CForce* f = decision::FindForce(db, force);
     const int32_t ruler = f ? f->Get(ForceField::ruler) : -1;
     const CPerson* r = tribe::Officer(db, ruler);
-    const CCity* city = r ? tribe::City(db, r->Get(PersonField::location)) : nullptr;
+    // A ruler under way (gone to a tribe or another force himself) stands in the city his unit left.
+    const CCity* city = r ? tribe::City(db, r->GetCityId()) : nullptr;
     const CDistrict* district = city ? tribe::CityDistrict(db, *city) : nullptr;
     if (!district) return none;
     const int64_t money = district->Get(DistrictField::gold);

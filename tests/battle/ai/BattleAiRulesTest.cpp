@@ -264,6 +264,35 @@ TEST_F(BattleAiRules, DecisionsFallOnEveryTenthTickAndReviewsAfterTick400) {
     harness->Release();
 }
 
+// The attacker decides first in every step, on the defender's phase of the step before.
+// Its first decision has no step before: it reads the defender's phase as the defender
+// works it out in that first step, not the 0 the analysis leaves (which reads as a
+// defender already back in its last line, so that an attacker strong enough would be
+// sent at the defender's camp at once).
+TEST_F(BattleAiRules, TheAttackersFirstDecisionReadsTheDefendersFirstPhase) {
+    BtlAlgoManager& ai = Start();
+    CBtlAlgoMapInfo& map = *ai.mapInfo;
+    ASSERT_FALSE(map.defenderPhaseKnown);
+    struct Seen {
+        CBtlAlgoMapInfo* map;
+        std::vector<std::pair<bool, int32_t>> thinks;  // phase known, defender's phase
+    } seen{&map, {}};
+    ai.SetSlotObserver([](void* user, const char*, const char* slot) {
+        auto& s = *static_cast<Seen*>(user);
+        if (std::string(slot) == "Think") s.thinks.emplace_back(s.map->defenderPhaseKnown, s.map->phase[1]);
+    }, &seen);
+    S().tickCount = 10;
+    ai.StepBattleAi();
+    ai.SetSlotObserver(nullptr, nullptr);
+    ASSERT_EQ(seen.thinks.size(), 2u) << "the attacker's decision, then the defender's";
+    ASSERT_GT(map.phase[1], 0) << "the defender holds its outer lines at the start";
+    EXPECT_TRUE(seen.thinks[0].first);
+    EXPECT_EQ(seen.thinks[0].second, map.phase[1]) << "the attacker saw the defender's phase";
+    EXPECT_FALSE(map.IsPhaseHeld(1)) << "so the attacker is not sent at the camp yet";
+    EXPECT_FALSE(map.firstLineLost);
+    harness->Release();
+}
+
 TEST_F(BattleAiRules, NoPlayerMeansLevelTwoAndTheFirstLevelParameter) {
     BtlAlgoManager& ai = Start();
     ai.SetLevelOverride(0);

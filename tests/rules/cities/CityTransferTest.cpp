@@ -84,6 +84,52 @@ TEST_F(CityTransfer, OfficersInUnitsAreDisbandedBeforeTheLeaversAreCollected) {
     EXPECT_EQ(Prisoners(1), std::vector<int32_t>{2});
 }
 
+// The former holder's work in a taken city ends even when its members are away, lent
+// to an army (the unit waits suspended for them): it would otherwise go on for the new
+// holder with the old holder's officers. Work of other cities, the new holder's own work
+// and units on the road from the city go on.
+TEST_F(CityTransfer, TheFormerHoldersWorkInATakenCityEndsWhileItsMembersAreAway) {
+    CActionUnitElement& units = db->GetActionUnitElement();
+    struct Case {
+        int32_t command, district, city, member;
+        bool ends;
+    };
+    // Officers 2, 3 and 4 of force 0 serve in city 1, 5 in city 0, 11 of force 1 in city 3.
+    Officer(3, 3, 0, 1);
+    Officer(4, 3, 0, 1);
+    Officer(5, 3, 0, 0);
+    const Case cases[] = {
+        {kCommandResearch, 0, 1, 2, true},    // force 0's research in city 1
+        {kCommandSearch, 0, 1, 3, true},      // force 0's talent search in city 1
+        {kCommandResearch, 0, 0, 5, false},   // force 0's research in its other city
+        {kCommandResearch, 2, 1, 11, false},  // the new holder's own work there
+        {kCommandMove, 0, 1, 4, false},       // a move under way from the city
+    };
+    std::vector<CActionUnit*> made;
+    for (const Case& c : cases) {
+        CActionUnit& unit = *units.FindFreeActionUnit();
+        unit.SetupWithHouse(c.command, std::array<int32_t, 5>{c.member, -1, -1, -1, -1}, c.district, c.city, 4, 3, 0, 0,
+                            -1, -1, -1, -1);
+        unit.Set(ActionUnitField::suspended, 1);
+        made.push_back(&unit);
+    }
+    for (int32_t id : {2, 3, 4, 5, 11}) Person(id).SetLocation(PlaceCode::kArmy + 5);
+    Relink();
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(Called("disband " + std::to_string(made[i]->GetIndex()) + " quiet 1"), c.ends) << i;
+        EXPECT_EQ(made[i]->InUse(), !c.ends) << i;
+    }
+    // No unit of force 0 is left working in the taken city.
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit& unit = *units.GetActionUnit(u);
+        if (unit.InUse() && unit.Get(ActionUnitField::homeCity) == 1 && unit.GetCommand() <= kCommandFame) {
+            EXPECT_NE(unit.GetForceId(), 0) << u;
+        }
+    }
+}
+
 TEST_F(CityTransfer, AHandoverInsideOneForceOnlyReregisters) {
     // District 1 of force 0 led by officer 2 takes city 1 with its officers.
     District(1).Set(DistrictField::force, 0);

@@ -191,6 +191,18 @@ TEST_F(DistrictLife, AnAbandonedCityKeepsOnlyWorkingFacilities) {
     EXPECT_EQ(Person(2).Get(PersonField::serviceStartYear), 0);
 }
 
+// An abandoned city's work ends also when its only member is away with an army.
+TEST_F(DistrictLife, AnAbandonedCitysWorkEndsWhileItsMemberIsAway) {
+    CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+    unit.SetupWithHouse(kCommandResearch, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, 1, 4, 3, 0, 0, -1, -1, -1, -1);
+    unit.Set(ActionUnitField::suspended, 1);
+    Person(2).SetLocation(PlaceCode::kArmy + 5);
+    Relink();
+    AbandonCity(*db, 1);
+    EXPECT_TRUE(Called("disband " + std::to_string(unit.GetIndex()) + " quiet 1"));
+    EXPECT_FALSE(unit.InUse());
+}
+
 TEST_F(DistrictLife, AForceMergesIntoAnother) {
     CItem& item = Item(3);
     item.SetText(ItemField::name, "Seal");

@@ -77,6 +77,47 @@ TEST_F(OfficerMoves, AChangeOfForceResetsHisServiceAndRemembersTheOldForce) {
     EXPECT_EQ(CountRecollections(*db, 9), before + 1);
 }
 
+// Whichever operation takes an officer out of his force, the unit he works in for it
+// ends once; a change of district inside the force leaves it running.
+TEST_F(OfficerMoves, EveryChangeOfForceEndsHisUnitOnce) {
+    struct Case {
+        const char* name;
+        bool move;           // MoveOfficer, else ChangeOfficerDistrict straight
+        int32_t district;    // the target district
+        const char* ending;  // the disband call expected, "" none
+    };
+    const Case cases[] = {
+        {"a move to another force", true, 2, " quiet 0"},
+        {"a district change to another force", false, 2, " quiet 1"},
+        {"leaving every district", false, -1, " quiet 1"},
+        {"a district change inside the force", false, 1, ""},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        District(1).Set(DistrictField::force, 0);
+        CPerson& p = Person(2);
+        p.Set(PersonField::district, 0);
+        CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+        unit.SetupWithHouse(kCommandResearch, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, 1, 4, 3, 0, 0, -1, -1,
+                            -1, -1);
+        const std::string ended = "disband " + std::to_string(unit.GetIndex());
+        if (c.move) MoveOfficer(*db, 3, 2, c.district, 1, 1, 0, 1, -1);
+        else ChangeOfficerDistrict(*db, 2, c.district, 1, 1, -1);
+        int32_t disbands = 0;
+        for (const std::string& call : calls) disbands += call.rfind("disband ", 0) == 0 ? 1 : 0;
+        if (*c.ending) {
+            EXPECT_TRUE(Called(ended + c.ending)) << c.name;
+            EXPECT_EQ(disbands, 1) << c.name;
+            EXPECT_FALSE(unit.InUse()) << c.name;
+        } else {
+            EXPECT_EQ(disbands, 0) << c.name;
+            EXPECT_TRUE(unit.InUse()) << c.name;
+            unit.Release();
+        }
+        District(1).Set(DistrictField::force, 0);
+    }
+}
+
 TEST_F(OfficerMoves, OfficersFrom750OnAndNoNewsLeaveNoRecollection) {
     Officer(800, 3, 0, 1);
     const int before = CountRecollections(*db, 9) + CountRecollections(*db, 8);

@@ -134,6 +134,34 @@ TEST_F(TribeDeals, HiredTroopsJoinTheCityTheTravellingRulerLeft) {
     EXPECT_EQ(City(home).Get(CityField::troops), troops + 300);
 }
 
+// The proposal reads the ruler's city through his place: a ruler under way in his
+// diplomacy unit is offered what his home city and its district lack, as at home.
+TEST_F(TribeDeals, TheProposalFitsTheCityOfARulerUnderWay) {
+    SetParam(452, 100000000);  // always short of food
+    EnvoyDistrict(0).Set(DistrictField::gold, 9000000);
+    const int32_t ruler = Ruler(0);
+    const int32_t home = Person(ruler).GetCityId();
+    ASSERT_GE(home, 0);
+    const TribeProposal atHome = ChooseTribeProposal(*db, 3, 0);
+    ASSERT_EQ(atHome.kind, kTribeDealFood);
+    CActionUnit& unit = *db->GetActionUnitElement().GetActionUnit(30);
+    unit.Set(ActionUnitField::command, 10);
+    unit.Set(ActionUnitField::homeCity, home);
+    Person(ruler).Set(PersonField::location, PlaceCode::kActionUnit + 30);
+    db->RelinkGameData();
+    ASSERT_EQ(Person(ruler).GetCityId(), home);
+    const TribeProposal underWay = ChooseTribeProposal(*db, 3, 0);
+    EXPECT_EQ(underWay.kind, kTribeDealFood);
+    EXPECT_EQ(underWay.price, atHome.price);
+    EXPECT_EQ(underWay.food, atHome.food);
+    // Without food to want, the troops offer reads the troops of that same city.
+    SetParam(452, 0);
+    SetParam(455, City(home).Get(CityField::troops) + 1);
+    EXPECT_EQ(ChooseTribeProposal(*db, 3, 0).kind, kTribeDealTroops);
+    SetParam(455, City(home).Get(CityField::troops));
+    EXPECT_NE(ChooseTribeProposal(*db, 3, 0).kind, kTribeDealTroops);
+}
+
 TEST_F(TribeDeals, PaymentsNeverCreateMoney) {
     EnvoyDistrict(0).Set(DistrictField::gold, 300);
     const int32_t tribeGold = TribeGold(3), standing = Standing(3, 0);

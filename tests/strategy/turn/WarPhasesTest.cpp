@@ -1044,6 +1044,51 @@ TEST_F(WarPhasesTest, AnOfficerLentToTheBeatenArmyLeavesWithItAndNoUnitKeepsHim)
     }
 }
 
+// The taken city's research whose only researcher marches with the beaten army
+// (the unit waiting for him) ends with the city: the force's research slot is
+// free again and no unit of the taken city works on for the winners with an
+// officer of the beaten force.
+TEST_F(WarPhasesTest, TheTakenCitysResearchEndsThoughItsResearcherMarchedOff) {
+    const std::vector<int32_t>& army = war.defenderUnits;
+    int32_t lent = -1;
+    for (int32_t id = 0; id < kPersonCount && lent < 0; ++id) {
+        const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
+        if (p && p->IsValid() && p->IsServing() && p->GetForceId() == war.defenderForce && !p->IsRuler() &&
+            ClassifyPlaceCode(p->Get(PersonField::location)) == PlaceKind::City &&
+            std::find(army.begin(), army.end(), id) == army.end() && id != war.defenderStrategist)
+            lent = id;
+    }
+    ASSERT_GE(lent, 0) << "an officer of the defender outside the army";
+    if (Person(lent).GetCityId() != war.targetCity) {
+        RemoveOfficerFromCity(*db, lent, Person(lent).GetCityId(), 1);
+        Person(lent).SetLocation(war.targetCity);
+        City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, lent);
+    }
+    CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+    unit.SetupWithHouse(kCommandResearch, std::array<int32_t, 5>{lent, -1, -1, -1, -1},
+                        City(war.targetCity).Get(CityField::district), war.targetCity, 4, 3, 0, 0, -1, -1, -1, -1);
+    unit.Set(ActionUnitField::suspended, 1);
+    CForce& loser = *db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce));
+    loser.Set(ForceField::researchActionUnit, unit.GetIndex());
+    MarchDefendersInTheCity({lent});
+    ASSERT_EQ(Person(lent).Get(PersonField::location), PlaceCode::kArmy + war.armySlots[10]);
+    Side0WonTaking({});
+    ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+
+    ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    EXPECT_FALSE(unit.InUse()) << "the research ended with the city";
+    EXPECT_TRUE(loser.IsNone(ForceField::researchActionUnit)) << "the force may research again";
+    EXPECT_EQ(Person(lent).GetForceId(), war.defenderForce);
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit& any = *db->GetActionUnitElement().GetActionUnit(u);
+        if (!any.InUse()) continue;
+        if (any.Get(ActionUnitField::homeCity) == war.targetCity && any.GetCommand() <= kCommandFame) {
+            EXPECT_EQ(any.GetForceId(), war.attackerForce) << "unit " << u << " works in the taken city";
+        }
+        for (int m = 0; m < kActionUnitMembers; ++m) EXPECT_NE(any.GetMemberId(m), lent) << "unit " << u;
+    }
+}
+
 // A second beaten army that stood in the taken city has no own city left
 // there: it leaves for the escape city with the leading one.
 TEST_F(WarPhasesTest, EveryBeatenArmyThatStoodInTheTakenCityLeavesForTheEscapeCity) {
