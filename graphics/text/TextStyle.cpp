@@ -22,14 +22,15 @@ constexpr std::array<TextStyle, kTextStyleCount> MakeTable() {
     std::array<TextStyle, kTextStyleCount> t{};
     for (int i = 0; i < kTextStyleCount; ++i) t[i] = Flat(kPalette[i % 12], (i / 12) % 2 ? 2 : 0);
     t[0] = Flat(kWhite);
-    t[1] = Flat(kWhite, 0x01);
-    t[2] = Flat(kWhite, 0x02);
+    t[1] = Flat(0xFFFF8060u, 0x01);  // fell: a warm red, set apart from a plain white figure
+    t[2] = Flat(0xFF78F078u, 0x02);  // rose or stands out: a light green
     t[3] = Flat(0xFFF08080u);
     t[4] = Flat(0xFF808080u);
     t[5] = Flat(0xFFFFE080u);
     t[6] = Shaded(0xFFFFF4C0u, 0xFFE0A040u, 0x06, kBlack);
     t[7] = Shaded(0xFFFFFFFFu, 0xFFF0D890u, 0x02);
     t[8] = Flat(kWhite, 0x08);
+    t[12] = Flat(kWhite, 0x02);
     t[20] = Flat(0xFFA0F0A0u);
     t[22] = Shaded(0xFFFFFFFFu, 0xFFC0D8FFu, 0x16, kBlack);
     t[30] = Flat(0xFFFFFFA0u);

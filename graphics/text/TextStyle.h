@@ -1,8 +1,9 @@
 // The text style table: 114 styles, each a text colour pair and an outline colour pair
 // (top and bottom of the glyph cell: the text is shaded from the first to the second)
 // and an outline mode. Colours are 0xAARRGGBB. The styles named by the screens:
-//   0 plain, 1 shadowed, 2 outlined, 3 injured or ill officer rows, 4 disabled or sealed,
-//   6 large names (cut-ins), 7 titles, 8 bold, 20 usable, 30 hovered row, 31 current row,
+//   0 plain, 1 a value that fell (shadowed), 2 a value that rose, or one that stands out
+//   (outlined), 3 injured or ill officer rows, 4 disabled or sealed, 6 large names (cut-ins),
+//   7 titles, 8 bold, 12 panel figures and hints, 20 usable, 30 hovered row, 31 current row,
 //   32 current and hovered row, 33 warning (low values), 39-42 button captions (normal,
 //   hovered, pressed, disabled), 41 also the highlight colour of texts, 69 link,
 //   70 hovered link, 82 costs, 108-110 city technology names, 111 usable or blocked.
@@ -24,6 +25,10 @@ struct TextStyle {
 };
 
 inline constexpr int kTextStyleCount = 114;
+
+// The plain figures of the screens' panels and the one-line hint: white, outlined, so they
+// read alike on the dark panels and over a picture.
+inline constexpr int kPanelTextStyle = 12;
 
 // Style n (0..113); any other n gives style 0.
 const TextStyle& GetTextStyle(int style);

@@ -20,6 +20,7 @@
 #include "graphics/sprite/EffectAnime.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/TextArea.h"
+#include "graphics/text/TextStyle.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "rules/cities/CityQueries.h"
@@ -111,7 +112,7 @@ void COneLineHint::SetText(const char* text) {
     s->Clear();
     CTextArea area;
     area.InitOnSurface(s);
-    area.ApplyTextStyle(2);
+    area.ApplyTextStyle(kPanelTextStyle);
     area.SetFontSize(0);
     area.DrawTextAt(2, 0, shown_.data(), 0);
     MarkSurfaceWritten(*s);

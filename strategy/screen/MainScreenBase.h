@@ -52,6 +52,7 @@ public:
     bool IsVisible() const { return sprite_.IsVisible(); }
     void SetPosition(VxPoint p);
     CFontSprite& Sprite() { return sprite_; }
+    const CFontSprite& Sprite() const { return sprite_; }
 
 private:
     CFontSprite sprite_;

@@ -13,6 +13,7 @@
 #include "graphics/Surface.h"
 #include "graphics/surface/Blit.h"
 #include "graphics/text/TextArea.h"
+#include "graphics/text/TextStyle.h"
 #include "rules/cities/CityEconomy.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/core/RuleRequest.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t kTextStyleValue = 2;
+constexpr int32_t kTextStyleValue = kPanelTextStyle;
 constexpr int32_t kTextStyleLabel = 7;
 constexpr std::array<int32_t, 6> kIndicatorImages{166, 168, 169, 167, 165, 3220};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame/Geometry.h"
+#include "graphics/text/TextStyle.h"
 
 class CGameData;
 class CTacMainBase;
@@ -26,7 +27,7 @@ struct PanelText {
     VxRect rect;
     std::string text;
     int32_t alignment = 0;
-    int32_t style = 2;
+    int32_t style = kPanelTextStyle;
 };
 
 struct TopBarContents {

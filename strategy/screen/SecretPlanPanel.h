@@ -45,9 +45,11 @@ PlanPieceImages PlanPieceImageSet(int32_t piece);
 // The piece's layout inside a state picture of the secret-plan button (120 x 108).
 // The name runs along the top, the gauge stands on the right and the digit at the foot in
 // the middle: clear of the word the backgrounds carry in their middle and of the stratagem
-// button (button 15), which lies over the lower left of this button.
-inline constexpr VxRect kPlanGaugeRect{96, 10, 16, 88};
-inline constexpr VxRect kPlanNameRect{12, 8, 80, 20};
+// button (button 15), whose rectangle reaches over the lower left of this button. The
+// military button (button 16) lies over this button's right 7 pixels, so the gauge and its
+// two-pixel trough end 7 pixels short of that: a strip of the panel's face stays between.
+inline constexpr VxRect kPlanGaugeRect{88, 10, 16, 88};
+inline constexpr VxRect kPlanNameRect{5, 8, 80, 20};
 inline constexpr VxRect kPlanDigitRect{50, 70, 24, 32};
 inline constexpr int32_t kPlanNameRowHeight = 20;
 inline constexpr int32_t kPlanNameRows = 15;  // rows at 0, 20, ..., 280

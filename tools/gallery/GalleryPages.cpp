@@ -43,6 +43,7 @@ constexpr NamedPage kPages[] = {
     {"map-target", &MakeMapTargetPage},
     {"map-organise", &MakeMapOrganisePage},
     {"map-technology", &MakeMapTechnologyPage},
+    {"map-relations", &MakeMapRelationsPage},
     // The secret plans.
     {"plan-anime", &MakePlanAnimePage},
     {"stratagems", &MakeStratagemsPage},

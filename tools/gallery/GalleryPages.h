@@ -102,12 +102,13 @@ std::unique_ptr<IGalleryPage> MakeMainSpectatorPage(zngl::IMemoryAllocator* allo
 // The picture lists' pages "picture-lists" and "picture-lists-cards" (tools/gallery/lists/PictureListsPage.cpp).
 std::unique_ptr<IGalleryPage> MakePictureListsPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCardPictureListsPage(zngl::IMemoryAllocator* allocator);
-// The pages of the commands on the regional map "map-plans", "map-target", "map-organise"
-// and "map-technology" (tools/gallery/strategy/RegionalMapCommandPages.cpp).
+// The pages of the regional map dialog "map-plans", "map-target", "map-organise",
+// "map-technology" and "map-relations" (tools/gallery/strategy/RegionalMapCommandPages.cpp).
 std::unique_ptr<IGalleryPage> MakeMapPlansPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMapTargetPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeMapTechnologyPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeMapRelationsPage(zngl::IMemoryAllocator* allocator);
 // The secret plans' pages "plan-anime", "stratagems" and "plan-cards" (tools/gallery/strategy/PlanPages.cpp).
 std::unique_ptr<IGalleryPage> MakePlanAnimePage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeStratagemsPage(zngl::IMemoryAllocator* allocator);

@@ -233,14 +233,18 @@ uint32_t PlanLookColour(uint32_t look, uint32_t normal) {
     return look == 0 ? normal : look == 1 ? Mix(normal, Argb(255, 255, 255, 255), 1, 3) : Mix(normal, kDisabled, 2, 3);
 }
 
+// The stratagem plate's width inside its 200-pixel picture.
+constexpr uint32_t kStratagemPlateWidth = 150;
+
 // The frames 104-106 (120 x 108): a rim and the gauge's trough, clear inside.
 Image PlanPanelFrame(uint32_t look) {
     Image img(120, 108, 0);
     const uint32_t rim = PlanLookColour(look, kGold), dark = kDarkEdge;
     Fill(img, 0, 0, 120, 3, rim), Fill(img, 0, 105, 120, 3, rim), Fill(img, 0, 0, 3, 108, rim), Fill(img, 117, 0, 3, 108, rim);
     Fill(img, 3, 3, 114, 1, dark), Fill(img, 3, 104, 114, 1, dark);
-    // The trough around the gauge (96, 10, 16, 88) and around the digit (50, 70, 24, 32).
-    for (const auto& r : {std::array<int32_t, 4>{94, 8, 20, 92}, std::array<int32_t, 4>{48, 68, 28, 36}}) {
+    // The trough around the gauge (88, 10, 16, 88) and around the digit (50, 70, 24, 32), the
+    // places the screen draws them.
+    for (const auto& r : {std::array<int32_t, 4>{86, 8, 20, 92}, std::array<int32_t, 4>{48, 68, 28, 36}}) {
         Fill(img, r[0], r[1], r[2], 2, dark), Fill(img, r[0], r[1] + r[3] - 2, r[2], 2, dark);
         Fill(img, r[0], r[1], 2, r[3], dark), Fill(img, r[0] + r[2] - 2, r[1], 2, r[3], dark);
     }
@@ -385,7 +389,19 @@ void AddMainScreenSet179(SampleImageSet& set, const WordPainter& painter) {
         Image on = FaceButton(64, 40, Argb(255, 150, 110, 50), kNormal, painter, tabs[t]);
         AddRun(set, 3207 + 2 * t, {off, on});
     }
-    AddRun(set, 3213, CommandButton(200, 56, Argb(255, 96, 40, 90), painter, "献策"));
+    // The stratagem button's rectangle (200 x 56) reaches under the secret-plan button's
+    // lower left: its plate covers the left 150 pixels and leaves the rest clear, so the
+    // plan's panel shows whole beside it.
+    {
+        std::vector<Image> faces = CommandButton(kStratagemPlateWidth, 56, Argb(255, 96, 40, 90), painter, "献策");
+        for (Image& face : faces) {
+            Image wide(200, 56, 0);
+            for (uint32_t y = 0; y < face.height; ++y)
+                for (uint32_t x = 0; x < face.width; ++x) wide.At(x, y) = face.At(x, y);
+            face = wide;
+        }
+        AddRun(set, 3213, faces);
+    }
     {
         Image tag = Plate(44, 20, Argb(255, 60, 60, 60), Argb(255, 30, 30, 30));
         Paint(tag, painter, "異");

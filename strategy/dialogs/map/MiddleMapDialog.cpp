@@ -310,7 +310,10 @@ void CMiddleMapDialog::SelectOption(int32_t option) {
     map_.SetPlanView(optionIndex_);
     ShowLegend(optionIndex_ == 1);
     if (planCardId_ >= 0 || planCard_.OwnSurface()) {
-        planCard_.SetVisible(optionIndex_ == 1 && planCard_.OwnSurface());
+        // Never with the plan list; with the force option only as ShowForcePlan has just left
+        // it: the card of the plan the pointed force runs, none while no force is pointed at
+        // (shown outright, it brought back the last force's card over the map).
+        if (optionIndex_ != 1) planCard_.SetVisible(false);
         for (int32_t c = 0; c < kMiddleMapCities; ++c) map_.DeselectCity(c);
     }
 }

@@ -44,6 +44,9 @@ constexpr int32_t kRowHeight = 30;
 constexpr int32_t kPageIdBase = 0x801000;
 constexpr int32_t kChipSize = 12;
 constexpr int32_t kChipImage = 1096;
+// The officer panel's caption colour, apart from the white name and figure: the gold of
+// the labels (style 1 would read as a value that fell).
+constexpr int32_t kOfficerCaptionStyle = 41;
 
 // Pieces given in screen coordinates of the 1024 x 576 design.
 constexpr VxPoint kIconAt[] = {{28, 419}, {86, 419}, {144, 419}, {208, 419}};
@@ -442,7 +445,7 @@ void CMiddleMapDialog::CreateOfficerPanel() {
         image->FillRect({10, 10, 48, 60}, 0xFF50463Cu, 0);
     if (text) {
         DrawText(text, {64, 15, 84, 20}, GetPersonNameText(officer), 0, 0);
-        DrawText(text, {64, 45, 48, 20}, SJ("知力"), 1, 0);
+        DrawText(text, {64, 45, 48, 20}, SJ("知力"), kOfficerCaptionStyle, 0);
         DrawText(text, {114, 45, 30, 20}, GetPersonIntelligenceText(officer), 0, 1);
         MarkSurfaceWritten(*text);
     }

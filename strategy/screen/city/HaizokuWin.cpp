@@ -17,6 +17,7 @@
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/surface/FramedSurface.h"
+#include "graphics/text/TextStyle.h"
 #include "graphics/view/ButtonSkin.h"
 #include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PersonPictureList.h"
@@ -76,7 +77,7 @@ constexpr const char* kRowLabels[4] = {"\x96\xbc\x90\xba", "\x8b\xe0", "\x95\xba
 constexpr const char* kBefore = "\x94\x7a\x91\xae\x91\x4f";  // 配属前
 constexpr const char* kAfter = "\x94\x7a\x91\xae\x8c\xe3";   // 配属後
 constexpr int32_t kLabelStyle = 41;  // labels in gold, outlined
-constexpr int32_t kValueStyle = 2;   // figures in white, outlined
+constexpr int32_t kValueStyle = kPanelTextStyle;  // figures in white, outlined
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "graphics/Surface.h"
 #include "graphics/display/DisplayManager.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/text/TextStyle.h"
 #include "graphics/view/ButtonSkin.h"
 #include "lists/pictures/PictureDrawing.h"
 #include "lists/pictures/StrategicPictureLists.h"
@@ -39,7 +40,7 @@ constexpr VxPoint kKsListAt{151, 6};
 constexpr int32_t kStateTextStyle = 82;
 constexpr int32_t kStateTextStyleDisabled = 4;
 constexpr int32_t kKsLabelStyle = 41;  // labels in gold, outlined
-constexpr int32_t kKsValueStyle = 2;   // figures in white, outlined
+constexpr int32_t kKsValueStyle = kPanelTextStyle;  // figures in white, outlined
 constexpr int32_t kKsBalloonKind = 18;
 
 struct KsImageButtonRow {

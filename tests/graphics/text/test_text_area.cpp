@@ -321,3 +321,31 @@ TEST_F(ResourcesTextArea, WrappedLinesAreMeasuredWithTheStateTheyAreDrawnWith) {
     EXPECT_EQ(Count(80, 0, 20, 20, 0xFFFF0000u), 400);
     EXPECT_EQ(Count(0, 20, 20, 20, 0xFFFF0000u), 400);
 }
+
+// The styles that carry a meaning draw in a colour that says it: a value that rose (2) in a
+// green, one that fell (1) in a red, both apart from a plain figure (0) and from the panel
+// figures (white, outlined like before). Each case draws a solid glyph and reads its centre.
+TEST_F(ResourcesTextArea, RoseAndFellDrawInTheirOwnColours) {
+    enum class Hue { White, Green, Red };
+    struct Case { int style; Hue hue; int mode; };
+    const Case cases[] = {
+        {0, Hue::White, 0}, {1, Hue::Red, kTextShadow}, {2, Hue::Green, kTextOutline}, {kPanelTextStyle, Hue::White, kTextOutline},
+    };
+    const auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFFu); };
+    for (const Case& c : cases) {
+        surface.FillRect({0, 0, 200, 100}, kBg, 0);
+        area.InitOnSurface(&surface);
+        area.ApplyTextStyle(c.style);
+        EXPECT_EQ(area.GetOutlineMode(), c.mode) << c.style;
+        area.SetPosition(20, 20);
+        area.DrawText("A");
+        const uint32_t px = Px(25, 30);
+        const int r = channel(px, 16), g = channel(px, 8), b = channel(px, 0);
+        switch (c.hue) {
+        case Hue::White: EXPECT_TRUE(r > 0xE0 && g > 0xE0 && b > 0xE0) << c.style << std::hex << " " << px; break;
+        case Hue::Green: EXPECT_TRUE(g > 0xC0 && g - r > 0x40 && g - b > 0x40) << c.style << std::hex << " " << px; break;
+        case Hue::Red: EXPECT_TRUE(r > 0xC0 && r - g > 0x40 && r - b > 0x40) << c.style << std::hex << " " << px; break;
+        }
+    }
+    EXPECT_NE(GetTextStyle(1).text[0], GetTextStyle(2).text[0]);
+}

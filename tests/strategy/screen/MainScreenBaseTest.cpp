@@ -2,6 +2,8 @@
 // shown per flag set, the command frame with the real checks and the runner slots, and
 // the end of the turn with its question. Driven through the headless input queue.
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "platform/KeyCodes.h"
 #include "rules/cities/CityQueries.h"
@@ -15,6 +17,9 @@
 #include "strategy/screen/ScreenPanels.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/widgets/ControlId.h"
+#include "graphics/Surface.h"
+#include "graphics/text/BitmapFont.h"
+#include "tools/resources/ResourceWriters.h"
 #include "graphics/resources/ImageSet.h"
 #include "graphics/view/ViewNotification.h"
 
@@ -394,6 +399,38 @@ TEST_F(MainScreenBaseTest, TheDefaultHintIsCutByWholeCharacters) {
     fits += "\x82\xa0";
     hint.SetDefaultText((fits + "c").c_str());
     EXPECT_EQ(std::string(hint.DefaultText()), fits);
+}
+
+// The hint line is drawn in the panel style: white and outlined over the map, not in the
+// green of a value that rose. A font of solid cells makes every text pixel plain.
+TEST_F(MainScreenBaseTest, TheHintLineIsWhite) {
+    std::array<restools::FontSizeSource, 3> sizes;
+    const std::array<std::pair<uint8_t, uint8_t>, 3> cells{{{10, 20}, {12, 24}, {16, 32}}};
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        sizes[k].cellWidth = cells[k].first;
+        sizes[k].cellHeight = cells[k].second;
+        sizes[k].bitsPerPixel = 1;
+        for (int ch = 0x21; ch < 0x7F; ++ch)
+            sizes[k].glyphs[static_cast<uint16_t>(ch)] = std::vector<uint8_t>(std::size_t{cells[k].first} * cells[k].second, 255);
+    }
+    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(sizes)));
+    struct Unload { ~Unload() { UnloadBitmapFont(); } } unload;
+    CForceMap& m = OpenMap(PlayerCity());
+    m.SetHint("ABC");
+    const CVexorSurface* s = m.Hint().Sprite().OwnSurface();
+    ASSERT_NE(s, nullptr);
+    int32_t white = 0, tinted = 0;
+    for (int32_t y = 0; y < s->height; ++y)
+        for (int32_t x = 0; x < s->width; ++x) {
+            const uint32_t c = s->pixels[static_cast<std::size_t>(y * s->pitch + x)];
+            if ((c >> 24) != 0xFFu) continue;
+            const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+            white += (c & 0xFFFFFFu) == 0xF8F8F8u;
+            tinted += std::abs(r - g) > 0x30 || std::abs(g - b) > 0x30;
+        }
+    EXPECT_GT(white, 3 * 6 * 16) << "three cells, their insides white";
+    EXPECT_EQ(tinted, 0);
+    map.reset();
 }
 
 // The screen's picture sets stay decoded between openings: a second opening reads no set's

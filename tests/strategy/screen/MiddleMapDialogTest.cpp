@@ -356,6 +356,42 @@ TEST_F(MiddleMapDialogTest, TheRunningPlansCardIsNotVeiledByItsFrame) {
         EXPECT_EQ(*shown->PixelAt(at.x, at.y), *card.PixelAt(at.x, at.y)) << at.x << "," << at.y;
 }
 
+// The force option's card follows the force under the pointer: the plan it runs, none over
+// a force without one, and the card again when the pointer comes back; after the option
+// switch it shows only while a plan-running force is pointed at.
+TEST_F(MiddleMapDialogTest, TheRunningPlansCardFollowsTheForceUnderThePointer) {
+    const int32_t f = ForceWithCities(1);
+    const int32_t other = ForceWithCities(1, f);
+    for (int32_t g = 0; g < 40; ++g)
+        if (CForce* force = Force(g); force && force->IsValid()) force->Set(ForceField::activeHisaku, g == f ? 0 : -1);
+    FillItems(kMapRunningPlans);
+    OpenDialog(Request(kMapRunningPlans, items, 0, 0, 3));
+    ASSERT_EQ(dialog->OptionIndex(), 1);
+    const auto hover = [&](int32_t city) {
+        const VxPoint p = DialogCityPoint(city);
+        MoveIn(0, p.x, p.y);
+        Step(3);
+        EXPECT_EQ(dialog->FocusCity(), city);
+    };
+    struct Case { int32_t city; bool card; };
+    const Case cases[] = {{CitiesOf(f)[0], true}, {CitiesOf(other)[0], false}, {CitiesOf(f)[0], true}};
+    for (const Case& s : cases) {
+        hover(s.city);
+        EXPECT_EQ(dialog->PlanCard().IsVisible(), s.card) << "city " << s.city;
+    }
+    EXPECT_EQ(dialog->PlanCardId(), 0);
+    // Away to the plan list and back, the pointer on the option button: no force pointed at.
+    ClickView(dialog->OptionButton(0));
+    EXPECT_FALSE(dialog->PlanCard().IsVisible());
+    ClickView(dialog->OptionButton(1));
+    ASSERT_EQ(dialog->OptionIndex(), 1);
+    ASSERT_LT(dialog->FocusCity(), 0);
+    EXPECT_FALSE(dialog->PlanCard().IsVisible()) << "no card of a force nobody points at";
+    hover(CitiesOf(f)[0]);
+    EXPECT_TRUE(dialog->PlanCard().IsVisible());
+    CloseDialog();
+}
+
 TEST_F(MiddleMapDialogTest, TheRelationMapsCaptionFitsItsPanel) {
     // The caption names the selected force with words after it ("...軍の外交関係"): all of it
     // must fit the caption's slot.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/records/Person.h"
+#include "graphics/text/TextStyle.h"
 #include "rules/cities/CityQueries.h"
 #include "rules/cities/CityTechChanges.h"
 #include "rules/officers/OfficerLists.h"
@@ -80,6 +81,25 @@ TEST_F(PanelsTest, TheColumnShowsTheRateInItsColour) {
     EXPECT_EQ(ComposeInfoColumn(*db, city, 7).texts.size(), ComposeInfoColumn(*db, city, 0).texts.size());
     EXPECT_TRUE(ComposeInfoColumn(*db, 40, 0).texts.empty());
     EXPECT_EQ(ComposeInfoColumn(*db, 40, 0).indicatorImage, -1);
+}
+
+// The panels' plain figures are drawn white like the rest of the panel, never in the colours
+// that tell a value rose (style 2) or fell (style 1); labels are titles (7).
+TEST_F(PanelsTest, ThePanelsFiguresAreInThePanelStyle) {
+    const int32_t city = GetPlayerCityId(*db);
+    std::vector<PanelText> texts = ComposeTopBar(*db, city).texts;
+    for (int32_t mode = 0; mode < 3; ++mode) {
+        const InfoColumnContents col = ComposeInfoColumn(*db, city, mode);
+        texts.insert(texts.end(), col.texts.begin(), col.texts.end());
+    }
+    ASSERT_FALSE(texts.empty());
+    int32_t figures = 0;
+    for (const PanelText& t : texts) {
+        EXPECT_TRUE(t.style == kPanelTextStyle || t.style == 7) << t.style << " " << t.text;
+        figures += t.style == kPanelTextStyle ? 1 : 0;
+    }
+    EXPECT_GT(figures, 0);
+    for (const int meaning : {1, 2}) EXPECT_NE(GetTextStyle(kPanelTextStyle).text[0], GetTextStyle(meaning).text[0]);
 }
 
 TEST_F(PanelsTest, ModeTwoMarksEachCityTechnologyByItsState) {

@@ -375,6 +375,65 @@ TEST_F(SecretPlanButtonTest, OtherPlansOrNoArmyLeaveTheButtonUsable) {
     EXPECT_FALSE(ForceHasArmyInDistrict(*db, 41));
 }
 
+// The running plan's panel stands whole in the bottom panel: the stratagem button (15),
+// whose rectangle reaches over the panel's lower left, draws nothing there, and the gauge
+// keeps a strip of the panel's face between it and the military button (16), which lies
+// over the panel's right edge.
+TEST_F(SecretPlanButtonTest, ThePanelStandsClearOfTheStratagemAndMilitaryButtons) {
+    const auto& rows = MainScreenButtons();
+    const VxRect plan = rows[14].rect, stratagem = rows[15].rect, military = rows[16].rect;
+    ASSERT_LT(military.x, plan.x + plan.w) << "the layout has the two overlap";
+    ASSERT_LT(plan.x, stratagem.x + stratagem.w);
+    // The trough around the gauge (two pixels of the frame) and four of the face.
+    EXPECT_LE(kPlanGaugeRect.x + kPlanGaugeRect.w + 2 + 4, military.x - plan.x);
+    EXPECT_LE(kPlanNameRect.x + kPlanNameRect.w, kPlanGaugeRect.x - 2) << "the name clear of the trough";
+    Run(7, 8, 4);
+    CForceMap& m = OpenMap(GetPlayerCityId(*db));
+    m.RefreshButtons();
+    Step(2);
+    // The frame's trough follows the gauge: dark just outside it, clear beside it.
+    for (int32_t frameId = 104; frameId <= 106; ++frameId) {
+        VxRect src;
+        CVexorSurface* frame = FindWidgetImage(frameId, &src);
+        ASSERT_NE(frame, nullptr) << frameId;
+        const int32_t y = src.y + kPlanGaugeRect.y + kPlanGaugeRect.h / 2;
+        EXPECT_EQ(*frame->PixelAt(src.x + kPlanGaugeRect.x - 1, y) >> 24, 0xFFu) << frameId;
+        EXPECT_EQ(*frame->PixelAt(src.x + kPlanGaugeRect.x + kPlanGaugeRect.w + 1, y) >> 24, 0xFFu) << frameId;
+        EXPECT_EQ(*frame->PixelAt(src.x + kPlanGaugeRect.x + kPlanGaugeRect.w + 3, y) >> 24, 0u) << frameId;
+    }
+    // Every picture of the stratagem button is clear over the plan button's rectangle.
+    for (const int32_t id : StandardStateImages(3213)) {
+        VxRect src;
+        CVexorSurface* s = FindWidgetImage(id, &src);
+        ASSERT_NE(s, nullptr) << id;
+        int32_t opaque = 0, over = 0;
+        for (int32_t y = 0; y < src.h; ++y)
+            for (int32_t x = 0; x < src.w; ++x) {
+                if ((*s->PixelAt(src.x + x, src.y + y) >> 24) == 0) continue;
+                ++opaque;
+                const int32_t ax = stratagem.x + x, ay = stratagem.y + y;
+                over += ax >= plan.x && ax < plan.x + plan.w && ay >= plan.y && ay < plan.y + plan.h;
+            }
+        EXPECT_GT(opaque, 0) << id;
+        EXPECT_EQ(over, 0) << id;
+    }
+    // On the presented screen the panel looks the same with the stratagem button shown or not.
+    ASSERT_TRUE(m.Button(15)->IsShown());
+    const auto corner = [&] {
+        std::vector<uint32_t> px;
+        for (int32_t y = stratagem.y - plan.y; y < std::min(plan.h, stratagem.y + stratagem.h - plan.y); ++y)
+            for (int32_t x = 0; x < stratagem.x + stratagem.w - plan.x; ++x) {
+                const VxPoint q = ButtonPoint({x, y});
+                px.push_back(Pixel(q.x, q.y));
+            }
+        return px;
+    };
+    const std::vector<uint32_t> shown = corner();
+    m.Button(15)->SetVisible(false);
+    Step(2);
+    EXPECT_EQ(corner(), shown);
+}
+
 TEST_F(SecretPlanButtonTest, TheForceMapShowsTheRunningPlansPanelOnTheButton) {
     Run(7, 8, 4);
     CForceMap& m = OpenMap(GetPlayerCityId(*db));

@@ -4,7 +4,9 @@
 //                   of a force that runs one;
 //   "map-target"    a plan's target map (mode 9) with the officer panel and the legend;
 //   "map-organise"  the organisation dialog (mode 4) of a force with two districts;
-//   "map-technology" the city technology map beside its list, the third technology shown.
+//   "map-technology" the city technology map beside its list, the third technology shown;
+//   "map-relations" the information window's relation map (mode 2) on the player's force,
+//                   allied with one force and at a ceasefire with another.
 // The regions named for the check: the map, the information page, and the plan card, the
 // officer panel and the legend, the group buttons or the technology list.
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "rules/forces/DistrictLife.h"
 #include "rules/forces/ForceQueries.h"
 #include "rules/officers/OfficerLists.h"
+#include "rules/sorting/ColumnDescriptor.h"
 #include "strategy/StrategyRules.h"
 #include "strategy/dialogs/map/MiddleMapDialog.h"
 #include "strategy/dialogs/mapcommands/CityTechMapDialog.h"
@@ -43,7 +46,7 @@
 
 namespace {
 
-enum class MapPageKind { Plans, Target, Organise, Technology };
+enum class MapPageKind { Plans, Target, Organise, Technology, Relations };
 constexpr int32_t kShownPlan = 5;
 constexpr int32_t kCityTechListCode = 120;
 // The running-plans map as the main screen asks for it: the cancel button only.
@@ -57,6 +60,13 @@ public:
         ShowForcePlan(city);
         RefreshPage(city);
     }
+};
+
+// The relation map with its page filled for one city, as the cursor over it fills it.
+class CRelationsGalleryDialog final : public CMiddleMapDialog {
+public:
+    using CMiddleMapDialog::CMiddleMapDialog;
+    void FocusOn(int32_t city) { RefreshPage(city); }
 };
 
 class RegionalMapCommandPage final : public IGalleryPage {
@@ -83,6 +93,7 @@ public:
             case MapPageKind::Target: return BuildTarget();
             case MapPageKind::Organise: return BuildOrganise();
             case MapPageKind::Technology: return BuildTechnology();
+            case MapPageKind::Relations: return BuildRelations();
         }
         return false;
     }
@@ -112,6 +123,14 @@ public:
                 out.push_back({"legend", screen(854, 401, 152, 92)});
                 break;
             case MapPageKind::Organise: out.push_back({"group buttons", Clip({c.x + 106, c.y + 10, 240, 36})}); break;
+            case MapPageKind::Relations: {
+                // The legend (152 x 152 at x 848 on the screen, 40 % of the content's height less
+                // 76 down), where it stands beside the map rather than over it.
+                const int32_t legendY = dialog_->Client()->GetAbsoluteRect().h * 40 / 100 - 76;
+                const int32_t mapRight = kMapDialogMapRect.x + kMapDialogMapRect.w;
+                out.push_back({"legend", screen(mapRight, kMapDialogRect.y + legendY, 848 + 152 - mapRight, 152)});
+                break;
+            }
             case MapPageKind::Technology: break;
         }
         return out;
@@ -263,6 +282,47 @@ private:
         return true;
     }
 
+    bool BuildRelations() {
+        // Force 0 allied with the first other force on the map and at a ceasefire with the
+        // second, both sides counting the months.
+        std::array<int32_t, 2> others{-1, -1};
+        int32_t allyCity = -1;
+        for (int32_t c = 0; c < 40 && others[1] < 0; ++c) {
+            const int32_t f = Holder(c);
+            if (f <= 0 || f == others[0]) continue;
+            if (others[0] < 0) allyCity = c;
+            (others[0] < 0 ? others[0] : others[1]) = f;
+        }
+        CForceElement& forces = world_.GetForceElement();
+        CForce* own = forces.GetForce(0);
+        if (!own || others[1] < 0) return false;
+        CForce* ally = forces.GetForce(static_cast<uint32_t>(others[0]));
+        CForce* truce = forces.GetForce(static_cast<uint32_t>(others[1]));
+        own->SetAllianceMonths(12, others[0]);
+        ally->SetAllianceMonths(12, 0);
+        own->SetCeasefireMonths(6, others[1]);
+        truce->SetCeasefireMonths(6, 0);
+        // As the information window builds them: one item per force, the player's selected.
+        const CForce* player = GetPlayerForce(world_);
+        for (uint32_t f = 0; f < 40; ++f) {
+            ListItem& item = items_[f];
+            InitListItem(item);
+            item.record = forces.GetForce(f);
+            item.selected = item.record && item.record == player ? 1 : 0;
+        }
+        auto dialog = std::make_unique<CRelationsGalleryDialog>(world_);
+        GetListContextHolder().PushCode(kMapRelationsCode);
+        MiddleMapRequest r = Request(kMapRelations, kMapDialogInfoPriority, 1, 1);
+        r.setup.autoDecide = 3;
+        SetUpMiddleMapDialog(*dialog, r, allocator_);
+        dialog->Open();
+        // The page on the ally's first city.
+        dialog->FocusOn(allyCity);
+        dialog_ = std::move(dialog);
+        // Unopened, it would name no region to check.
+        return dialog_->Client() != nullptr;
+    }
+
     zngl::IMemoryAllocator* allocator_;
     MapPageKind kind_;
     CGameData world_;
@@ -286,4 +346,7 @@ std::unique_ptr<IGalleryPage> MakeMapOrganisePage(zngl::IMemoryAllocator* alloca
 }
 std::unique_ptr<IGalleryPage> MakeMapTechnologyPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<RegionalMapCommandPage>(allocator, MapPageKind::Technology);
+}
+std::unique_ptr<IGalleryPage> MakeMapRelationsPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<RegionalMapCommandPage>(allocator, MapPageKind::Relations);
 }
