@@ -2538,6 +2538,15 @@ protected:
             if (o != first && out.size() < most) out.push_back(o);
         return out;
     }
+    // The war of `slots` fought from fresh results, no army with a battle plan, as the person's
+    // script plays it: none of his actions is left afterwards.
+    void FightTheWar(const std::array<int32_t, 20>& slots) {
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+    }
     // A war of his ruler and the neighbour: `own`, up to `most` officers of his city with the
     // ruler in front (`least` of them at the least), and `theirs`, up to two officers of the
     // neighbour's city (one at the least), in two armies of `slots`. His army, 2000 soldiers a
@@ -2958,12 +2967,7 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
             return true;
         });
 
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_TRUE(councilDecided);
         EXPECT_TRUE(deploymentOpened) << "the deployment opened after the council";
@@ -3116,11 +3120,7 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
             g_shownBattle->Scene().state.quick = 1;
             return true;
         });
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_GE(zoomBefore, 0) << "a zoom button was shown";
         EXPECT_NE(zoomAfter, zoomBefore) << "the zoom button changed the battlefield's scale";
@@ -3231,11 +3231,7 @@ TEST_F(ProgramWar, TheRulersDelegatedMovementIsDecidedByTheBattleAiOnTheScreen) 
         g_shownBattle->Scene().state.quick = 1;  // the rest is the computer's
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
     ASSERT_NE(army, 0u);
     EXPECT_EQ(manualAtStart, 1) << "the ruler moves his army himself at the start";
@@ -3337,11 +3333,7 @@ TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattle
             g_shownBattle->Scene().state.quick = 1;
             return true;
         });
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_TRUE(councilHidden) << "the council hides for the check, the battle's view takes its input";
         EXPECT_TRUE(popupOnDisplay) << "the pop-up stands on the display";
@@ -3406,11 +3398,7 @@ TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) 
         g_shownBattle->Scene().state.quick = 1;
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_TRUE(changeOn) << "the change button is on: a strategist with a plan the force can pay for";
     EXPECT_EQ(listed, 1) << "the plan list shows the strategist's one plan";
     EXPECT_EQ(shownPlan, plan) << "the council shows the plan taken from the list";
@@ -3484,11 +3472,7 @@ TEST_F(ProgramSampleWar, TheSampleWorldsOfficersKnowBattlePlansAndTheCouncilOffe
         g_shownBattle->Scene().state.quick = 1;
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_TRUE(changeOn) << "the change button is on for the strategist's battle plans";
     EXPECT_EQ(listed, static_cast<int32_t>(known.size())) << "the plan list shows the plans he knows";
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
@@ -3562,11 +3546,7 @@ TEST_F(ProgramWar, ADuelInTheShownBattleIsPlayedInItsWindowAndTheBattleGoesOn) {
             g_shownBattle->Scene().state.quick = 1;
             return true;
         });
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(posted);
         EXPECT_TRUE(windowSeen) << "the duel's window opened on the display";
         EXPECT_TRUE(overBattle) << "over the shown battle";
@@ -3637,11 +3617,7 @@ TEST_F(ProgramWar, TheNextArmyButtonShowsTheRulersSecondArmyWhoseRowSelectsItsUn
         g_shownBattle->Scene().state.quick = 1;
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_EQ(armyBefore, 0) << "the window opens on his first army";
     EXPECT_EQ(armyAfter, 1) << "the next-army button shows the second";
     ASSERT_NE(rowUnit, nullptr) << "the second army's leader leads a unit of the battle";
@@ -3690,11 +3666,7 @@ TEST_F(ProgramWar, AWatchedBattleOfOtherForcesIsSkippedFromTheMiniMapAfterAYes) 
         answers = {true};
         return ClickView(action);
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(slots);
     EXPECT_FALSE(councilSeen) << "no council for a battle without his armies";
     EXPECT_EQ(g_screensGiven, 1) << "the battle was shown";
     EXPECT_GT(ticks, 0) << "it ran when he skipped it";
