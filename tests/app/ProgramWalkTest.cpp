@@ -2538,17 +2538,42 @@ protected:
             if (o != first && out.size() < most) out.push_back(o);
         return out;
     }
+    // The war of `slots` fought from fresh results, no army with a battle plan, as the person's
+    // script plays it: none of his actions is left afterwards.
+    void FightTheWar(const std::array<int32_t, 20>& slots) {
+        const std::array<int32_t, 2> plans{-1, -1};
+        battle::GetWarBattleResults() = {};
+        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
+        script.clear();
+    }
+    // A war of his ruler and the neighbour: `own`, up to `most` officers of his city with the
+    // ruler in front (`least` of them at the least), and `theirs`, up to two officers of the
+    // neighbour's city (one at the least), in two armies of `slots`. His army, 2000 soldiers a
+    // unit, marches on the neighbour's city held by theirs at `theirTroops` a unit; or, when
+    // the neighbour attacks, theirs march at that strength on his city and his army holds it.
+    struct RulersWar {
+        std::vector<int32_t> own, theirs;
+        std::array<int32_t, 20> slots{};
+    };
+    enum class Attacker { Ruler, Neighbour };
+    void FormRulersWar(RulersWar& war, std::size_t most, std::size_t least, int32_t theirTroops = 300,
+                       Attacker attacker = Attacker::Ruler) {
+        war.own = OfficersIn(playerCity, Ruler(player), most);
+        war.theirs = OfficersIn(neighbourCity, -1, 2);
+        ASSERT_GE(war.own.size(), least);
+        ASSERT_GE(war.theirs.size(), 1u);
+        war.slots = attacker == Attacker::Ruler
+                        ? WarArmies(war.own, playerCity, 2000, war.theirs, neighbourCity, theirTroops)
+                        : WarArmies(war.theirs, neighbourCity, theirTroops, war.own, playerCity, 2000);
+        ASSERT_GE(war.slots[10], 0) << "two free armies";
+    }
 };
 
 TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWrittenBack) {
-    const int32_t ruler = Ruler(player);
-    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 4);
-    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-    ASSERT_GE(own.size(), 2u);
-    ASSERT_GE(theirs.size(), 1u);
-    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
-    ASSERT_GE(slots[10], 0);
-    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    RulersWar war;
+    ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 4, 2));
+    const WarBattleChoice choice = ChooseWarBattle(*db, war.slots);
     ASSERT_GE(choice.mapCode, 0) << "the neighbour's city has a battlefield";
     ASSERT_EQ(choice.firstRulerSlot, 0) << "the ruler leads the army";
 
@@ -2660,7 +2685,7 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
     const int32_t readBefore = messagesRead;
     CRecordingSoundService sounds;
     ISoundService* programSounds = SetSoundService(&sounds);
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
     SetSoundService(programSounds);
     EXPECT_GT(readAtCouncil, readBefore) << "the adviser's words were said in the council and clicked away";
     EXPECT_EQ(db->TestFlagBit(battle::council::kFirstBattleAdviceFlag), 1) << "given once a game";
@@ -2699,9 +2724,9 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
         EXPECT_EQ(Unit(entry.officer).Get(ButaiField::troops), entry.value)
             << "officer " << entry.officer << " leads the troops he ended the battle with";
     }
-    EXPECT_EQ(listed, static_cast<int32_t>(own.size() + theirs.size()));
-    EXPECT_EQ(Army(slots[0]).Get(Bits(15, 0, 2)), r.winner[0] ? 0 : 1) << "the attacker's outcome";
-    EXPECT_EQ(Army(slots[10]).Get(Bits(15, 0, 2)), r.winner[1] ? 0 : 1) << "the defender's outcome";
+    EXPECT_EQ(listed, static_cast<int32_t>(war.own.size() + war.theirs.size()));
+    EXPECT_EQ(Army(war.slots[0]).Get(Bits(15, 0, 2)), r.winner[0] ? 0 : 1) << "the attacker's outcome";
+    EXPECT_EQ(Army(war.slots[10]).Get(Bits(15, 0, 2)), r.winner[1] ? 0 : 1) << "the defender's outcome";
 }
 
 // ---- a battle of scripted orders and its headless twin ----
@@ -2711,15 +2736,10 @@ TEST_F(ProgramWar, AWarOfTheRulerIsFoughtOnTheBattleScreenWithHisOrdersAndWritte
 // functions after the same frames, ends in the same battle and the same game.
 TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     idleStepMs = 84;  // a frame of the person's waiting is one battle tick
-    const int32_t ruler = Ruler(player);
-    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 4);
-    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-    ASSERT_GE(own.size(), 3u);
-    ASSERT_GE(theirs.size(), 1u);
     const std::vector<uint8_t> beforeArmies = SaveBodyBytes(*db);
-    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
-    ASSERT_GE(slots[10], 0);
-    ASSERT_EQ(ChooseWarBattle(*db, slots).firstRulerSlot, 0) << "the ruler leads the army";
+    RulersWar war;
+    ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 4, 3));
+    ASSERT_EQ(ChooseWarBattle(*db, war.slots).firstRulerSlot, 0) << "the ruler leads the army";
 
     // Units 0-15 are the attacker's, 16-31 the defender's, in their armies' order.
     const char* const kOrders =
@@ -2749,7 +2769,7 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     });
     answers.push_back(true);  // yes, the army withdraws
     const std::array<int32_t, 2> plans{-1, -1};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
     person.Uninstall();
     ASSERT_EQ(person.Failure(), "");
     ASSERT_TRUE(person.Done());
@@ -2798,10 +2818,10 @@ TEST_F(ProgramWar, ABattleOfScriptedOrdersOnTheScreenEndsAsItsHeadlessTwin) {
     // before, its battle played by the twin inside the war runner.
     ASSERT_TRUE(RestoreSaveBody(*db, beforeArmies));
     battle::BattleReplayCounter() = record.replayCounter;
-    ASSERT_EQ(WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300), slots);
+    ASSERT_EQ(WarArmies(war.own, playerCity, 2000, war.theirs, neighbourCity, 300), war.slots);
     scriptedbattle::HeadlessTwinPlayer headless(record, orders);
     headless.Install();
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
+    PrepareWarBattle(*db, war.slots.data(), plans.data(), 0, 0);
     headless.Uninstall();
     ASSERT_TRUE(headless.Played());
     EXPECT_EQ(headless.Failure(), "");
@@ -2825,14 +2845,9 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
-        const int32_t ruler = Ruler(player);
-        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
-        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-        ASSERT_GE(own.size(), 2u);
-        ASSERT_GE(theirs.size(), 1u);
-        const std::array<int32_t, 20> slots = WarArmies(theirs, neighbourCity, 300, own, playerCity, 2000);
-        ASSERT_GE(slots[10], 0);
-        const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+        RulersWar war;
+        ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 3, 2, 300, Attacker::Neighbour));
+        const WarBattleChoice choice = ChooseWarBattle(*db, war.slots);
         ASSERT_GE(choice.mapCode, 0) << "the player's city has a battlefield";
         ASSERT_EQ(choice.firstRulerSlot, 10) << "the ruler leads the defending army";
         g_shownScreen = nullptr;
@@ -2952,12 +2967,7 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
             return true;
         });
 
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_TRUE(councilDecided);
         EXPECT_TRUE(deploymentOpened) << "the deployment opened after the council";
@@ -2965,7 +2975,7 @@ TEST_F(ProgramWar, ADefendedWarOfTheRulerOpensTheDeploymentAfterTheCouncil) {
         EXPECT_TRUE(chooserLeft) << "a right click left the chooser";
         EXPECT_TRUE(checkShown) << "the check showed the mini map's pop-up";
         EXPECT_TRUE(checkLeft) << "its back button brought the scene back";
-        EXPECT_EQ(attackersListed, static_cast<int32_t>(theirs.size())) << "the attackers' list holds their units";
+        EXPECT_EQ(attackersListed, static_cast<int32_t>(war.theirs.size())) << "the attackers' list holds their units";
         EXPECT_TRUE(idleRightClickKept) << "a right click on the idle scene ends nothing";
         EXPECT_TRUE(deploymentDecided);
         EXPECT_EQ(onStronghold, 2) << "the two units sent to the stronghold start there";
@@ -2992,13 +3002,8 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_EQ(GetDisplayManager()->Width(), size.x);
         ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
-        const int32_t ruler = Ruler(player);
-        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
-        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-        ASSERT_GE(own.size(), 2u);
-        ASSERT_GE(theirs.size(), 1u);
-        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
-        ASSERT_GE(slots[10], 0);
+        RulersWar war;
+        ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 3, 2));
         g_shownScreen = nullptr;
         g_shownBattle = nullptr;
         std::vector<std::string> unreachable;
@@ -3115,11 +3120,7 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
             g_shownBattle->Scene().state.quick = 1;
             return true;
         });
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_GE(zoomBefore, 0) << "a zoom button was shown";
         EXPECT_NE(zoomAfter, zoomBefore) << "the zoom button changed the battlefield's scale";
@@ -3142,13 +3143,8 @@ TEST_F(ProgramWar, TheBattleWindowsButtonsTakeTheClicksAndActOnTheShownBattle) {
 // which the player's clicks never post) and they leave where they stood; before, it
 // ordered none of them.
 TEST_F(ProgramWar, TheRulersDelegatedMovementIsDecidedByTheBattleAiOnTheScreen) {
-    const int32_t ruler = Ruler(player);
-    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 2);
-    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-    ASSERT_GE(own.size(), 2u);
-    ASSERT_GE(theirs.size(), 1u);
-    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
-    ASSERT_GE(slots[10], 0);
+    RulersWar war;
+    ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 2, 2));
     const VxPoint size{GetDisplayManager()->Width(), GetDisplayManager()->Height()};
     std::vector<std::string> unreachable;
     const auto reach = [&](CView* v, const char* name) { return ClickWhereItTakesClicks(v, name, size, unreachable); };
@@ -3235,11 +3231,7 @@ TEST_F(ProgramWar, TheRulersDelegatedMovementIsDecidedByTheBattleAiOnTheScreen) 
         g_shownBattle->Scene().state.quick = 1;  // the rest is the computer's
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
     ASSERT_NE(army, 0u);
     EXPECT_EQ(manualAtStart, 1) << "the ruler moves his army himself at the start";
@@ -3261,12 +3253,8 @@ TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattle
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
         ASSERT_TRUE(ChangeDisplayMode(size.x, size.y, 0));
         ASSERT_TRUE(RestoreSaveBody(*db, before));
-        const int32_t ruler = Ruler(player);
-        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
-        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-        ASSERT_GE(own.size(), 2u);
-        ASSERT_GE(theirs.size(), 1u);
-        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
+        RulersWar war;
+        ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 3, 2));
         g_shownScreen = nullptr;
         g_shownBattle = nullptr;
         std::vector<std::string> unreachable;
@@ -3345,11 +3333,7 @@ TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattle
             g_shownBattle->Scene().state.quick = 1;
             return true;
         });
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(programwalk::AllWithinReach(unreachable));
         EXPECT_TRUE(councilHidden) << "the council hides for the check, the battle's view takes its input";
         EXPECT_TRUE(popupOnDisplay) << "the pop-up stands on the display";
@@ -3369,23 +3353,18 @@ TEST_F(ProgramWar, TheCouncilsCheckLooksThroughTheMiniMapPopupAndLeavesTheBattle
 // "変更", the plan list shows that plan, a click on its line takes it and decide starts the
 // battle with it as his side's secret plan.
 TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) {
-    const int32_t ruler = Ruler(player);
-    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
-    const std::vector<int32_t> staff = OfficersIn(playerCity, ruler, 6);
-    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-    ASSERT_GE(own.size(), 2u);
-    ASSERT_GT(staff.size(), own.size()) << "an officer of the city to go as strategist";
-    ASSERT_GE(theirs.size(), 1u);
+    RulersWar war;
+    ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 3, 2));
+    const std::vector<int32_t> staff = OfficersIn(playerCity, Ruler(player), 6);
+    ASSERT_GT(staff.size(), war.own.size()) << "an officer of the city to go as strategist";
     const int32_t strategist = staff.back();
-    ASSERT_EQ(std::find(own.begin(), own.end(), strategist), own.end());
+    ASSERT_EQ(std::find(war.own.begin(), war.own.end(), strategist), war.own.end());
     // Plan 12 is one of the sample world's battle plans.
     const int32_t plan = 12;
     ASSERT_EQ(Plan(plan).Get(HisakuField::hisakuCategory), 2);
     Person(strategist)->Set(PersonField::hisaku, plan, 0);
     Force(player)->SetState(ForceStateField::hisakuPoints, 2000);
-    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
-    ASSERT_GE(slots[10], 0);
-    Army(slots[0]).Set(GunzeiField::adjutantId, strategist);
+    Army(war.slots[0]).Set(GunzeiField::adjutantId, strategist);
 
     bool changeOn = false;
     int32_t listed = -1, shownPlan = -2;
@@ -3419,11 +3398,7 @@ TEST_F(ProgramWar, TheCouncilsChangeButtonTakesTheStrategistsPlanIntoTheBattle) 
         g_shownBattle->Scene().state.quick = 1;
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_TRUE(changeOn) << "the change button is on: a strategist with a plan the force can pay for";
     EXPECT_EQ(listed, 1) << "the plan list shows the strategist's one plan";
     EXPECT_EQ(shownPlan, plan) << "the council shows the plan taken from the list";
@@ -3470,21 +3445,17 @@ TEST_F(ProgramSampleWar, TheSampleWorldsOfficersKnowBattlePlansAndTheCouncilOffe
     EXPECT_GT(playerKnows, 0) << "officers of the player's force know battle plans";
     EXPECT_GT(othersKnow, 0) << "and officers of the computer forces";
 
-    const int32_t ruler = Ruler(player);
-    const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
-    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-    ASSERT_GE(own.size(), 2u);
-    ASSERT_GE(theirs.size(), 1u);
+    RulersWar war;
+    ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 3, 2));
     int32_t strategist = -1;
-    for (int32_t o : OfficersIn(playerCity, ruler, 40))
-        if (strategist < 0 && std::find(own.begin(), own.end(), o) == own.end() && !BattlePlansOf(o).empty()) strategist = o;
+    for (int32_t o : OfficersIn(playerCity, Ruler(player), 40))
+        if (strategist < 0 && std::find(war.own.begin(), war.own.end(), o) == war.own.end() && !BattlePlansOf(o).empty())
+            strategist = o;
     ASSERT_GE(strategist, 0) << "an officer of the player's city knows a battle plan";
     const std::vector<int32_t> known = BattlePlansOf(strategist);
     for (int32_t p : known)
         EXPECT_LE(GetHisakuCost(*db, *Person(strategist), p), Points(player)) << "the force can pay for plan " << p;
-    const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 300);
-    ASSERT_GE(slots[10], 0);
-    Army(slots[0]).Set(GunzeiField::adjutantId, strategist);
+    Army(war.slots[0]).Set(GunzeiField::adjutantId, strategist);
 
     bool changeOn = false;
     int32_t listed = -1;
@@ -3501,11 +3472,7 @@ TEST_F(ProgramSampleWar, TheSampleWorldsOfficersKnowBattlePlansAndTheCouncilOffe
         g_shownBattle->Scene().state.quick = 1;
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_TRUE(changeOn) << "the change button is on for the strategist's battle plans";
     EXPECT_EQ(listed, static_cast<int32_t>(known.size())) << "the plan list shows the plans he knows";
     EXPECT_EQ(battle::GetWarBattleResults().fought, 1);
@@ -3526,13 +3493,8 @@ TEST_F(ProgramWar, ADuelInTheShownBattleIsPlayedInItsWindowAndTheBattleGoesOn) {
         ASSERT_TRUE(RestoreSaveBody(*db, before));  // each size fights the same war
         g_shownScreen = nullptr;
         g_shownBattle = nullptr;
-        const int32_t ruler = Ruler(player);
-        const std::vector<int32_t> own = OfficersIn(playerCity, ruler, 3);
-        const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
-        ASSERT_GE(own.size(), 2u);
-        ASSERT_GE(theirs.size(), 1u);
-        const std::array<int32_t, 20> slots = WarArmies(own, playerCity, 2000, theirs, neighbourCity, 1500);
-        ASSERT_GE(slots[10], 0);
+        RulersWar war;
+        ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 3, 2, 1500));
         Then([&] {
             auto* council = FindKind<battle::council::CCouncilSceneManager>();
             CVexorNarButton* decide = council ? council->StandardButton(CVexorDialog::kDecide) : nullptr;
@@ -3584,11 +3546,7 @@ TEST_F(ProgramWar, ADuelInTheShownBattleIsPlayedInItsWindowAndTheBattleGoesOn) {
             g_shownBattle->Scene().state.quick = 1;
             return true;
         });
-        const std::array<int32_t, 2> plans{-1, -1};
-        battle::GetWarBattleResults() = {};
-        PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-        EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-        script.clear();
+        FightTheWar(war.slots);
         EXPECT_TRUE(posted);
         EXPECT_TRUE(windowSeen) << "the duel's window opened on the display";
         EXPECT_TRUE(overBattle) << "over the shown battle";
@@ -3605,18 +3563,17 @@ TEST_F(ProgramWar, ADuelInTheShownBattleIsPlayedInItsWindowAndTheBattleGoesOn) {
 // first, its next-army button (on, as he commands both) brings the second's rows, and a
 // click on its first row selects that unit of the second army.
 TEST_F(ProgramWar, TheNextArmyButtonShowsTheRulersSecondArmyWhoseRowSelectsItsUnit) {
-    const int32_t ruler = Ruler(player);
-    const std::vector<int32_t> staff = OfficersIn(playerCity, ruler, 4);
-    const std::vector<int32_t> theirs = OfficersIn(neighbourCity, -1, 2);
+    // His first army: the ruler and the next officer of his city; the second: the two after them.
+    RulersWar war;
+    ASSERT_NO_FATAL_FAILURE(FormRulersWar(war, 2, 2));
+    const std::vector<int32_t> staff = OfficersIn(playerCity, Ruler(player), 4);
     ASSERT_GE(staff.size(), 4u);
-    ASSERT_GE(theirs.size(), 1u);
-    const std::vector<int32_t> first(staff.begin(), staff.begin() + 2), second(staff.begin() + 2, staff.end());
-    std::array<int32_t, 20> slots = WarArmies(first, playerCity, 2000, theirs, neighbourCity, 300);
-    ASSERT_GE(slots[10], 0);
-    slots[1] = FreeArmy(std::max(slots[0], slots[10]));
-    ASSERT_GE(slots[1], 0);
-    FormArmy(slots[1], second, playerCity, neighbourCity, 1500);
-    const WarBattleChoice choice = ChooseWarBattle(*db, slots);
+    ASSERT_TRUE(std::equal(war.own.begin(), war.own.end(), staff.begin()));
+    const std::vector<int32_t> second(staff.begin() + 2, staff.end());
+    war.slots[1] = FreeArmy(std::max(war.slots[0], war.slots[10]));
+    ASSERT_GE(war.slots[1], 0);
+    FormArmy(war.slots[1], second, playerCity, neighbourCity, 1500);
+    const WarBattleChoice choice = ChooseWarBattle(*db, war.slots);
     ASSERT_EQ(choice.firstRulerSlot, 0);
     ASSERT_EQ(choice.lastRulerSlot, 1) << "he commands both armies";
     Then([&] {
@@ -3660,11 +3617,7 @@ TEST_F(ProgramWar, TheNextArmyButtonShowsTheRulersSecondArmyWhoseRowSelectsItsUn
         g_shownBattle->Scene().state.quick = 1;
         return true;
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(war.slots);
     EXPECT_EQ(armyBefore, 0) << "the window opens on his first army";
     EXPECT_EQ(armyAfter, 1) << "the next-army button shows the second";
     ASSERT_NE(rowUnit, nullptr) << "the second army's leader leads a unit of the battle";
@@ -3713,11 +3666,7 @@ TEST_F(ProgramWar, AWatchedBattleOfOtherForcesIsSkippedFromTheMiniMapAfterAYes) 
         answers = {true};
         return ClickView(action);
     });
-    const std::array<int32_t, 2> plans{-1, -1};
-    battle::GetWarBattleResults() = {};
-    PrepareWarBattle(*db, slots.data(), plans.data(), 0, 0);
-    EXPECT_TRUE(script.empty()) << script.size() << " actions of the person left";
-    script.clear();
+    FightTheWar(slots);
     EXPECT_FALSE(councilSeen) << "no council for a battle without his armies";
     EXPECT_EQ(g_screensGiven, 1) << "the battle was shown";
     EXPECT_GT(ticks, 0) << "it ran when he skipped it";

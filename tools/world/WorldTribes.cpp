@@ -79,55 +79,75 @@ constexpr std::array<const char*, 11> kTribeGivenReading = {"おう",     "き�
 
 void SetText(CObject& o, const TextSpec& t, const std::string& utf8) { o.SetText(t, world::SampleSjis(utf8)); }
 
+// What every officer of the tribes' range is given: his names, his standing and place, his
+// years and four abilities, and a face, bloodline, voice and unit of his own (after his id).
+struct OfficerRecord {
+    int32_t id;
+    std::string family, given, reading;
+    int32_t status, location, foreignDistrict;
+    int32_t birthYear, appearanceYear, deathYear;
+    std::array<int32_t, 4> abilities;  // leadership, war, intelligence, politics
+};
+
+CPerson& MakeRecord(CGameData& data, const OfficerRecord& r) {
+    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(r.id));
+    SetText(p, PersonField::familyName, r.family);
+    SetText(p, PersonField::givenName, r.given);
+    SetText(p, PersonField::nameReading, r.reading);
+    p.Set(PersonField::status, r.status);
+    p.Set(PersonField::location, r.location);
+    p.Set(PersonField::foreignDistrict, r.foreignDistrict);
+    p.Set(PersonField::sex, 0);
+    p.Set(PersonField::face, r.id % 2000);
+    p.Set(PersonField::birthYear, r.birthYear);
+    p.Set(PersonField::appearanceYear, r.appearanceYear);
+    p.Set(PersonField::deathYear, r.deathYear);
+    const std::array<const FieldSpec*, 4> abilities = {&PersonField::leadership, &PersonField::war,
+                                                       &PersonField::intelligence, &PersonField::politics};
+    for (std::size_t a = 0; a < abilities.size(); ++a) p.Set(*abilities[a], r.abilities[a]);
+    p.Set(PersonField::bloodline, r.id);
+    p.Set(PersonField::voice, r.id % 45);
+    data.GetButaiElement().Slot(static_cast<uint32_t>(r.id))->Set(ButaiField::leaderId, r.id);
+    return p;
+}
+
+// A tribe's officer: named by his tribe and his rank in it, his abilities after his id (a
+// ruler's higher), appearing at 16 and dying at 90, loyal, with a troop type of his own.
 void MakeOfficer(CGameData& data, int32_t id, int tribe, int rank, int32_t status, int32_t location,
                  int32_t foreignDistrict, int32_t birthYear) {
-    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(id));
-    SetText(p, PersonField::familyName, kTribeFamily[static_cast<std::size_t>(tribe)]);
-    SetText(p, PersonField::givenName, kTribeGiven[static_cast<std::size_t>(rank % 11)]);
-    SetText(p, PersonField::nameReading, std::string(kTribeFamilyReading[static_cast<std::size_t>(tribe)]) +
-                                             kTribeGivenReading[static_cast<std::size_t>(rank % 11)]);
-    p.Set(PersonField::status, status);
-    p.Set(PersonField::location, location);
-    p.Set(PersonField::foreignDistrict, foreignDistrict);
-    p.SetTribeFlag(tribe, true);
-    p.Set(PersonField::sex, 0);
-    p.Set(PersonField::face, id % 2000);
-    p.Set(PersonField::birthYear, birthYear);
-    p.Set(PersonField::appearanceYear, birthYear + 16);
-    p.Set(PersonField::deathYear, birthYear + 90);
+    const std::size_t family = static_cast<std::size_t>(tribe), given = static_cast<std::size_t>(rank % 11);
     const int32_t base = rank == 0 ? 70 : 45;
-    p.Set(PersonField::leadership, base + (id * 7) % 25);
-    p.Set(PersonField::war, base + (id * 11) % 25);
-    p.Set(PersonField::intelligence, base - 10 + (id * 13) % 25);
-    p.Set(PersonField::politics, base - 10 + (id * 5) % 25);
+    CPerson& p = MakeRecord(data, {.id = id,
+                                   .family = kTribeFamily[family],
+                                   .given = kTribeGiven[given],
+                                   .reading = std::string(kTribeFamilyReading[family]) + kTribeGivenReading[given],
+                                   .status = status,
+                                   .location = location,
+                                   .foreignDistrict = foreignDistrict,
+                                   .birthYear = birthYear,
+                                   .appearanceYear = birthYear + 16,
+                                   .deathYear = birthYear + 90,
+                                   .abilities = {base + (id * 7) % 25, base + (id * 11) % 25,
+                                                 base - 10 + (id * 13) % 25, base - 10 + (id * 5) % 25}});
+    p.SetTribeFlag(tribe, true);
     p.Set(PersonField::troopType, (id + tribe) % 18);
     p.Set(PersonField::loyalty, 100);
-    p.Set(PersonField::bloodline, id);
-    p.Set(PersonField::voice, id % 45);
-    data.GetButaiElement().Slot(static_cast<uint32_t>(id))->Set(ButaiField::leaderId, id);
 }
 
 // An officer set apart: a record of his own with a face of his own, serving nobody and
 // never appearing in the game (no place, no district, no tribe), so that he only speaks.
 void MakeStaff(CGameData& data, const WorldOptions& options, const Staff& staff) {
-    CPerson& p = *data.GetPersonElement().Slot(static_cast<uint32_t>(staff.id));
-    SetText(p, PersonField::familyName, staff.family);
-    SetText(p, PersonField::givenName, staff.given);
-    SetText(p, PersonField::nameReading, staff.reading);
-    p.Set(PersonField::status, static_cast<int32_t>(PersonStatus::NotYetAppeared));
-    p.Set(PersonField::location, -1);
-    p.Set(PersonField::foreignDistrict, -1);
-    p.Set(PersonField::sex, 0);
-    p.Set(PersonField::face, staff.id % 2000);
-    p.Set(PersonField::birthYear, options.startYear - 30);
-    p.Set(PersonField::appearanceYear, 2047);
-    p.Set(PersonField::deathYear, options.startYear + 60);
-    const std::array<const FieldSpec*, 4> abilities = {&PersonField::leadership, &PersonField::war,
-                                                       &PersonField::intelligence, &PersonField::politics};
-    for (std::size_t a = 0; a < abilities.size(); ++a) p.Set(*abilities[a], staff.abilities[a]);
-    p.Set(PersonField::bloodline, staff.id);
-    p.Set(PersonField::voice, staff.id % 45);
-    data.GetButaiElement().Slot(static_cast<uint32_t>(staff.id))->Set(ButaiField::leaderId, staff.id);
+    MakeRecord(data, {.id = staff.id,
+                      .family = staff.family,
+                      .given = staff.given,
+                      .reading = staff.reading,
+                      .status = static_cast<int32_t>(PersonStatus::NotYetAppeared),
+                      .location = -1,
+                      .foreignDistrict = -1,
+                      .birthYear = options.startYear - 30,
+                      .appearanceYear = 2047,
+                      .deathYear = options.startYear + 60,
+                      .abilities = staff.abilities});
 }
 
 }  // namespace
