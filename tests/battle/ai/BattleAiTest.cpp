@@ -13,6 +13,7 @@
 
 #include "tests/battle/BattleDeepHash.h"
 #include "tests/battle/SceneKit.h"
+#include "battle/ai/BattleAiCore.h"
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/commands/CommandLog.h"
 #include "battle/core/BattleMath.h"
@@ -690,6 +691,91 @@ TEST_F(AiBattleTable, RoutesSharedBetweenUnitsFightAWholeBattleAsSearchesInFull)
     EXPECT_TRUE(SameLogs(kept.recording, full.recording)) << "the command logs";
     const uint64_t shared = GetPathSearchStats().otherUnitRepeats - before.otherUnitRepeats;
     EXPECT_GT(shared, 30u) << "routes taken from another unit's search";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+// The castle battle with the player's army (side 0) scripted: every unit of it
+// is sent at the defender's camp once, and the computer defends. The defender's
+// units are sent out before their gates (routes that bend round the walls) and,
+// once the attackers close in, back to their camp: each unit the computer sends
+// somewhere gets there, or at least well on its way, within a minute of battle
+// time, and once an attacker stands on the camp's ground every defender has the
+// camp (or an attacker) as its aim within five seconds.
+TEST_F(BattleAiWorld, TheDefendersGoWhereTheyAreSentWhileTheirCampIsStruck) {
+    struct Sent {
+        int32_t tick = -1;
+        Vec2 from{}, to{};
+    };
+    struct Run {
+        std::array<Sent, 32> sent{};
+        std::vector<AiPost> posts;
+    } run;
+    BtlAlgoManager& ai = harness->Ai();
+    ai.SetLevelOverride(2);
+    ai.SetPostObserver([](void* user, const AiPost& p) { static_cast<Run*>(user)->posts.push_back(p); }, &run);
+    HarnessOptions o;
+    o.ai = 1;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    // The player steers his units himself: the computer decides for side 1 alone.
+    for (auto& d : S().delegation) d[0] = 1;
+    const CBtlObjHeadQuarters* camp = harness->Objects().headquartersBySide[1];
+    ASSERT_NE(camp, nullptr);
+    const int32_t args[3] = {0xFFFF, 33, 0};
+    ASSERT_NE(harness->Units().PostBattleCommand(kCmdAttack, args, 0, false), nullptr);
+    constexpr int32_t kMinute = 600;  // ticks of 100 ms
+    constexpr int32_t kFiveSeconds = 50;
+    int32_t arrivals = 0, checked = 0, struckAt = -1, aimed = 0;
+    std::size_t seen = 0;
+    for (int32_t t = 0; t < 9000 && harness->Tick(); ++t) {
+        // The rush orders of the computer's side, each unit's latest.
+        for (; seen < run.posts.size(); ++seen) {
+            const AiPost& p = run.posts[seen];
+            if (p.side != 1 || p.kind != kCmdRush) continue;
+            for (int32_t slot = 16; slot < 32; ++slot) {
+                CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+                if (!u || !((static_cast<uint32_t>(p.args[0]) >> (u->unitIndex & 31)) & 1u)) continue;
+                Sent& s = run.sent[static_cast<std::size_t>(slot)];
+                const Vec2 to{p.args[1], p.args[2]};
+                if (s.tick < 0 || !(s.to == to)) s = {t, u->position, to};
+            }
+        }
+        for (int32_t slot = 16; slot < 32; ++slot) {
+            Sent& s = run.sent[static_cast<std::size_t>(slot)];
+            CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+            if (s.tick < 0 || !u || u->IsOut() || t - s.tick != kMinute) continue;
+            const int64_t before = IntVectorLength((s.to.x - s.from.x) >> 10, (s.to.y - s.from.y) >> 10);
+            const int64_t now = IntVectorLength((s.to.x - u->position.x) >> 10, (s.to.y - u->position.y) >> 10);
+            ++checked;
+            if (now <= 100) ++arrivals;
+            EXPECT_LE(now, std::max<int64_t>(100, before / 2))
+                << "unit " << slot << " sent at tick " << s.tick << " to " << (s.to.x >> 10) << "," << (s.to.y >> 10)
+                << " from " << before << " away is still " << now << " away a minute later";
+            s.tick = -1;
+        }
+        if (struckAt < 0 && EnemiesOnHeadquartersGround(ai.World(), 1)) struckAt = t;
+        if (struckAt >= 0 && t == struckAt + kFiveSeconds) {
+            for (int32_t slot = 16; slot < 32; ++slot) {
+                CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+                if (!u || u->IsOut() || u->IsLeaderOnly()) continue;
+                const IBtlFocusableObj* aim = u->aiTarget ? u->aiTarget : u->aiGoal;
+                const bool towardCamp = aim == camp || (aim && aim->GetKind() == kBtlObjUnit && aim->GetSide() == 0);
+                EXPECT_TRUE(towardCamp) << "unit " << slot << " five seconds after the camp was struck";
+                ++aimed;
+            }
+        }
+    }
+    ai.SetPostObserver(nullptr, nullptr);
+    harness->Release();
+    EXPECT_GE(checked, 2) << "the computer sent its units somewhere";
+    EXPECT_GE(arrivals, 2);
+    EXPECT_GE(struckAt, 0) << "the attackers reached the camp";
+    EXPECT_GT(aimed, 0);
 }
 
 }  // namespace
