@@ -298,9 +298,14 @@ void CBtlAlgoCommon::OrderToObject(uint32_t mask, IBtlFocusableObj* o, int32_t s
             const Vec2 offset{f.x * (400 << 10), f.y * (400 << 10)};
             Vec2 end{g->position.x + offset.x, g->position.y + offset.y};
             Vec2 hit;
-            if (world->grid && world->grid->IsBuilt() &&
-                FindFirstBlocked(*world->grid, g->position, end, hit, nullptr, kQueryStraight))
-                end = hit;
+            if (world->grid && world->grid->IsBuilt()) {
+                if (FindFirstBlocked(*world->grid, g->position, end, hit, nullptr, kQueryStraight)) end = hit;
+                // The walk goes over the ground grid: before a gate by the
+                // field's edge it ends in the edge's last cell, not on a point
+                // beyond it (which no route reaches: the units sent there
+                // would stand on the order for good).
+                end = CBtlGroundGrid::OntoGrid(end);
+            }
             if (CellFlagsAt(*world, end) & (kCellHq0 | kCellHq1))
                 end = {g->position.x + offset.x / 2, g->position.y + offset.y / 2};
             PostRush(mask, end, side);

@@ -258,6 +258,13 @@ public:
         first = static_cast<int32_t>(lo);
         side = static_cast<uint32_t>(hi - lo);
     }
+    // The point with each coordinate brought onto the grid: into the
+    // coordinates whose cells are absolute cells 64..191 (a point beyond an
+    // edge goes to that edge's last cell, keeping the other coordinate).
+    static Vec2 OntoGrid(Vec2 p) {
+        constexpr int32_t lo = kGridFirst * kCellFixed, hi = (kGridLast + 1) * kCellFixed - 1;
+        return {p.x < lo ? lo : p.x > hi ? hi : p.x, p.y < lo ? lo : p.y > hi ? hi : p.y};
+    }
     // A cell's corner in fixed point.
     static Vec2 Corner(const GroundCell& c) {
         return {c.x * kCellFixed + kGridFirst * kCellFixed, c.y * kCellFixed + kGridFirst * kCellFixed};

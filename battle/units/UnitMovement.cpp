@@ -695,6 +695,22 @@ void CUnitFormation::UpdateRoute() {
             moveTarget = route.finalPoint;
             ClearRoute();
             FollowRowTargetsOf(*this, *g, GetGroupSpeed());
+            return;
+        }
+        // The walk over a run of clear cells can take the last node as reached
+        // from afar; when the final point is not in a free line from here (the
+        // route bends round a wall that the chord would cut), standing on would
+        // hold the unit on its order for good, a new order finding the same
+        // route. The way is found again from the point and walked with care
+        // (each node taken once it is in sight), as after a held step; a unit
+        // already walking with care goes on toward the last node's centre,
+        // which it saw when it took the node.
+        if (stepHeld == kStepFree) {
+            stepHeld = kStepHeldWalkWithCare;
+            PlanRoute(position, route.finalPoint, routeSearchFlags, false, nullptr);
+        } else if (!inBlockedCell && !(position == CellCentre(*p->cell))) {
+            moveTarget = CellCentre(*p->cell);
+            FollowRowTargetsOf(*this, *g, GetGroupSpeed());
         }
         return;
     }

@@ -13,6 +13,7 @@
 
 #include "tests/battle/BattleDeepHash.h"
 #include "tests/battle/SceneKit.h"
+#include "battle/ai/BattleAiCore.h"
 #include "battle/ai/BtlAlgoManager.h"
 #include "battle/commands/CommandLog.h"
 #include "battle/core/BattleMath.h"
@@ -309,12 +310,15 @@ TEST_F(BattleAiWorld, TheSampleTacticGaugesFillOverAMinuteOfBattle) {
 }
 
 // The battle as the sample world's balance has it, the AI on both sides: the defenders'
-// camp sights the attackers as they come, units of both sides fall into melee and lose
-// troops, and the battle ends by troops or by a camp taken long before its clock runs out.
+// camp sights the attackers as they come, units of both sides fall into melee, the
+// defenders lose troops, and the battle ends by troops or by a camp taken long before
+// its clock runs out. (The attackers may take the camp unharmed: their tactic wipes out
+// the defenders' unit that sallies out, and the camp falls at its first strike, its
+// reserve taken whole, before the others close with them.)
 TEST_F(BattleAiWorld, TheSampleWorldsArmiesSightEachOtherFightAndEndTheBattle) {
     for (int i = 0; i < kAdjustParamCount; ++i) Param(i, builder->BalanceParams()[static_cast<std::size_t>(i)]);
     constexpr int32_t kTicks = 3000;      // five minutes of the fifteen the clock gives
-    constexpr int32_t kLossTicks = 2000;  // both sides bleed within three minutes and a third
+    constexpr int32_t kLossTicks = 2000;  // the defenders bleed within three minutes and a third
     BtlAlgoManager& ai = harness->Ai();
     ai.SetLevelOverride(2);
     HarnessOptions o;
@@ -344,11 +348,8 @@ TEST_F(BattleAiWorld, TheSampleWorldsArmiesSightEachOtherFightAndEndTheBattle) {
             if (now[side] < start[side] && firstLoss[side] < 0) firstLoss[side] = tick;
     }
     EXPECT_GE(firstSighted[0], 0) << "the defenders sighted an attacking unit";
-    for (std::size_t side = 0; side < 2; ++side) {
-        EXPECT_GE(firstMelee[side], 0) << "a unit of side " << side << " fought in melee";
-        EXPECT_TRUE(firstLoss[side] >= 0 && firstLoss[side] < kLossTicks)
-            << "side " << side << " lost troops first at tick " << firstLoss[side];
-    }
+    for (std::size_t side = 0; side < 2; ++side) EXPECT_GE(firstMelee[side], 0) << "a unit of side " << side << " fought in melee";
+    EXPECT_TRUE(firstLoss[1] >= 0 && firstLoss[1] < kLossTicks) << "the defenders lost troops first at tick " << firstLoss[1];
     ASSERT_TRUE(over) << "the battle still ran after " << kTicks << " ticks";
     EXPECT_TRUE(Scene().endReason == kEndByTroops || Scene().endReason == kEndByHeadquarters) << Scene().endReason;
     harness->Release();
@@ -667,29 +668,170 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     EXPECT_GT(unitRepeats, 20u) << "the kept runs answer searches that ask about units from the memo";
 }
 
-// A whole AI battle on the full clock, in which the AI posts its groups'
+// Whole AI battles on the full clock, in which the AI posts its groups'
 // charges and moves again every tenth tick from the cells they stand on:
 // fought with the route memo (repeats taken from another unit's search among
-// them) against the same battle with every route searched in full, the same
-// length, every tick's state and the same command logs.
+// them) against the same battles with every route searched in full, the same
+// length, every tick's state and the same command logs. The sample battle is
+// fought with its own reserves and with deeper ones (longer fights at the
+// camps, where a side's units stand together), so that enough routes are
+// taken from another unit's search.
 TEST_F(AiBattleTable, RoutesSharedBetweenUnitsFightAWholeBattleAsSearchesInFull) {
-    platform::VirtualClockScope clock(515151);
-    UseRecentRoutes(false);
-    UseFailuresFromReach(false);
-    const AiRun full = Play(*setup, 1, nullptr, 9100);
-    UseFailuresFromReach(true);
-    UseRecentRoutes(true);
-    const PathSearchStats before = GetPathSearchStats();
-    const AiRun kept = Play(*setup, 1, nullptr, 9100);
-    ASSERT_GT(full.ticks, 1000);
-    EXPECT_TRUE(full.over);
-    EXPECT_EQ(kept.ticks, full.ticks);
-    ASSERT_EQ(kept.hashes.size(), full.hashes.size());
-    for (std::size_t t = 0; t < full.hashes.size(); ++t)
-        ASSERT_EQ(kept.hashes[t], full.hashes[t]) << "first difference at tick " << t;
-    EXPECT_TRUE(SameLogs(kept.recording, full.recording)) << "the command logs";
-    const uint64_t shared = GetPathSearchStats().otherUnitRepeats - before.otherUnitRepeats;
+    uint64_t shared = 0;
+    for (const int32_t reserve : {0, 8000, 20000}) {
+        SCOPED_TRACE("reserve " + std::to_string(reserve));
+        BattleSetup s = *setup;
+        if (reserve > 0) s.reserveTroops[0] = s.reserveTroops[1] = reserve;
+        platform::VirtualClockScope clock(515151);
+        UseRecentRoutes(false);
+        UseFailuresFromReach(false);
+        const AiRun full = Play(s, 1, nullptr, 9100);
+        UseFailuresFromReach(true);
+        UseRecentRoutes(true);
+        const PathSearchStats before = GetPathSearchStats();
+        const AiRun kept = Play(s, 1, nullptr, 9100);
+        ASSERT_GT(full.ticks, 1000);
+        EXPECT_TRUE(full.over);
+        EXPECT_EQ(kept.ticks, full.ticks);
+        ASSERT_EQ(kept.hashes.size(), full.hashes.size());
+        for (std::size_t t = 0; t < full.hashes.size(); ++t)
+            ASSERT_EQ(kept.hashes[t], full.hashes[t]) << "first difference at tick " << t;
+        EXPECT_TRUE(SameLogs(kept.recording, full.recording)) << "the command logs";
+        shared += GetPathSearchStats().otherUnitRepeats - before.otherUnitRepeats;
+    }
     EXPECT_GT(shared, 30u) << "routes taken from another unit's search";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+// The castle battle with the player's army (side 0) scripted: every unit of it
+// is sent at the defender's camp once, and the computer defends. The defender's
+// three units are sent out before their gates (routes that bend round the
+// walls, one gate by the field's edge, whose point lies in the grid's last
+// cells): each unit the computer sends somewhere gets there, or at least well
+// on its way, within a minute of battle time, and the attackers take the camp
+// before the clock runs out. (The sample camp falls at its first strike, its
+// reserve taken whole: the units sent back to it as the attackers close in
+// are not a minute on their way by then.)
+TEST_F(BattleAiWorld, TheDefendersGoWhereTheyAreSentBeforeTheirCampFalls) {
+    struct Sent {
+        int32_t tick = -1;
+        Vec2 from{}, to{};
+    };
+    struct Run {
+        std::array<Sent, 32> sent{};
+        std::vector<AiPost> posts;
+    } run;
+    BtlAlgoManager& ai = harness->Ai();
+    ai.SetLevelOverride(2);
+    ai.SetPostObserver([](void* user, const AiPost& p) { static_cast<Run*>(user)->posts.push_back(p); }, &run);
+    HarnessOptions o;
+    o.ai = 1;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    // The player steers his units himself: the computer decides for side 1 alone.
+    for (auto& d : S().delegation) d[0] = 1;
+    const int32_t args[3] = {0xFFFF, 33, 0};
+    ASSERT_NE(harness->Units().PostBattleCommand(kCmdAttack, args, 0, false), nullptr);
+    constexpr int32_t kMinute = 600;  // ticks of 100 ms
+    int32_t arrivals = 0, checked = 0, edgeSent = 0;
+    std::size_t seen = 0;
+    bool going = true;
+    for (int32_t t = 0; t < 9000 && going; ++t) {
+        going = harness->Tick() == 1;
+        // The rush orders of the computer's side, each unit's latest.
+        for (; seen < run.posts.size(); ++seen) {
+            const AiPost& p = run.posts[seen];
+            if (p.side != 1 || p.kind != kCmdRush) continue;
+            const Vec2 to{p.args[1], p.args[2]};
+            // Every point sent to lies on the ground grid (a point beyond it has no route).
+            EXPECT_EQ(CBtlGroundGrid::OntoGrid(to), to) << "rush to " << (to.x >> 10) << "," << (to.y >> 10) << " at tick " << t;
+            if (to.y == CBtlGroundGrid::OntoGrid({0, 0}).y) ++edgeSent;
+            for (int32_t slot = 16; slot < 32; ++slot) {
+                CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+                if (!u || !((static_cast<uint32_t>(p.args[0]) >> (u->unitIndex & 31)) & 1u)) continue;
+                Sent& s = run.sent[static_cast<std::size_t>(slot)];
+                if (s.tick < 0 || !(s.to == to)) s = {t, u->position, to};
+            }
+        }
+        for (int32_t slot = 16; slot < 32; ++slot) {
+            Sent& s = run.sent[static_cast<std::size_t>(slot)];
+            CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+            if (s.tick < 0 || !u || u->IsOut() || t - s.tick != kMinute) continue;
+            const int64_t before = IntVectorLength((s.to.x - s.from.x) >> 10, (s.to.y - s.from.y) >> 10);
+            const int64_t now = IntVectorLength((s.to.x - u->position.x) >> 10, (s.to.y - u->position.y) >> 10);
+            ++checked;
+            if (now <= 100) ++arrivals;
+            EXPECT_LE(now, std::max<int64_t>(100, before / 2))
+                << "unit " << slot << " sent at tick " << s.tick << " to " << (s.to.x >> 10) << "," << (s.to.y >> 10)
+                << " from " << before << " away is still " << now << " away a minute later";
+            s.tick = -1;
+        }
+    }
+    ai.SetPostObserver(nullptr, nullptr);
+    EXPECT_FALSE(going) << "the battle ended before the clock";
+    EXPECT_EQ(Scene().endReason, kEndByHeadquarters) << "the attackers took the camp";
+    harness->Release();
+    EXPECT_GE(checked, 3) << "the computer sent its three units out";
+    EXPECT_EQ(arrivals, checked);
+    EXPECT_GE(edgeSent, 1) << "a unit was sent before the gate by the field's edge";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace battle;
+
+// The castle battle with no computer side: two defenders stand in the yard
+// inside the walls (where the computer places them) and are sent (a rush, as
+// the computer sends them) out before the west and the east gate. The way out
+// bends round the wall's corner at each gate; the walk over the clear cells of
+// the yard takes the route's last node as reached from afar, and a unit that
+// then stood until its final point came into a free line would stand for good.
+// Each unit gets there within a minute of battle time.
+TEST_F(BattleAiWorld, DefendersSentOutRoundAWallCornerReachTheirPoints) {
+    HarnessOptions o;
+    o.ai = 0;
+    o.firstRulerSlot = 0;
+    ASSERT_EQ(harness->Start(*setup, o), 1);
+    struct Row {
+        int32_t slot;
+        Vec2 from, to;  // map units
+    };
+    static constexpr Row kRows[] = {
+        {16, {5350, 5450}, {4450, 4650}},  // out of the west gate
+        {17, {5137, 5362}, {8350, 4650}},  // across the yard and out of the east gate
+    };
+    auto fixed = [](Vec2 p) { return Vec2{p.x << 10, p.y << 10}; };
+    for (const Row& r : kRows) {
+        CUnitFormation* u = harness->Units().GetActiveUnit(r.slot);
+        ASSERT_NE(u, nullptr);
+        ASSERT_EQ(u->side, 1);
+        u->PlaceAt(fixed(r.from), u->facing, true);
+        // The point lies beyond the walls: no free line to it from the yard.
+        EXPECT_FALSE(LineFree(*u, u->position, fixed(r.to), 320)) << "unit " << r.slot;
+    }
+    for (const Row& r : kRows) {
+        const Vec2 to = fixed(r.to);
+        const int32_t args[3] = {static_cast<int32_t>(1u << r.slot), to.x, to.y};
+        ASSERT_NE(harness->Units().PostBattleCommand(kCmdRush, args, 1, false), nullptr);
+    }
+    constexpr int32_t kMinute = 600;  // ticks of 100 ms
+    for (int32_t t = 0; t < kMinute; ++t) ASSERT_EQ(harness->Tick(), 1) << "tick " << t;
+    for (const Row& r : kRows) {
+        const CUnitFormation* u = harness->Units().GetActiveUnit(r.slot);
+        ASSERT_NE(u, nullptr);
+        const Vec2 to = fixed(r.to);
+        const int64_t away = IntVectorLength((to.x - u->position.x) >> 10, (to.y - u->position.y) >> 10);
+        EXPECT_LE(away, 100) << "unit " << r.slot << " sent to " << r.to.x << "," << r.to.y << " is still " << away
+                             << " away a minute later";
+    }
+    harness->Release();
 }
 
 }  // namespace

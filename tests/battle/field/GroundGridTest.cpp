@@ -142,6 +142,34 @@ TEST_F(GroundFixture, LookupsClampToTheGrid) {
     EXPECT_EQ(CBtlGroundGrid::Corner(grid.CellAt(64, 64)), (Vec2{3276800, 3276800}));
 }
 
+// A point brought onto the grid keeps a coordinate that lies on it and moves
+// one beyond an edge into that edge's last cell; the cell it then lies in is
+// the one the clamped lookup gives for the point as it was, and the grid's
+// absolute cells hold it (a route search takes it as a goal).
+TEST_F(GroundFixture, APointBroughtOntoTheGridLiesInTheCellItsLookupGives) {
+    constexpr int32_t lo = kGridFirst * kCellFixed, hi = (kGridLast + 1) * kCellFixed - 1;
+    struct Row {
+        const char* what;
+        Vec2 point, onto;
+    };
+    const Row rows[] = {
+        {"inside", {6400 << 10, 5000 << 10}, {6400 << 10, 5000 << 10}},
+        {"on the first and last coordinates", {lo, hi}, {lo, hi}},
+        {"250 units before the top edge", {6400 << 10, 2950 << 10}, {6400 << 10, lo}},
+        {"beyond the left and bottom edges", {-5, hi + 1}, {lo, hi}},
+        {"beyond the right edge, at the field's far corner", {12800 << 10, 12800 << 10}, {hi, hi}},
+        {"at the field's origin", {0, 0}, {lo, lo}},
+    };
+    for (const Row& r : rows) {
+        const Vec2 p = CBtlGroundGrid::OntoGrid(r.point);
+        EXPECT_EQ(p, r.onto) << r.what;
+        const int ax = CBtlGroundGrid::AbsoluteCellOf(p.x), ay = CBtlGroundGrid::AbsoluteCellOf(p.y);
+        EXPECT_TRUE(CBtlGroundGrid::InsideAbsolute(ax) && CBtlGroundGrid::InsideAbsolute(ay)) << r.what;
+        EXPECT_EQ(ax, CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(r.point.x))) << r.what;
+        EXPECT_EQ(ay, CBtlGroundGrid::ClampAbsolute(CBtlGroundGrid::AbsoluteCellOf(r.point.y))) << r.what;
+    }
+}
+
 TEST_F(GroundFixture, PathTablesAreCheckedAndGatesCloseTheirCombination) {
     objects.gates = {{true, 100, 100, 0, 200}, {true, 104, 100, 0, 200}, {true, 108, 100, 0, 200}};
     std::vector<uint8_t> table = PathTable();

@@ -110,7 +110,10 @@ TEST(TickAllocation, NoTickAfterTheFirstAllocates) {
     };
     const Case cases[] = {
         {Battle::AiQuick, "AI quick battle", 500},
-        {Battle::Scripted, "scripted battle", 2000},
+        // The scripted attack meets the defenders and fights on until the
+        // attackers take the camp (past tick 1000: the camp falls at its
+        // first strike).
+        {Battle::Scripted, "scripted battle", 1000},
     };
     // Each battle twice: the first meets the caches that outlive a battle empty.
     for (int round = 0; round < 2; ++round)

@@ -381,10 +381,10 @@ TEST_F(QuietWrites, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuiet) 
     }
 }
 
-// The scripted battle with every slot filled, to its time: the fight, then a
-// long tail in which leaders return to camp on foot (each re-plans its way
-// every 31 ticks and creeps a step), and the quiet ticks at its very end. The
-// tail's ticks, quiet or not, against the literal steps and under the check.
+// The scripted battle with every slot filled, to its time: the fight, then
+// both sides called back to their camps, a tail in which the units and the
+// leaders on foot walk home, and the quiet ticks to its very end. The tail's
+// ticks, quiet or not, against the literal steps and under the check.
 class QuietScriptedTail : public QuietTicksTest {};
 
 TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
@@ -396,11 +396,24 @@ TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
                                                  {60, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
                                                  {60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}};
     constexpr int32_t kTicks = 9000;
+    // The fight's end: each side's units are sent to their own camp before
+    // either side's units reach the other's (whose camp falls at its first
+    // strike: its reserve goes whole).
+    constexpr int32_t kCalledHome = 800;
+    Edit home = [](BattleHarness& h, int32_t tick) {
+        if (tick != kCalledHome) return;
+        for (int32_t side = 0; side < 2; ++side) {
+            const CBtlObjHeadQuarters* hq = h.Objects().headquartersBySide[static_cast<std::size_t>(side)];
+            if (!hq) continue;
+            const int32_t args[3] = {side == 0 ? 0x0000FFFF : static_cast<int32_t>(0xFFFF0000u), hq->position.x, hq->position.y};
+            h.Units().PostBattleCommand(kCmdMove, args, side, false);
+        }
+    };
     const HarnessOptions o = Options(0, 0);
-    const Played literal = Play(Steps::kLiteral, script, kTicks, o, true);
-    const Played quiet = Play(Steps::kQuiet, script, kTicks, o, true);
-    const Played checked = Play(Steps::kChecked, script, kTicks, o, true);
-    ASSERT_GT(literal.hashes.size(), 8000u) << "the battle runs into its tail";
+    const Played literal = Play(Steps::kLiteral, script, kTicks, o, true, home);
+    const Played quiet = Play(Steps::kQuiet, script, kTicks, o, true, home);
+    const Played checked = Play(Steps::kChecked, script, kTicks, o, true, home);
+    ASSERT_EQ(literal.hashes.size(), static_cast<std::size_t>(kTicks)) << "the battle runs to its time";
     ExpectSame(literal, quiet, "scripted to its time, quiet");
     ExpectSame(literal, checked, "scripted to its time, checked");
     EXPECT_EQ(checked.stats.failures, 0u) << checked.stats.firstFailure;
@@ -410,8 +423,8 @@ TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
     // While the leaders walk home the way in looks at the one whose summary
     // moved, not at every unit on two ticks of eight.
     EXPECT_LT(quiet.stats.summaries, static_cast<uint64_t>(kTicks / 2)) << "units' summaries on the way in";
-    // No tick of the fight is quiet.
-    for (std::size_t t = 0; t < 1500 && t < quiet.quiet.size(); ++t) ASSERT_FALSE(quiet.quiet[t]) << "tick " << t;
+    // No tick of the fight, nor of the first of the way home, is quiet.
+    for (std::size_t t = 0; t < kCalledHome + 100 && t < quiet.quiet.size(); ++t) ASSERT_FALSE(quiet.quiet[t]) << "tick " << t;
 }
 
 // The reference forms run every tick in full.

@@ -2347,6 +2347,10 @@ bool StandsOnItsWaypoint(const CUnitFormation& u) {
 void EditStandingRoutes(BattleHarness& h, int32_t tick) {
     UnitManager& m = h.Units();
     if (tick == 0) g_routeSeen.clear(), g_routeStandSlots.clear(), g_routeStandGate = {};
+    // Reserves deep enough that no camp is taken while the units stand: the
+    // attack's last unit walks on to the enemy's camp, whose side's reserve
+    // would run dry well before the rows are done.
+    if (tick == 0) h.Scene().state.reservePool = {1 << 28, 1 << 28};
     Fnv f;
     for (int32_t slot = 0; slot < kUnitSlots; ++slot)
         if (const CUnitFormation* u = m.GetActiveUnit(slot)) f.Add(u->moveTarget), f.Add(CurrentNodePlace(*u));

@@ -2011,7 +2011,10 @@ TEST_F(WarPhasesTest, ATakenCitysGarrisonGoesOverToTheWinnersOnce) {
 namespace {
 
 TEST_F(WarPhasesTest, AnOverwhelmingAttackerTakesTheCityInBattle) {
+    // Ten soldiers a unit and no reserve behind them: a reserve would stand
+    // for the camp, and a camp falls at its first strike, whoever strikes it.
     for (int32_t id : war.defenderUnits) Unit(id).SetRaw(ButaiField::troops, 10);
+    Army(war.armySlots[10]).SetRaw(GunzeiField::amount12, 0);
     const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
     SetSpectatorMode(true);
     SetSystemOption(SysOption::OtherBattles, 1);
