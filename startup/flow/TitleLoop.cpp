@@ -2,6 +2,8 @@
 
 #include "frame/MessagePump.h"
 #include "frame/system/Log.h"
+#include "graphics/display/DisplayManager.h"
+#include "graphics/sprite/SpriteScreen.h"
 #include "graphics/messages/MessageRequest.h"
 #include "graphics/messages/MessageStore.h"
 #include "startup/flow/NewGame.h"
@@ -27,6 +29,18 @@ void LogOnce(bool& logged, const char* line) {
 void EditMenu() { RunTitleEditMenu(); }
 void OptionMenu() { RunTitleOptionMenu(); }
 
+// A game that ends for the title leaves the display covered: the player's turn fades his
+// screen out before it closes and fades the next one in only while the game goes on. The
+// title and its menus draw on the same sprite screens, so each title starts by taking every
+// cover away at once.
+void UncoverDisplay() {
+    CVexorDisplayManager* d = GetDisplayManager();
+    if (!d) return;
+    for (int i = 0; i < d->ScreenCount(); ++i)
+        if (CVexorSpriteScreen* s = d->Screen(i))
+            for (int k = 0; k < CVexorSpriteScreen::kEffectCount; ++k) s->Effect(k).Stop(true, 0);
+}
+
 bool AskQuit() {
     MessageRequest request(kQuitQuestionMessage);
     const char* text = GetMessageText(request);
@@ -47,6 +61,7 @@ void PlayOpeningSeam() {
 TitleChoice RunTitleLoop() {
     while (!IsQuitting()) {
         if (g_titleFirst) {
+            UncoverDisplay();
             bool timedOut = false;
             if (!RunTitleScreen(&timedOut)) return TitleChoice::Quit;
             if (timedOut) {

@@ -51,6 +51,9 @@ void RunMonthEndOnMap(CGameData& db, IMonthScreenProvider& provider) {
     const int32_t rulerCity = GetPlayerCityId(db);
     if (!screen.Open(db, rulerCity >= 0 ? rulerCity : PickDateCityId(db)))
         GetErrLog().Write("the month end's map could not be made\n");
+    // A load from the system window comes after the closing turn faded the screen out, and
+    // the restart fades nothing in: the month end's messages and questions stand on this map.
+    if (IForceMap* map = screen.Map()) map->FadeInTopScreen();
     ProcessMonthEnd(db, screen.Map());
     screen.Close();
 }

@@ -66,6 +66,8 @@
 #include "graphics/messages/MessageStore.h"
 #include "data/records/City.h"
 #include "strategy/month/MonthEnd.h"
+#include "strategy/screen/SystemWindow.h"
+#include "graphics/sprite/SpriteScreen.h"
 
 namespace fs = std::filesystem;
 
@@ -1104,5 +1106,70 @@ TEST_F(YearChangeWalk, TheFirstJanuaryRunsTheYearsStepsAndTheSeasonsDisasters) {
     }
 }
 // ---- end of a year's change ----
+
+// ---- back to the start menu ----
+// A person in his first turn presses "機能", then "スタートメニュー", and answers yes: the game
+// goes back to the title, and the title he sees next is the title itself, not a screen left
+// covered by the fade that hid his force map as it closed.
+class StartMenuWalk : public StartupWalk {
+protected:
+    static void Frame(void* user, uint32_t) { static_cast<StartMenuWalk*>(user)->Script(); }
+    void Script() {
+        CVexorDisplayManager* d = GetDisplayManager();
+        if (auto* kinou = programwalk::ScriptedPerson::FindShown<CTacKinouWin>()) {
+            platform::AdvanceVirtualClock(16);
+            if (person_.AnswerWaits()) return;
+            if (++waitSettle_ < 40) return;
+            waitSettle_ = -300;
+            if (CVexorStrNarButton* b = kinou->Button(static_cast<int32_t>(KinouButton::StartMenu));
+                b && b->IsShown() && b->IsEnabled() && ClickWhereItTakes(*b)) {
+                person_.answers.push_back(true);
+                ++startMenuClicks_;
+            }
+            return;
+        }
+        if (IForceMap* waiting = GetWaitingPlayerScreen()) {
+            platform::AdvanceVirtualClock(16);
+            if (person_.AnswerWaits()) return;
+            auto* main = dynamic_cast<CTacMainBase*>(waiting);
+            if (!main || !main->InputEnabled() || ++waitSettle_ < 40) return;
+            waitSettle_ = -300;
+            // "機能": the player's button 1.
+            if (CMainScreenButton* b = main->Button(1); b && b->IsShown() && b->IsEnabled() && ClickWhereItTakes(*b))
+                ++systemClicks_;
+            return;
+        }
+        const int titlesBefore = titles_;
+        Step();
+        if (titles_ != titlesBefore && titles_ == 2) {
+            // The second title, settled and about to be clicked: how much each screen's
+            // effects still cover of it.
+            for (int i = 0; i < d->ScreenCount(); ++i)
+                if (CVexorSpriteScreen* s = d->Screen(i))
+                    for (int k = 0; k < CVexorSpriteScreen::kEffectCount; ++k)
+                        coverAtSecondTitle_ = std::max(coverAtSecondTitle_, s->Effect(k).Level());
+        }
+    }
+    int waitSettle_ = 0, systemClicks_ = 0, startMenuClicks_ = 0;
+    int32_t coverAtSecondTitle_ = -1;
+};
+
+TEST_F(StartMenuWalk, TheStartMenuFromTheSystemWindowBringsBackATitleNothingCovers) {
+    ASSERT_TRUE(ChangeDisplayMode(1024, 576, 0));
+    gamesWanted_ = 1;
+    SetFrameSlot(FrameSlot::PeerToPeer, &StartMenuWalk::Frame, this);
+    ASSERT_EQ(StartUpGame(), 0);
+    CScriptedListSelectionService lists;
+    lists.script.push_back({false, {2}});
+    previousLists_ = SetListSelectionService(&lists);
+    SetQuitAfterFrames(30000);
+    ResetMessagePump();
+    RunGameMain();
+    EXPECT_GE(systemClicks_, 1) << "his turn waited and he pressed the system button";
+    EXPECT_EQ(startMenuClicks_, 1) << "the system window's start menu, once";
+    ASSERT_EQ(titles_, 2) << "the title, the game, and the title again";
+    EXPECT_EQ(coverAtSecondTitle_, 0) << "no screen effect covers the title";
+}
+// ---- end of back to the start menu ----
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The button family and the button group, driven through the headless input queue.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -407,6 +408,52 @@ TEST_F(ButtonsTest, TheBalloonButtonUsesTheBalloonSeam) {
     SetTooltipBalloonHooks({});
     HideTooltipBalloon();  // nothing installed: nothing happens
     b.Release();
+}
+
+// A balloon button without a text puts up no empty balloon, and a button hidden while the
+// pointer rests on it (its window closed under the pointer: no leave comes) takes its
+// balloon away with it.
+TEST_F(ButtonsTest, TheBalloonGoesWithItsButtonAndNeedsAText) {
+    BalloonLog log;
+    TooltipBalloonHooks hooks;
+    hooks.user = &log;
+    hooks.show = [](void* u, const VxRect&, VxPoint, int32_t, const char* text) {
+        static_cast<BalloonLog*>(u)->calls.push_back(std::string("show ") + text);
+    };
+    hooks.hide = [](void* u) { static_cast<BalloonLog*>(u)->calls.push_back("hide"); };
+    SetTooltipBalloonHooks(hooks);
+    const struct {
+        const char* text;
+        std::vector<std::string> whileOver;  // the calls once the pointer rests on the button
+    } cases[] = {
+        {"tip", {"show tip"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        log.calls.clear();
+        CVexorBalloonButton b;
+        InitViewInParent(&b, 4, 1, &root, {100, 100, 40, 20});
+        b.SetBalloonText(c.text);
+        MoveIn(0, 110, 110);
+        Step();
+        MoveIn(0, 112, 111);
+        Step();
+        std::vector<std::string> over = log.calls;
+        over.erase(std::unique(over.begin(), over.end()), over.end());
+        EXPECT_EQ(over, c.whileOver) << "text \"" << c.text << "\"";
+        log.calls.clear();
+        b.SetVisible(false);
+        const std::vector<std::string> hidden = log.calls;
+        EXPECT_EQ(hidden, c.whileOver.empty() ? std::vector<std::string>{} : std::vector<std::string>{"hide"})
+            << "text \"" << c.text << "\": hidden under the pointer";
+        log.calls.clear();
+        b.SetVisible(false);
+        EXPECT_TRUE(log.calls.empty()) << "a balloon taken away once is not taken away again";
+        b.Release();
+        MoveIn(0, 600, 300);
+        Step();
+    }
+    SetTooltipBalloonHooks({});
 }
 
 TEST_F(ButtonsTest, ScalableButtonsCutTheirStatesFromAStrip) {

@@ -172,7 +172,13 @@ const char* GetAfterBattleBandCaption(int32_t band) {
 
 std::string GetArmyForceName(CGameData& db, int32_t army) {
     const CGunzei* g = ArmyOfId(db, army);
-    return g ? std::string(GetForceNameText(g->GetForce())) : std::string();
+    if (!g) return {};
+    if (const CForce* force = g->GetForce()) return GetForceNameText(force);
+    // A foreign tribe's army belongs to no district of the forty forces: it goes by its
+    // tribe, named as the battle names it, by the tribe's ruler.
+    const CForeignerForce* tribe = g->GetForeignForce();
+    const CPerson* ruler = tribe && tribe->IsValid() ? FindPerson(db, tribe->Get(ForceField::ruler)) : nullptr;
+    return ruler ? std::string(ruler->GetFullName()) : std::string();
 }
 
 std::string GetAfterBattleCaption(CGameData& db, const AfterBattleRecord& record, int32_t group) {

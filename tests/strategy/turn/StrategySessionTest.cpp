@@ -360,4 +360,39 @@ TEST_F(StrategySession, TheMonthEndShowsOnAMapOfItsOwn) {
     }
 }
 
+// A load from the game's own system window comes after the closing turn faded the screen
+// out, and the restart does not fade it in before the first turn. A save between months
+// starts with its month end, whose messages and questions stand on its map: that map comes
+// uncovered before the month end's first step.
+bool g_covered = false;
+bool g_coveredAtMonthTick = false;
+void NoteCoverAtMonthTick(const char* step) {
+    if (std::string_view(step) == "MonthTick") g_coveredAtMonthTick = g_covered;
+}
+class CoverMap final : public CNullForceMap {
+public:
+    bool EnableCityButtons(bool) override { return true; }
+    void FadeOutTopScreen() override { g_covered = true; }
+    void FadeInTopScreen() override { g_covered = false; }
+};
+class CoverMapProvider final : public IMonthScreenProvider {
+public:
+    bool CreateForceMap(CGameData&, int32_t, std::unique_ptr<IForceMap>& out) override {
+        out = std::make_unique<CoverMap>();
+        return true;
+    }
+};
+
+TEST_F(StrategySession, ALoadedMonthEndShowsOnAnUncoveredMap) {
+    CoverMapProvider covers;
+    services.screens = &covers;
+    const MonthEndStepRecorder counting = SetMonthEndStepRecorder(&NoteCoverAtMonthTick);
+    observer.stopAfter = 1;
+    g_covered = true;  // as the closing turn of the game before the load left it
+    g_coveredAtMonthTick = true;
+    EXPECT_EQ(Run(SessionStart::LoadedBetweenMonths).months, 1);
+    SetMonthEndStepRecorder(counting);
+    EXPECT_FALSE(g_coveredAtMonthTick) << "the month end ran on a covered screen";
+}
+
 }  // namespace

@@ -499,13 +499,29 @@ template class CNarrated<CVexorMarkerButton>;
 void CVexorBalloonButton::SetBalloonText(const char* text) { CopySjisString(text_.data(), text_.size(), text); }
 
 void CVexorBalloonButton::OnMouseMove(VxPoint p) {
-    if (HasFlag(kViewShown | kViewInput)) ShowTooltipBalloon(GetAbsoluteRect(), anchor_, kind_, text_.data());
+    // A button without a text has nothing to say: no empty balloon.
+    if (HasFlag(kViewShown | kViewInput) && text_[0] != '\0') {
+        ShowTooltipBalloon(GetAbsoluteRect(), anchor_, kind_, text_.data());
+        balloonShown_ = true;
+    }
     CVexorButton::OnMouseMove(p);
 }
 
 void CVexorBalloonButton::OnMouseLeave() {
     HideTooltipBalloon();
+    balloonShown_ = false;
     CVexorButton::OnMouseLeave();
+}
+
+void CVexorBalloonButton::SetVisible(bool on) {
+    if (!on) TakeBalloonAway();
+    CVexorButton::SetVisible(on);
+}
+
+void CVexorBalloonButton::TakeBalloonAway() {
+    if (!balloonShown_) return;
+    balloonShown_ = false;
+    HideTooltipBalloon();
 }
 
 // ---- CVexorLinkButton ---------------------------------------------------------

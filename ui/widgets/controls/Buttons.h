@@ -201,10 +201,15 @@ public:
     }
     void OnMouseMove(VxPoint p) override;
     void OnMouseLeave() override;
+    // Hidden while its balloon stands (its window closed under the pointer, so no leave
+    // comes): the balloon goes with it.
+    void SetVisible(bool on) override;
     const char* BalloonText() const { return text_.data(); }
 
 private:
+    void TakeBalloonAway();
     std::array<char, kCaptionBytes + 1> text_{};
+    bool balloonShown_ = false;
     VxPoint anchor_{};
     int32_t kind_ = 0;
 };

@@ -224,6 +224,39 @@ TEST_F(AfterBattleDialogTest, WithoutReinforcementsTwoColumnsShowAndTheFacesStan
     d.Destroy();
 }
 
+// A foreign tribe's army (an army of a foreign district, with no district of the forty
+// forces) is captioned with its tribe's name, as the battle names it: its tribe's ruler.
+TEST_F(AfterBattleDialogTest, AForeignArmyIsCaptionedWithItsTribesName) {
+    int32_t foreignDistrict = -1;
+    std::string ruler;
+    for (uint32_t d = 0; d < 6 && foreignDistrict < 0; ++d) {
+        const CForeignerDistrict* fd = db->GetForeignerDistrictElement().GetForeignerDistrict(d);
+        const CForeignerForce* ff =
+            fd && fd->IsValid()
+                ? db->GetForeignerForceElement().GetForeignerForce(
+                      static_cast<uint32_t>(fd->Get(ForeignerDistrictField::force)))
+                : nullptr;
+        const CPerson* p = ff && ff->IsValid() ? FindPerson(*db, ff->Get(ForceField::ruler)) : nullptr;
+        if (!p) continue;
+        foreignDistrict = static_cast<int32_t>(d);
+        ruler = p->GetFullName();
+    }
+    ASSERT_GE(foreignDistrict, 0) << "the sample world holds a tribe with a ruler";
+    ASSERT_FALSE(ruler.empty());
+    // The invader: side 0's main army belongs to the tribe's district only.
+    CGunzei& invader = Army(slots[0]);
+    invader.Set(GunzeiField::districtId, -1);
+    invader.Set(GunzeiField::foreignDistrictId, foreignDistrict);
+    ASSERT_EQ(invader.GetForce(), nullptr);
+    ASSERT_NE(invader.GetForeignForce(), nullptr);
+    EXPECT_EQ(GetArmyForceName(*db, slots[0]), ruler);
+    CAfterBattleDialog d(*db);
+    Open(d, Battle(false, false, 1));
+    ASSERT_NE(d.CaptionPanel(0), nullptr);
+    EXPECT_EQ(d.CaptionPanel(0)->ItemText(CParamView2::kCaption), Caption("\x8E\xE5\x8C\x52", ruler));
+    d.Destroy();
+}
+
 TEST_F(AfterBattleDialogTest, WithReinforcementsFourColumnsShowOnTheSidesAsThePlayerSeesThem) {
     CAfterBattleDialog d(*db);
     // The player defended: his side (1) stands on the left.
