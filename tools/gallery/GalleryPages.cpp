@@ -102,6 +102,8 @@ constexpr NamedPage kPages[] = {
     // ---- end of the city view's town ----
     // The city view's strips.
     {"city-posting", &MakeCityPostingPage},
+    {"city-posting-more", &MakeCityPostingMorePage},
+    {"city-posting-less", &MakeCityPostingLessPage},
     {"city-construction", &MakeCityConstructionPage},
     // The list windows.
     {"list-windows", &MakeListWindowsPage},

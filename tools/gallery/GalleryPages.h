@@ -201,8 +201,11 @@ std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator
 // "city-life": the city view alive with full pools, birds and flyers (tools/gallery/city/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityLifePage(zngl::IMemoryAllocator* allocator);
 // ---- end of the city view's town ----
-// ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/city/CityStripPages.cpp) ----
+// ---- the city view's strips ("city-posting", "city-posting-more", "city-posting-less",
+// "city-construction"; tools/gallery/city/CityStripPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityPostingMorePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityPostingLessPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);
 // The petition list's page "petitions" (tools/gallery/lists/PetitionPage.cpp).
 std::unique_ptr<IGalleryPage> MakePetitionPage(zngl::IMemoryAllocator* allocator);
