@@ -144,19 +144,17 @@ bool StepScreenSize() {
 }
 
 bool StepOpenLog() {
+    // The log is the program's own state: it goes to the user's state folder, never to the
+    // program's data folder, which may be shared or read-only.
     CErrLogFile& log = GetErrLog();
-    const std::string program = platform::ProgramFolder();
     const std::string stateFolder = platform::StateFolder();
-    if (!log.Open(program, stateFolder)) {
-        std::fprintf(stderr, "vexorqz: no log could be opened, neither in the program folder \"%s\" nor in the state folder \"%s\"\n",
-                     program.c_str(), stateFolder.c_str());
+    if (stateFolder.empty()) {
+        std::fprintf(stderr, "vexorqz: no log could be opened: no state folder (set VEXOR_STATE or HOME)\n");
         return true;  // the program runs on without its log
     }
-    if (log.UsedFallback()) {
-        log.Writef("the program folder is not writable; this log is kept at %s\n", log.GetPath().c_str());
-        // The user looks for the log beside the program: say where it went.
-        std::fprintf(stderr, "vexorqz: the program folder \"%s\" is not writable; the log is kept at %s\n",
-                     program.c_str(), log.GetPath().c_str());
+    if (!platform::CreateDirectories(stateFolder) || !log.Open(stateFolder, "")) {
+        std::fprintf(stderr, "vexorqz: no log could be opened in the state folder \"%s\"\n", stateFolder.c_str());
+        return true;
     }
     WriteMachineDescription();
     return true;

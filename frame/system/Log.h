@@ -1,9 +1,8 @@
 // CErrLogFile: the program log "Vexor.log". Starts with "Opend\n", every entry
 // follows the local time "%02d/%02d %02d:%02d:%02d\t", and it ends with "Close\n".
 //
-// The log lives in the program folder; when that folder is not writable it is
-// kept in the user's state folder instead (platform::StateFolder()), and its
-// first entry names the place. Entries may come from any thread.
+// The program opens it in the user's state folder (platform::StateFolder()), never in
+// its data folder. Entries may come from any thread.
 #pragma once
 
 #include <cstdint>

@@ -32,7 +32,9 @@ constexpr std::array<TextStyle, kTextStyleCount> MakeTable() {
     t[8] = Flat(kWhite, 0x08);
     t[12] = Flat(kWhite, 0x02);
     t[20] = Flat(0xFFA0F0A0u);
-    t[22] = Shaded(0xFFFFFFFFu, 0xFFC0D8FFu, 0x16, kBlack);
+    // A figure after a posting: less (22) and more (23) in the colours of fell and rose.
+    t[22] = Flat(0xFFFF8060u, 0x02);
+    t[23] = Flat(0xFF78F078u, 0x02);
     t[30] = Flat(0xFFFFFFA0u);
     t[31] = Flat(0xFF80E0FFu);
     t[32] = Flat(0xFFC0FFFFu);

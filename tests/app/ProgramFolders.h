@@ -1,6 +1,6 @@
 // The windowed program's services on the headless backend, as the program walks start them:
-// a data folder of links to the sample data set (the log is written beside them) and the
-// user's folders in a temporary folder named for the walk, the virtual clock from 10 s, then
+// a data folder of links to the sample data set and the user's folders (the log among them, in
+// the state folder) in a temporary folder named for the walk, the virtual clock from 10 s, then
 // the program's services with scripted input.
 #pragma once
 

@@ -88,7 +88,7 @@ public:
     }
     static void StartUpFrame(void*, uint32_t) { platform::AdvanceVirtualClock(kFrameMs); }
     bool Running() const { return running_; }
-    fs::path Log() const { return root_ / "data" / "Vexor.log"; }
+    fs::path Log() const { return root_ / "state" / "Vexor.log"; }
 
 private:
     fs::path root_;

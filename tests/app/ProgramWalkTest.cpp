@@ -229,7 +229,7 @@ constexpr int32_t kCounterChanceLow = 754, kCounterChanceHigh = 755;
 int32_t CityButton(int32_t city) { return kMiddleMapButtonBase + city; }
 
 // The program, started once for the test program: a data folder of links to the sample
-// data set (the log is written beside them), the user's folders in a temporary folder.
+// data set, the user's folders (the log in the state folder) in a temporary folder.
 class ProgramRun {
 public:
     bool Start() {
@@ -274,7 +274,7 @@ public:
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
-    fs::path Log() const { return root_ / "data" / "Vexor.log"; }
+    fs::path Log() const { return root_ / "state" / "Vexor.log"; }
 
 private:
     fs::path root_;

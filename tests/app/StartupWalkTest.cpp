@@ -232,7 +232,7 @@ TEST_F(StartupWalk, FromTheTitleThroughTheSetUpToTheFirstMonthOfAPlayerGame) {
     // answer (the second) is what the game keeps.
     EXPECT_EQ(GetEventFlag(db, 1), 1) << "the greeting played";
     EXPECT_EQ(GetEventCounter(db, 0), 2) << "the second answer reached the game";
-    std::ifstream log(root_ / "data" / "Vexor.log");
+    std::ifstream log(root_ / "state" / "Vexor.log");
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_EQ(text.str().find("no player turn is installed"), std::string::npos) << "the turn walk took the game";

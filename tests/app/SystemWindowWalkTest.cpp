@@ -108,7 +108,7 @@ protected:
         platform::Stop();
     }
     std::vector<std::string> LogLines() const {
-        std::ifstream in(root_ / "data" / "Vexor.log");
+        std::ifstream in(root_ / "state" / "Vexor.log");
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;

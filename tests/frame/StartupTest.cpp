@@ -16,6 +16,7 @@
 #include "tests/frame/FrameTestEnv.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,40 +114,51 @@ TEST_F(FrameStartupTest, StepOrderFollowsTheTable) {
     EXPECT_EQ(g_ran.back(), "Widgets") << "the widgets start after the image sets and the system data";
 }
 
-TEST_F(FrameStartupTest, TheErrorOutputSaysWhereTheLogWentWhenTheProgramFolderTakesNone) {
+TEST_F(FrameStartupTest, TheLogIsKeptInTheStateFolderNeverInTheDataFolder) {
     // A folder below a plain file can neither be written nor made, even by root.
     const std::string plain = root + "/plainfile";
     WriteFile(plain, "x");
     struct Case {
-        bool programWritable, stateWritable;
-        std::string logAt;   // "" none
-        std::string errors;  // the whole error output of the step
+        std::string program, state;  // the folders the step is given
+        std::string logAt;           // "" none
+        std::string errors;          // the whole error output of the step
     };
     const std::string lockedProgram = plain + "/data";
     const std::string lockedState = plain + "/state";
+    const std::string newState = root + "/new/state";  // made by the step
     const std::vector<Case> cases = {
-        {true, true, data + "/Vexor.log", ""},
-        {false, true, state + "/Vexor.log",
-         "vexorqz: the program folder \"" + lockedProgram + "\" is not writable; the log is kept at " + state +
-             "/Vexor.log\n"},
-        {false, false, "",
-         "vexorqz: no log could be opened, neither in the program folder \"" + lockedProgram +
-             "\" nor in the state folder \"" + lockedState + "\"\n"},
+        {data, state, state + "/Vexor.log", ""},
+        {lockedProgram, state, state + "/Vexor.log", ""},
+        {data, newState, newState + "/Vexor.log", ""},
+        {data, lockedState, "",
+         "vexorqz: no log could be opened in the state folder \"" + lockedState + "\"\n"},
+        {data, "", "", "vexorqz: no log could be opened: no state folder (set VEXOR_STATE or HOME)\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.programWritable) + " " + std::to_string(c.stateWritable));
+        SCOPED_TRACE(c.program + " " + c.state);
+        std::remove((data + "/Vexor.log").c_str());
         StubAllExcept(StartupStep::Count);
         SetStartupStep(StartupStep::OpenLog, nullptr, nullptr);  // the frame's own step
-        platform::SetProgramFolderOverride(c.programWritable ? data : lockedProgram);
-        setenv("VEXOR_STATE", (c.stateWritable ? state : lockedState).c_str(), 1);
+        platform::SetProgramFolderOverride(c.program);
+        const char* home = std::getenv("HOME");
+        const std::string savedHome = home ? home : "";
+        if (c.state.empty()) {
+            unsetenv("VEXOR_STATE");
+            unsetenv("XDG_STATE_HOME");
+            unsetenv("HOME");
+        } else {
+            setenv("VEXOR_STATE", c.state.c_str(), 1);
+        }
         testing::internal::CaptureStderr();
         const int32_t code = RunStartup();
         const std::string errors = testing::internal::GetCapturedStderr();
+        if (home) setenv("HOME", savedHome.c_str(), 1);
         EXPECT_EQ(code, 0) << "the program runs on";
         EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(GetErrLog().IsOpen(), !c.logAt.empty());
         EXPECT_EQ(GetErrLog().GetPath(), c.logAt);
         GetErrLog().Close();
+        EXPECT_FALSE(Exists(data + "/Vexor.log")) << "the data folder keeps no log, writable or not";
         if (!c.logAt.empty()) {
             EXPECT_EQ(ReadFile(c.logAt).rfind("Opend\n", 0), 0u);
         }
@@ -172,7 +184,7 @@ TEST_F(FrameStartupTest, TheFramesOwnStepsStartTheProgram) {
     RunShutdown();
     EXPECT_EQ(GetMainWindow(), nullptr);
     EXPECT_EQ(zngl::GetDX9System(), nullptr);
-    const std::string log = ReadFile(data + "/Vexor.log");
+    const std::string log = ReadFile(state + "/Vexor.log");
     EXPECT_EQ(log.rfind("Opend\n", 0), 0u);
     EXPECT_NE(log.find("\tDisplay 0 HEADLESS 1920x1200 32bpp (chosen)\n"), std::string::npos) << log;
     EXPECT_EQ(log.substr(log.size() - 6), "Close\n");
@@ -213,7 +225,7 @@ TEST_F(FrameStartupTest, UnwritableDocumentsFolderGives4006WithALogLine) {
     setenv("VEXOR_DOCUMENTS", blocker.c_str(), 1);
     EXPECT_EQ(RunStartup(), 4006);
     GetErrLog().Close();
-    const std::string log = ReadFile(data + "/Vexor.log");
+    const std::string log = ReadFile(state + "/Vexor.log");
     EXPECT_NE(log.find("\tfailed to create the user data folder " + blocker + "/Marbledun/Vexor/SAVEDATAQZ\n"),
               std::string::npos)
         << log;
@@ -246,10 +258,10 @@ TEST_F(FrameStartupTest, ReadOnlyUserFolderGives4006AndSaysWhereTheLogIs) {
     EXPECT_EQ(code, 4006);
     EXPECT_TRUE(Exists(save)) << "the folder itself could be made";
     GetErrLog().Close();
-    const std::string log = ReadFile(data + "/Vexor.log");
+    const std::string log = ReadFile(state + "/Vexor.log");
     EXPECT_NE(log.find("\tthe user data folder " + save + " is not writable\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tERROR 4006\n"), std::string::npos);
-    EXPECT_NE(err.find("ERROR 4006; the log is " + data + "/Vexor.log\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("ERROR 4006; the log is " + state + "/Vexor.log\n"), std::string::npos) << err;
 
     // Writable folders pass and keep no probe file.
     RunStartupTeardown();
@@ -264,7 +276,7 @@ TEST_F(FrameStartupTest, TooSmallScreenIsLogged) {
     video_->SetDisplay(1000, 700, 32);
     EXPECT_EQ(RunStartup(), 4000);
     GetErrLog().Close();
-    EXPECT_NE(ReadFile(data + "/Vexor.log").find("01/02 03:04:05\tERROR 4000\n"), std::string::npos);
+    EXPECT_NE(ReadFile(state + "/Vexor.log").find("01/02 03:04:05\tERROR 4000\n"), std::string::npos);
 }
 
 TEST_F(FrameStartupTest, DisplayChosenByName) {

@@ -25,12 +25,13 @@ if [ -n "$sample" ]; then
     rm -f "$tmp/data/Vexor.log"
 fi
 export VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run
-log=$tmp/data/Vexor.log
+log=$tmp/state/Vexor.log
 
 fail() { echo "FAIL: $*"; [ -f "$log" ] && { echo "--- log"; cat "$log"; }; exit 1; }
 
 check_log_format() {
-    [ -f "$log" ] || fail "no log"
+    [ -f "$log" ] || fail "no log in the state folder"
+    [ ! -e "$tmp/data/Vexor.log" ] || fail "a log in the data folder"
     [ "$(head -n 1 "$log")" = "Opend" ] || fail "the log does not start with Opend"
     [ "$(tail -n 1 "$log")" = "Close" ] || fail "the log does not end with Close"
     local middle
@@ -111,7 +112,7 @@ bad-options)
         [ $rc -eq 2 ] || { cat "$tmp/out"; fail "\"$args\": exit status $rc, not 2"; }
         grep -q '^usage: vexorqz' "$tmp/out" || { cat "$tmp/out"; fail "\"$args\": no usage text"; }
     done
-    [ ! -f "$log" ] || fail "a log was written for a bad command line"
+    [ ! -f "$log" ] && [ ! -f "$tmp/data/Vexor.log" ] || fail "a log was written for a bad command line"
     ;;
 spectate)
     # Three months of a computer-forces game, twice from the same seed: the same lines;

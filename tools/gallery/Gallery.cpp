@@ -6,12 +6,12 @@
 // Named pages (GalleryPages.h) are built at the window's size (--size, 1280x720 when not
 // given; the numbered pages keep their 1280 x 720 layout) and name the regions that
 // --check-regions reads back after the last frame: the run fails (status 1) when one of
-// them shows a single flat colour. "lists-1" shows the city, corps and city technology
-// lists of the sample world. The start-up pages (StartupPages.h: startup-a, startup-b) run
-// their screens on the sample data and check their own regions against each screen's
-// backdrop; they need at least 1024 x 576. "battle-steps" freezes one presentation step
-// (--step KIND --at MS) and, with --step-parts NAME,..., fails unless the step shows each
-// named part there.
+// them shows a single flat colour or misses one of the colours it names (a legend's own).
+// "lists-1" shows the city, corps and city technology lists of the sample world. The
+// start-up pages (StartupPages.h: startup-a, startup-b) run their screens on the sample
+// data and check their own regions against each screen's backdrop; they need at least
+// 1024 x 576. "battle-steps" freezes one presentation step (--step KIND --at MS) and, with
+// --step-parts NAME,..., fails unless the step shows each named part there.
 //
 // Page 1 shows every button kind in every state and a button group, the yes/no and
 // notice windows (open, without a wait), both scroll bars, the 11 digit fonts, gauges

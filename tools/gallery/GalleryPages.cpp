@@ -102,6 +102,8 @@ constexpr NamedPage kPages[] = {
     // ---- end of the city view's town ----
     // The city view's strips.
     {"city-posting", &MakeCityPostingPage},
+    {"city-posting-more", &MakeCityPostingMorePage},
+    {"city-posting-less", &MakeCityPostingLessPage},
     {"city-construction", &MakeCityConstructionPage},
     // The list windows.
     {"list-windows", &MakeListWindowsPage},
@@ -259,6 +261,9 @@ std::vector<std::string> NamedGalleryPages() {
     return out;
 }
 
+// How far a region's colour may stray per channel (blending and scaling on the way).
+constexpr int kRegionColourSteps = 6;
+
 bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions) {
     bool ok = true;
     for (const GalleryRegion& r : regions) {
@@ -277,6 +282,23 @@ bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRe
             std::fprintf(stderr, "vexor-gallery: region \"%s\" is one flat colour (%06x)\n", r.name.c_str(),
                          static_cast<unsigned>(first));
             ok = false;
+        }
+        for (const uint32_t wanted : r.colours) {
+            const auto near = [wanted](uint32_t px) {
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const int a = static_cast<int>((px >> shift) & 0xFFu), b = static_cast<int>((wanted >> shift) & 0xFFu);
+                    if (a - b > kRegionColourSteps || b - a > kRegionColourSteps) return false;
+                }
+                return true;
+            };
+            bool found = false;
+            for (int32_t y = r.rect.y; y < r.rect.y + r.rect.h && !found; ++y)
+                for (int32_t x = r.rect.x; x < r.rect.x + r.rect.w && !found; ++x) found = near(*frame.PixelAt(x, y));
+            if (!found) {
+                std::fprintf(stderr, "vexor-gallery: region \"%s\" does not show its colour %06x\n", r.name.c_str(),
+                             static_cast<unsigned>(wanted & 0xFFFFFFu));
+                ok = false;
+            }
         }
     }
     return ok;

@@ -1,6 +1,6 @@
 // The gallery's pages by name (vexor-gallery --page NAME): each page is built at the
 // window's size and names the regions a headless check reads back (--check-regions):
-// a region that shows one flat colour fails the check.
+// a region that shows one flat colour, or not each of the colours it names, fails the check.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@ class IMemoryAllocator;
 struct GalleryRegion {
     std::string name;
     VxRect rect;
+    // Colours (0xRRGGBB) the region must show besides varying, each within a few steps per
+    // channel: a piece's own colours, which the backdrop behind it does not have.
+    std::vector<uint32_t> colours = {};
 };
 
 class IGalleryPage {
@@ -36,8 +39,8 @@ std::unique_ptr<IGalleryPage> MakeNamedGalleryPage(std::string_view name, zngl::
 // Every page name, for the usage text.
 std::vector<std::string> NamedGalleryPages();
 
-// Checks the regions against a frame: each must lie on the frame and hold more than one
-// colour. Every failed region is printed; answers whether all passed.
+// Checks the regions against a frame: each must lie on the frame, hold more than one colour
+// and show each of its own colours. Every failed region is printed; answers whether all passed.
 bool CheckGalleryRegions(const CVexorSurface& frame, const std::vector<GalleryRegion>& regions);
 
 // ---- duel window ----
@@ -201,8 +204,11 @@ std::unique_ptr<IGalleryPage> MakeCityViewPage(zngl::IMemoryAllocator* allocator
 // "city-life": the city view alive with full pools, birds and flyers (tools/gallery/city/CityViewPage.cpp).
 std::unique_ptr<IGalleryPage> MakeCityLifePage(zngl::IMemoryAllocator* allocator);
 // ---- end of the city view's town ----
-// ---- the city view's strips ("city-posting", "city-construction"; tools/gallery/city/CityStripPages.cpp) ----
+// ---- the city view's strips ("city-posting", "city-posting-more", "city-posting-less",
+// "city-construction"; tools/gallery/city/CityStripPages.cpp) ----
 std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityPostingMorePage(zngl::IMemoryAllocator* allocator);
+std::unique_ptr<IGalleryPage> MakeCityPostingLessPage(zngl::IMemoryAllocator* allocator);
 std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator);
 // The petition list's page "petitions" (tools/gallery/lists/PetitionPage.cpp).
 std::unique_ptr<IGalleryPage> MakePetitionPage(zngl::IMemoryAllocator* allocator);

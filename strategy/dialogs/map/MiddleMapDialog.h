@@ -117,6 +117,9 @@ public:
     bool OptionsVisible() const;
     int32_t PlanCardId() const { return planCardId_; }
     const CImageSprite& PlanCard() const { return planCard_; }
+    // The legend's picture layer: the frame and the rows' colour marks (no surface without a
+    // legend).
+    const CImageSprite& LegendImage() const { return legendImage_; }
     // The page's caption panel (modes 2, 6 and 9 build it; null otherwise).
     const CParamView2* CaptionPanel() const { return caption_.get(); }
     // The colour chip of plan row i (0-6) of the plan list page.

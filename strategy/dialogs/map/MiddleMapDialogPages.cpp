@@ -38,8 +38,7 @@ namespace {
 // The page column left of the map (dialog client coordinates).
 constexpr int32_t kPageX = 6;
 constexpr int32_t kPageTop = 44;
-constexpr int32_t kPageWidth = 220;
-constexpr int32_t kCaptionWidth = 104;
+constexpr int32_t kPageWidth = kMapPageWidth;
 constexpr int32_t kRowHeight = 30;
 constexpr int32_t kPageIdBase = 0x801000;
 constexpr int32_t kChipSize = 12;
@@ -119,7 +118,8 @@ void CMiddleMapDialog::BuildPage() {
     const MapPage page = MapPageOfMode(mode, optionIndex_ == 0 ? 0 : 1);
     zngl::IMemoryAllocator* a = DialogAllocator();
     const int32_t priority = record_.priority + 1;
-    const ValuePanelLayout rowLayout{8, kCaptionWidth, 0, kCaptionWidth + 8, kPageWidth - kCaptionWidth - 16, 1,
+    const MapPageRowSlots slots = MapPageSlots(page);
+    const ValuePanelLayout rowLayout{slots.captionX, slots.captionWidth, 0, slots.valueX, slots.valueWidth, 1,
                                      kPanelThreeSlice};
     if (MapModeHasCaptionPanel(mode)) {
         caption_ = std::make_unique<CParamView2>();

@@ -14,6 +14,7 @@
 #include "graphics/view/ButtonSkin.h"
 #include "lists/columns/CellTexts.h"
 #include "lists/selection/ListViews.h"
+#include "ui/details/DistrictDetails.h"
 #include "ui/ListContextHolder.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/controls/Buttons.h"
@@ -45,6 +46,14 @@ void CRenderCityTech::DrawEmptyLine(CImageSprite& sprite) {
     MarkSurfaceWritten(*s);
 }
 
+int32_t CRenderCityTech::LineStyle(const ScrollLineInfo& line) {
+    DetailsRowState row;
+    row.current = line.record.words[1] != 0;
+    row.hovered = line.hovered;
+    row.pressed = line.pressed;
+    return DetailsRowTextStyle(row);
+}
+
 void CRenderCityTech::DrawLine(CImageSprite& sprite, const ScrollLineInfo& line) {
     CVexorSurface* s = sprite.OwnSurface();
     if (!s) return;
@@ -61,7 +70,7 @@ void CRenderCityTech::DrawLine(CImageSprite& sprite, const ScrollLineInfo& line)
     CTextArea area;
     area.InitOnSurface(s);
     area.SetFontSize(0);
-    area.ApplyTextStyle(line.record.words[1] ? 2 : 0);
+    area.ApplyTextStyle(LineStyle(line));
     area.SetClipRect({10, 2, 106, kLineHeight - 2});
     area.DrawTextAt(0, 0, GetCityTechNameText(tech), 0);
     MarkSurfaceWritten(*s);

@@ -25,6 +25,8 @@ public:
     explicit CRenderCityTech(const std::vector<const CCityTech*>& techs) : techs_(techs) {}
     void DrawLine(CImageSprite& sprite, const ScrollLineInfo& line) override;
     void DrawEmptyLine(CImageSprite& sprite) override;
+    // The name's text style for the line's state (record word 1: the line the map shows).
+    static int32_t LineStyle(const ScrollLineInfo& line);
 
 private:
     const std::vector<const CCityTech*>& techs_;

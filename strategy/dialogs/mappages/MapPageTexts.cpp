@@ -202,6 +202,23 @@ MapPage MapPageOfMode(int32_t mode, int32_t option) {
 bool MapModeHasCaptionPanel(int32_t mode) { return mode == 2 || mode == 6 || mode == 9; }
 bool MapModeHasIcons(int32_t mode) { return mode == 3 || mode == 4 || mode == 8 || mode == 12; }
 
+MapPageRowSlots MapPageSlots(MapPage page) {
+    MapPageRowSlots s;
+    // Five-character captions ("残り秘策Ｐ", "秘策成功率", "発動中秘策") need 104 pixels; the
+    // other pages' captions are four characters at most, which leaves their values the 120
+    // pixels of "同盟 期間12" and a request's target with its months.
+    switch (page) {
+        case MapPage::OwnArea:
+        case MapPage::Target:
+        case MapPage::PlanList:
+        case MapPage::ForcePlan: s.captionWidth = 104; break;
+        default: s.captionWidth = 84; break;
+    }
+    s.valueX = s.captionX + s.captionWidth;
+    s.valueWidth = kMapPageWidth - s.valueX - 8;
+    return s;
+}
+
 std::span<const MapPageRowShape> MapPageRows(MapPage page) {
     switch (page) {
         case MapPage::Force:

@@ -51,6 +51,18 @@ struct MapPageRowShape {
 };
 // The rows of a page, top to bottom (30 pixels apart unless the page says otherwise).
 std::span<const MapPageRowShape> MapPageRows(MapPage page);
+
+// The slots of a captioned row in the page's panels (kMapPageWidth wide): the caption from
+// x 8, the value right-aligned after it to 8 pixels before the end. A page's caption slot is
+// as wide as its captions need, so that its values keep the rest.
+inline constexpr int32_t kMapPageWidth = 220;
+struct MapPageRowSlots {
+    int32_t captionX = 8;
+    int32_t captionWidth = 0;
+    int32_t valueX = 0;
+    int32_t valueWidth = 0;
+};
+MapPageRowSlots MapPageSlots(MapPage page);
 inline constexpr int32_t kMapPlanRows = 7;
 
 // The record the secret-plan target steps publish for the map of modes 6 and 9: the plan,

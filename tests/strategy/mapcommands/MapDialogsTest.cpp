@@ -29,6 +29,7 @@
 #include "strategy/screen/MiddleMapWidget.h"
 #include "tests/strategy/mapcommands/MapDialogWorld.h"
 #include "ui/ListSelection.h"
+#include "ui/details/DistrictDetails.h"
 #include "ui/widgets/controls/Buttons.h"
 
 namespace {
@@ -199,6 +200,32 @@ TEST_F(Organisation, NothingForAMissingCity) {
 }
 
 class CityTechMap : public MapDialogs {};
+
+// The technology lines take their text style from the line's state as the other lists' lines
+// do: the chosen line (the one the map shows) 31, 32 under the pointer; another line under the
+// pointer 30; every other line plain.
+TEST(CityTechLines, TheLineStateChoosesTheTextStyle) {
+    struct Case {
+        bool chosen, hovered, pressed;
+        int32_t style;
+    };
+    const Case cases[] = {
+        {false, false, false, 0}, {false, true, false, 30}, {true, false, false, 31},
+        {true, true, false, 32},  {false, true, true, 30},  {true, false, true, 31},
+    };
+    for (const Case& c : cases) {
+        ScrollLineInfo line;
+        line.record.words = {3, c.chosen ? 1 : 0, 0, 0};
+        line.hovered = c.hovered;
+        line.pressed = c.pressed;
+        EXPECT_EQ(CRenderCityTech::LineStyle(line), c.style) << c.chosen << c.hovered << c.pressed;
+        DetailsRowState row;
+        row.current = c.chosen;
+        row.hovered = c.hovered;
+        row.pressed = c.pressed;
+        EXPECT_EQ(CRenderCityTech::LineStyle(line), DetailsRowTextStyle(row)) << "as the details lists' lines";
+    }
+}
 
 TEST_F(CityTechMap, OpensOnTheFirstTechnologyAndCountsOnCancel) {
     int32_t shown = -2, count = -1;

@@ -19,6 +19,7 @@
 #include "rules/officers/OfficerRules.h"
 #include "strategy/commands/ForceColourTints.h"
 #include "strategy/dialogs/mappages/MapPageTexts.h"
+#include "graphics/text/TextArea.h"
 #include "tests/strategy/commands/EnvoyWorld.h"
 
 namespace {
@@ -90,6 +91,51 @@ TEST_F(MapPages, PagesFollowTheMode) {
         }
     }
     EXPECT_EQ(planRows, 7);
+}
+
+// Every captioned row's caption and value fit their slots on every page, for every city of
+// the world and with the widest texts the pages write: a treaty of twelve months and more
+// ("同盟 期間12"), a request aimed at the city with the longest name, a running plan.
+TEST_F(MapPages, EveryPagesTextsFitTheirSlots) {
+    CTextArea area;
+    area.SetFontSize(0);
+    ASSERT_GT(area.MeasureText(SJ("同盟")), 20) << "the font measures the texts";
+    // The longest city name, the target of every force's request of 12 months.
+    int32_t longestCity = 0;
+    for (int32_t c = 1; c < 40; ++c)
+        if (area.MeasureText(CityName(c).c_str()) > area.MeasureText(CityName(longestCity).c_str())) longestCity = c;
+    for (int32_t f = 1; f < 40; ++f) {
+        CForce* force = FindForce(*db, f);
+        if (!force) continue;
+        force->SetRelationValue(-100, 0);
+        (f % 2 ? force->SetAllianceMonths(12, 0) : force->SetCeasefireMonths(36, 0));
+        force->SetState(ForceStateField::requestForce, f == 1 ? 2 : 1);
+        force->SetState(ForceStateField::requestTargetCity, longestCity);
+        force->SetState(ForceStateField::requestMonths, 36);
+    }
+    struct PageCase {
+        int32_t mode, option;
+    };
+    const PageCase pages[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {6, 0}, {7, 1}, {8, 0}, {9, 0}, {11, 0}, {12, 0}};
+    for (const PageCase& pc : pages) {
+        const MapPage page = MapPageOfMode(pc.mode, pc.option);
+        const MapPageRowSlots slots = MapPageSlots(page);
+        EXPECT_EQ(slots.valueX + slots.valueWidth + 8, kMapPageWidth);
+        const std::span<const MapPageRowShape> rows = MapPageRows(page);
+        std::string widest;
+        int32_t widestWidth = 0;
+        for (int32_t city = 0; city < 40; ++city) {
+            const MapPageTexts texts = Page(pc.mode, city, pc.option);
+            ASSERT_EQ(texts.values.size(), rows.size());
+            for (size_t r = 0; r < rows.size(); ++r) {
+                if (rows[r].planRow || rows[r].heading) continue;
+                EXPECT_LE(area.MeasureText(rows[r].caption), slots.captionWidth) << pc.mode << " " << r;
+                const int32_t w = area.MeasureText(texts.values[r].c_str());
+                if (w > widestWidth) widestWidth = w, widest = texts.values[r];
+            }
+        }
+        EXPECT_LE(widestWidth, slots.valueWidth) << "mode " << pc.mode << ": a value " << widestWidth << " pixels wide is cut";
+    }
 }
 
 TEST_F(MapPages, OwnForceShowsADashForItsStanding) {

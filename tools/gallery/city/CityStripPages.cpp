@@ -2,6 +2,9 @@
 // geography, on the player's city with the sample city's sites (every facility kind, one
 // site under construction, one upgrade running, two at the top level):
 //   "city-posting"       the posting strip open on the gold office, an officer posted;
+//   "city-posting-more"  the same with a weak officer posted and the strongest one hovered,
+//                        so the value after the posting is the greater;
+//   "city-posting-less"  the same with the strongest officer posted and the weakest hovered;
 //   "city-construction"  the construction strip open on the granary (the upgrade button).
 // The regions named for the check: the strip, its side panel, the first list button and
 // the plate of the strip's facility.
@@ -40,7 +43,10 @@ namespace city_strip_pages {
 
 class CityStripPage final : public IGalleryPage {
 public:
-    CityStripPage(zngl::IMemoryAllocator* a, bool construction) : allocator_(a), construction_(construction) {}
+    // The officer the posting panel is drawn for besides the posted one.
+    enum class Candidate { None, Stronger, Weaker };
+    CityStripPage(zngl::IMemoryAllocator* a, bool construction, Candidate candidate = Candidate::None)
+        : allocator_(a), construction_(construction), candidate_(candidate) {}
     ~CityStripPage() override {
         SetCityFacilityWindows(nullptr);
         view_.reset();
@@ -78,6 +84,9 @@ public:
             windows_->OpenConstructionWindow(*view_, city_ * 12 + 1);
         } else {
             windows_->OpenPostingWindow(*view_, city_ * 12);
+            // As the pointer over the candidate's button draws it.
+            if (candidate_ != Candidate::None && windows_->Posting() && hovered_ >= 0)
+                windows_->Posting()->DrawFacilityPanel(hovered_);
         }
         return construction_ ? windows_->Construction() && windows_->Construction()->IsBuilt()
                              : windows_->Posting() && windows_->Posting()->IsBuilt();
@@ -113,13 +122,19 @@ private:
         // An officer at the gold office, one at the granary.
         std::array<int32_t, 16> ids{};
         const int32_t n = ListCityOfficers(world_, city, ids, 0, 0, 0);
-        if (n > 0) AssignOfficerToHouse(world_, {city_ * 12, ids[0], 0});
+        // The list comes strongest first; with a candidate the gold office takes the weakest
+        // (a stronger one hovered) or the strongest (a weaker one hovered).
+        const int32_t posted = candidate_ == Candidate::Stronger && n > 2 ? ids[n - 1] : n > 0 ? ids[0] : -1;
+        if (posted >= 0) AssignOfficerToHouse(world_, {city_ * 12, posted, 0});
         if (n > 1) AssignOfficerToHouse(world_, {city_ * 12 + 1, ids[1], 0});
+        if (n > 2) hovered_ = candidate_ == Candidate::Stronger ? ids[0] : candidate_ == Candidate::Weaker ? ids[n - 1] : -1;
     }
     VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
 
     zngl::IMemoryAllocator* allocator_;
     bool construction_;
+    Candidate candidate_;
+    int32_t hovered_ = -1;
     CGameData world_;
     std::unique_ptr<CCityFacilityWindows> windows_;
     std::unique_ptr<CTacDomainCity> view_;
@@ -136,6 +151,14 @@ private:
 
 std::unique_ptr<IGalleryPage> MakeCityPostingPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<city_strip_pages::CityStripPage>(allocator, false);
+}
+std::unique_ptr<IGalleryPage> MakeCityPostingMorePage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<city_strip_pages::CityStripPage>(allocator, false,
+                                                             city_strip_pages::CityStripPage::Candidate::Stronger);
+}
+std::unique_ptr<IGalleryPage> MakeCityPostingLessPage(zngl::IMemoryAllocator* allocator) {
+    return std::make_unique<city_strip_pages::CityStripPage>(allocator, false,
+                                                             city_strip_pages::CityStripPage::Candidate::Weaker);
 }
 std::unique_ptr<IGalleryPage> MakeCityConstructionPage(zngl::IMemoryAllocator* allocator) {
     return std::make_unique<city_strip_pages::CityStripPage>(allocator, true);

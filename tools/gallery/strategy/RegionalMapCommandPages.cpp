@@ -8,10 +8,12 @@
 //   "map-relations" the information window's relation map (mode 2) on the player's force,
 //                   allied with one force and at a ceasefire with another.
 // The regions named for the check: the map, the information page, and the plan card, the
-// officer panel and the legend, the group buttons or the technology list.
+// officer panel and the legend (which must show its own colours), the group buttons or the
+// technology list.
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/GameData.h"
@@ -121,6 +123,7 @@ public:
                 out.push_back({"plan card", screen(845, 83, 172, 231)});
                 out.push_back({"officer panel", screen(854, 317, 152, 80)});
                 out.push_back({"legend", screen(854, 401, 152, 92)});
+                out.back().colours = LegendColours(out.back().rect);
                 break;
             case MapPageKind::Organise: out.push_back({"group buttons", Clip({c.x + 106, c.y + 10, 240, 36})}); break;
             case MapPageKind::Relations: {
@@ -129,6 +132,7 @@ public:
                 const int32_t legendY = dialog_->Client()->GetAbsoluteRect().h * 40 / 100 - 76;
                 const int32_t mapRight = kMapDialogMapRect.x + kMapDialogMapRect.w;
                 out.push_back({"legend", screen(mapRight, kMapDialogRect.y + legendY, 848 + 152 - mapRight, 152)});
+                out.back().colours = LegendColours(out.back().rect);
                 break;
             }
             case MapPageKind::Technology: break;
@@ -138,6 +142,32 @@ public:
 
 private:
     VxRect Clip(const VxRect& r) const { return ClipToDisplay(r, width_, height_); }
+    // The legend's own colours where it stands inside `region`: the three commonest opaque
+    // colours of its picture there (below its title panel). Over the backdrop without the
+    // legend they do not show.
+    std::vector<uint32_t> LegendColours(const VxRect& region) const {
+        std::vector<uint32_t> out;
+        const CImageSprite* legend = dialog_ ? &dialog_->LegendImage() : nullptr;
+        const CVexorSurface* s = legend ? legend->OwnSurface() : nullptr;
+        if (!s) return out;
+        const VxRect at = legend->CoveredRect();
+        constexpr int32_t kTitleHeight = 30;
+        std::vector<std::pair<uint32_t, int32_t>> counts;  // colour, pixels
+        for (int32_t y = kTitleHeight; y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) {
+                const int32_t sx = at.x + x, sy = at.y + y;
+                if (sx < region.x || sy < region.y || sx >= region.x + region.w || sy >= region.y + region.h) continue;
+                const uint32_t px = *s->PixelAt(x, y);
+                if ((px >> 24) != 0xFFu) continue;
+                const uint32_t rgb = px & 0xFFFFFFu;
+                auto it = std::find_if(counts.begin(), counts.end(), [rgb](const auto& c) { return c.first == rgb; });
+                if (it == counts.end()) counts.push_back({rgb, 1});
+                else ++it->second;
+            }
+        std::stable_sort(counts.begin(), counts.end(), [](const auto& l, const auto& r) { return l.second > r.second; });
+        for (size_t i = 0; i < counts.size() && i < 3; ++i) out.push_back(counts[i].first);
+        return out;
+    }
     DialogCreateRecord Record(int32_t priority) const {
         DialogCreateRecord record;
         record.allocator = allocator_;
