@@ -117,8 +117,6 @@ void CScreenResolution::Open() {
     sets_.Hold(kResolutionSets);
     Create();
     CreateStandardButtons();
-    if (backRect_.w > 0 && backRect_.h > 0)
-        if (CVexorNarButton* back = StandardButton(kSecond)) back->SetRect(backRect_);
     zngl::IMemoryAllocator* a = DialogAllocator();
     const VxRect d = DialogRect();
     const int32_t p = record_.priority;

@@ -70,7 +70,7 @@ public:
     // The absolute rectangle of a line's sprite while it is on the page (empty otherwise).
     VxRect LineRect(int32_t line) const;
     // Where the back button goes (the parent's second standard button); empty: its own place.
-    void SetBackButtonRect(const VxRect& r) { backRect_ = r; }
+    void SetBackButtonRect(const VxRect& r) { SetStandardButtonPlace(kSecond, r); }
 
 private:
     std::vector<ResolutionEntry> entries_;
@@ -80,7 +80,6 @@ private:
     bool captionMade_ = false;
     CImageSprite frame_;
     ResolutionEntry chosen_{};
-    VxRect backRect_{};
     CImageSetHold sets_;
     bool touchSaved_ = false;
 };

@@ -360,6 +360,11 @@ void CStartupBaseDialog::CreateStandardButtons() {
     ApplyGroupVisibility();
 }
 
+void CStartupBaseDialog::SetStandardButtonPlace(Button b, const VxRect& screenRect) {
+    if (b < kFirst || b > kThird) return;
+    buttonPlaces_[static_cast<size_t>(b)] = screenRect;
+}
+
 void CStartupBaseDialog::SetStandardButtons(int32_t first, int32_t second, int32_t third) {
     const std::array<int32_t, 3> kinds{first, second, third};
     int present = 0;
@@ -392,7 +397,10 @@ void CStartupBaseDialog::LayoutStandardButtons() {
     CVexorSurface* barSurface = bottomBar_.OwnSurface();
     for (int i = 0; i < 3; ++i) {
         CVexorNarButton*& b = buttons_[static_cast<size_t>(i)];
-        const VxRect r{bar.x + at[static_cast<size_t>(i)].x, bar.y + at[static_cast<size_t>(i)].y, 76, 56};
+        const VxRect& place = buttonPlaces_[static_cast<size_t>(i)];
+        const VxRect r = place.w > 0 && place.h > 0
+                             ? place
+                             : VxRect{bar.x + at[static_cast<size_t>(i)].x, bar.y + at[static_cast<size_t>(i)].y, 76, 56};
         const bool present = (buttonFlags_ & (1u << i)) != 0;
         if (!b) {
             b = zngl::New<CVexorNarButton>(*a);
@@ -413,7 +421,7 @@ void CStartupBaseDialog::LayoutStandardButtons() {
         const int32_t skin = i == 0 ? skins.first : i == 1 ? skins.second : skins.third;
         if (skin >= 0) b->SetImages(GetButtonSkinImages(skin));
         if (present && barSurface) {
-            const VxRect local{at[static_cast<size_t>(i)].x, at[static_cast<size_t>(i)].y, 76, 56};
+            const VxRect local{r.x - bar.x, r.y - bar.y, r.w, r.h};
             DrawStartupImage(barSurface, i == 0 ? kFirstSocket : kOtherSocket, local);
             if (skin >= 0) DrawStartupImage(barSurface, skin, local);
         }

@@ -162,6 +162,10 @@ public:
     void SetButtonKinds(int32_t first, int32_t second, int32_t third) { kinds_ = {first, second, third}; }
     void SetHelpTopic(int32_t topic) { helpTopic_ = topic; }
     int32_t HelpTopic() const { return helpTopic_; }
+    // A screen rectangle for one of the three standard buttons instead of its place on the
+    // bottom bar (an empty one restores that place); the bar's socket and the button's
+    // picture painted under it follow the button, so no copy stays at the usual place.
+    void SetStandardButtonPlace(Button b, const VxRect& screenRect);
 
     // ---- state -------------------------------------------------------------------------
     int32_t Result() const { return result_; }
@@ -197,6 +201,7 @@ protected:
     uint32_t buttonFlags_ = kStartupDefaultButtonFlags;
     std::array<int32_t, 3> kinds_{0, 0, 0};
     std::array<CVexorNarButton*, 4> buttons_{};
+    std::array<VxRect, 3> buttonPlaces_{};  // empty: the button's place on the bar
     VxRect plateRect_{};
     VxRect topBarRect_{};
     VxRect bottomBarRect_{};

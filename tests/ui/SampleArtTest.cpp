@@ -38,7 +38,7 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
     };
     const Run runs[] = {{79, 766, 769}, {83, 825, 831}, {83, 839, 849}, {83, 860, 861}, {83, 881, 881}, {83, 886, 895},
                         {83, 913, 916}, {83, 921, 923}, {83, 925, 956}, {83, 965, 973}, {83, 982, 985},
-                        {83, 990, 993}, {83, 995, 995}, {83, 1000, 1003}, {83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
+                        {83, 957, 960}, {83, 990, 993}, {83, 995, 995}, {83, 1000, 1003}, {83, 846, 849}, {83, 863, 878}, {83, 882, 885}, {83, 905, 910}, {60, 678, 680},
                         {61, 681, 683}, {62, 684, 686}, {63, 687, 689}, {14, 168, 177}, {14, 179, 180},
                         {14, 191, 191}, {14, 194, 194}, {restools::kSampleGaugeSet, restools::kSampleGaugeCells, restools::kSampleFortIcon}, {80, 783, 791},
                         {89, 1320, 1324}, {222, 3732, 3740},
@@ -72,6 +72,33 @@ TEST_F(SampleArtTest, EveryWidgetPictureIsInItsSet) {
     EXPECT_EQ(yes.w, 76);
     EXPECT_EQ(yes.h, 56);
     ReleaseImageSet(83);
+}
+
+// The pictures of set 83 whose sizes the screens draw them at: the number field's marker
+// and the slider's parts keep the sizes they are placed at, and the message window's choice
+// and auto-read skins are pictures of their own, not one of those under another name.
+TEST_F(SampleArtTest, SetEightyThreeKeepsEachPictureAtItsOwnSize) {
+    struct Size {
+        int32_t id, w, h;
+    };
+    const Size sizes[] = {{892, 16, 24},  // the number field's marker
+                          {895, 24, 36},  // the slider's fill
+                          {904, 20, 36},  // the slider's knob
+                          {kChoiceSkinImage, 470, 36},     {kChoiceSkinImage + 3, 470, 36},
+                          {kAutoReadSkinImage, 104, 36},   {kAutoReadSkinImage + 3, 104, 36}};
+    ASSERT_EQ(LoadImageSet(83), 1);
+    for (const Size& s : sizes) {
+        VxRect rect;
+        EXPECT_NE(GetImageSurface(s.id, &rect), nullptr) << "image " << s.id;
+        EXPECT_EQ(rect.w, s.w) << "image " << s.id;
+        EXPECT_EQ(rect.h, s.h) << "image " << s.id;
+    }
+    ReleaseImageSet(83);
+    // The auto-read skin's ids are none of the set's pictures the other controls take.
+    for (int32_t id = kAutoReadSkinImage; id < kAutoReadSkinImage + 4; ++id) {
+        EXPECT_TRUE(id < 892 || id > 904) << id;
+        EXPECT_TRUE(id < kChoiceSkinImage || id >= kChoiceSkinImage + 4) << id;
+    }
 }
 
 // The button that turns a list or a choice to the map (skin 839-842) shows a map mark in
@@ -420,7 +447,7 @@ TEST(SampleStartupArt, TheMainMenuEntriesNameWhatTheyOpen) {
     }
 }
 
-// The message window's auto-read toggle (skins 892-895, off and on) carries its word, not a
+// The message window's auto-read toggle (its four skins, off and on) carries its word, not a
 // blank plate. The painter marks the word it writes in the picture's corner.
 TEST(SampleDialogArt, TheAutoReadToggleSaysWhatItDoes) {
     const char* kAuto = "\x8E\xA9\x93\xAE";  // "自動"
@@ -430,7 +457,7 @@ TEST(SampleDialogArt, TheAutoReadToggleSaysWhatItDoes) {
     const std::vector<restools::SampleImageSet> sets = restools::MakeSampleImageSets(painter);
     int found = 0;
     for (const restools::SampleImageSet& s : sets)
-        for (uint32_t id = 892; id <= 895; ++id)
+        for (uint32_t id = kAutoReadSkinImage; id < kAutoReadSkinImage + 4u; ++id)
             if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) {
                 const restools::Image& p = s.pictures[id - s.firstImageId];
                 ASSERT_EQ(p.width, 104u) << "image " << id;
@@ -517,10 +544,11 @@ TEST(SampleDialogArt, TheAutoReadToggleWearsTheMessageWindowsColours) {
     const restools::Image* frame = nullptr;
     const restools::Image* looks[4] = {};
     for (const restools::SampleImageSet& s : sets)
-        for (uint32_t id = 881; id <= 895; ++id)
+        for (uint32_t id : {881u, kAutoReadSkinImage + 0u, kAutoReadSkinImage + 1u, kAutoReadSkinImage + 2u,
+                            kAutoReadSkinImage + 3u})
             if (s.firstImageId <= id && id < s.firstImageId + s.pictures.size()) {
                 if (id == 881) frame = &s.pictures[id - s.firstImageId];
-                if (id >= 892) looks[id - 892] = &s.pictures[id - s.firstImageId];
+                else looks[id - kAutoReadSkinImage] = &s.pictures[id - s.firstImageId];
             }
     ASSERT_NE(frame, nullptr);
     const uint32_t gold = frame->At(frame->width / 2, 1);

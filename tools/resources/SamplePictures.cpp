@@ -376,7 +376,7 @@ Image HintPlate(uint32_t top, uint32_t bottom, uint32_t edge) {
 
 // Set 83's pictures of the message window and the dialogs: the message frame (881), the
 // name plate frame (886), the click marker strip (887), the choice and auto-read skins
-// (888-891, 892-895), the standard buttons' skins (runs of four; 921 of three), the help,
+// (888-891, 957-960), the standard buttons' skins (runs of four; 921 of three), the help,
 // hint, top and bottom plates and the text entry's icon.
 void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter) {
     const uint32_t gold = Argb(255, 200, 170, 100);
@@ -399,7 +399,7 @@ void AddMessageAndDialogPictures(SampleImageSet& set, const WordPainter& painter
     if (painter)
         for (std::vector<Image>* looks : {&autoRead, &autoReadOn})
             for (Image& look : *looks) painter(look, "\x8E\xA9\x93\xAE", Argb(255, 250, 246, 230));  // "自動"
-    AddRun(set, 892, {autoRead[0], autoRead[1], autoReadOn[0], autoReadOn[1]});
+    AddRun(set, 957, {autoRead[0], autoRead[1], autoReadOn[0], autoReadOn[1]});
     const char* kDecide = "\x8C\x88\x92\xE8";  // "決定"
     const char* kBack = "\x96\xDF\x82\xE9";    // "戻る"
     const char* kNext = "\x8E\x9F\x82\xD6";    // "次へ"
@@ -646,8 +646,25 @@ void AddValueInputPictures(std::vector<SampleImageSet>& sets, uint32_t black, ui
         AddRun(make(215, 3713), 3713, {marker});
         AddRun(make(216, 3723), 3723, {Image(40, 30, Argb(200, 90, 90, 90))});
     }
-    // Set 83: the marks 893/894 exist; the slider's step buttons 896-903, its knob 904
-    // and the close button 996-998 are added.
+    // Set 83: the number field's marker 892 (16 x 24), the extra-item marks 893 and 894
+    // (the plain and the alternative bar's), the slider's fill 895 (24 x 36, stretched along
+    // the track), its step buttons 896-903, its knob 904 and the close button 996-998.
+    {
+        SampleImageSet& inputs = existing(83);
+        Image marker(16, 24, 0);
+        for (uint32_t y = 4; y < 20; ++y) Fill(marker, 3 + (y < 12 ? y - 4 : 19 - y) / 2, y, 4, 1, gold);
+        std::vector<Image> marks;
+        for (const uint32_t ink : {gold, Argb(255, 120, 200, 230)}) {
+            Image mark(16, 24, 0);
+            for (uint32_t y = 6; y < 18; ++y) Fill(mark, 2, y, 2 + (y < 12 ? y - 6 : 17 - y), 1, ink);
+            marks.push_back(mark);
+        }
+        Image fill(24, 36, 0);
+        Fill(fill, 0, 4, 24, 28, Argb(255, 46, 120, 76));
+        Fill(fill, 0, 4, 24, 3, Argb(255, 90, 170, 116));
+        Fill(fill, 0, 29, 24, 3, Argb(255, 24, 70, 44));
+        AddRun(inputs, 892, {marker, marks[0], marks[1], fill});
+    }
     {
         std::vector<Image> steps;
         for (int up = 0; up < 2; ++up)

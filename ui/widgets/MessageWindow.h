@@ -41,7 +41,7 @@ inline constexpr int32_t kMessageFrameImage = 881;      // 972 x 212
 inline constexpr int32_t kNamePlateFrameImage = 886;    // 116 x 40
 inline constexpr int32_t kClickMarkerImage = 887;       // four 24 x 20 cells side by side
 inline constexpr int32_t kChoiceSkinImage = 888;        // 888-891: normal, hovered, pressed, disabled
-inline constexpr int32_t kAutoReadSkinImage = 892;      // 892-895: off, off hovered, on, on hovered
+inline constexpr int32_t kAutoReadSkinImage = 957;      // 957-960: off, off hovered, on, on hovered
 
 inline constexpr int32_t kMessageWindowId = 0x500;
 inline constexpr int32_t kMessageWindowPriority = 0x10001000;

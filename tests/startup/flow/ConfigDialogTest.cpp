@@ -631,3 +631,75 @@ TEST_F(ConfigDialogTest, OtherPagesAreMadeInTheFramesAfterTheOpeningAndTheirOpti
 }
 
 }  // namespace
+
+namespace {
+
+// Every pixel of a surface, row by row.
+std::vector<uint32_t> BarPixels(const CVexorSurface& s) {
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < s.height; ++y) out.insert(out.end(), s.PixelAt(0, y), s.PixelAt(0, y) + s.width);
+    return out;
+}
+
+// The list's back button lies exactly over the configuration dialog's back button, and its
+// bottom bar shows the button's socket and picture only there: no second back button stays
+// painted at the bar's usual single-button place.
+TEST_F(ConfigDialogTest, TheListsBackButtonCoversTheDialogsAndIsPaintedOnlyThere) {
+    CStartupConfigurationDlg* current = nullptr;
+    VxRect parentBack{};
+    bool checked = false, changeQueued = false;
+    config_test::FrameScript script([&] {
+        CView* modal = display_.ModalView();
+        if (auto* r = dynamic_cast<CScreenResolution*>(modal)) {
+            if (checked) return;
+            checked = true;
+            CVexorNarButton* back = r->StandardButton(CStartupBaseDialog::kSecond);
+            ASSERT_NE(back, nullptr);
+            const VxRect b = back->GetAbsoluteRect();
+            EXPECT_EQ(b.x, parentBack.x);
+            EXPECT_EQ(b.y, parentBack.y);
+            EXPECT_EQ(b.w, parentBack.w);
+            EXPECT_EQ(b.h, parentBack.h);
+            const CVexorSurface* bar = r->BottomBar().OwnSurface();
+            ASSERT_NE(bar, nullptr);
+            const VxRect barRect = r->BottomBarRect();
+            const VxRect local{b.x - barRect.x, b.y - barRect.y, b.w, b.h};
+            CVexorSurface want;
+            ASSERT_TRUE(want.Create(bar->width, bar->height, &zngl::GetDefaultAllocator()));
+            ASSERT_TRUE(DrawStartupImage(&want, r->BottomPlateImage(), {0, 0, want.width, want.height}, BlitOp::Copy));
+            ASSERT_TRUE(DrawStartupImage(&want, 857, local));
+            ASSERT_TRUE(DrawStartupImage(&want, GetStartupButtonSkins(0).second, local));
+            const std::vector<uint32_t> got = BarPixels(*bar), wanted = BarPixels(want);
+            ASSERT_EQ(got.size(), wanted.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < got.size(); ++i) differing += got[i] != wanted[i];
+            EXPECT_EQ(differing, 0u) << "pixels of the bar unlike a bar with the one button's pictures";
+            const VxPoint c = Centre(b);
+            ClickIn(100, c.x, c.y);
+            return;
+        }
+        auto* d = dynamic_cast<CStartupConfigurationDlg*>(modal);
+        if (!d || !d->ViewBuilt()) return;
+        if (checked) {  // back from the list: leave the dialog
+            const VxPoint c = Centre(d->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect());
+            ClickIn(100, c.x, c.y);
+            return;
+        }
+        if (d == current) {
+            if (!changeQueued && d->View().CurrentPage() == 4 && !d->View().Sliding()) {
+                changeQueued = true;
+                parentBack = d->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect();
+                const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
+                ClickIn(100, b.x, b.y);
+            }
+            return;
+        }
+        current = d;
+        const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
+        ClickIn(100, t.x, t.y);
+    });
+    EXPECT_EQ(RunConfigurationDialog(2), 2);
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
