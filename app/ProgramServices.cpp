@@ -844,14 +844,6 @@ void InstallProgramServices(const ProgramServiceOptions& options) {
     // Strategic play: month after month on the one database; the windowed program
     // holds the strategic screens' image sets through every month.
     InstallStrategySession();
-    // A turn that leaves for the title (the system window's start menu, demo play, a lost
-    // game) keeps its fade-out over the screen while it goes, as the turn's steps say; once
-    // strategic play is over the screen is handed back clear, or the title and its menus
-    // would stand under it, black.
-    GetGameFlowHooks().strategicPlay = [] {
-        RunInstalledStrategySession();
-        ClearTopSpriteScreenFade();
-    };
     // The title's "load" and a reload (game state 4) load a save through the program's one path;
     // the start-up screens put the title and the load screen before it (a save named with
     // --load is still loaded by name).

@@ -364,6 +364,3 @@ bool BuildSecretPlanButtonState(int32_t state, CVexorSurface* surface);
 // frames running; each ends when the program closes.
 void FadeOutTopSpriteScreen();
 void FadeInTopSpriteScreen();
-// Takes a fade-out left on the top sprite screen away at once (no frames run): a turn that
-// leaves for the title keeps its screen covered as it goes, and what comes next stands clear.
-void ClearTopSpriteScreenFade();

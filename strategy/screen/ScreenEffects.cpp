@@ -41,11 +41,6 @@ void FadeInTopSpriteScreen() {
         if (StepFrame() != 0) break;
 }
 
-void ClearTopSpriteScreenFade() {
-    CVexorScreenEffect* e = TopScreenEffect();
-    if (e && (e->Level() > 0 || e->NestCount() > 0)) e->Stop(true, 0);
-}
-
 bool BuildSecretPlanButtonState(int32_t state, CVexorSurface* surface) {
     return CopyPlanPieceImage(state, surface) != 0;
 }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +28,6 @@
 #include "frame/MessagePump.h"
 #include "frame/Startup.h"
 #include "graphics/display/DisplayManager.h"
-#include "graphics/sprite/SpriteScreen.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/InputEvent.h"
@@ -38,7 +36,6 @@
 #include "tests/app/ScriptedPerson.h"
 #include "strategy/screen/ForceMap.h"
 #include "strategy/screen/MainScreenBase.h"
-#include "strategy/screen/SystemWindow.h"
 #include "strategy/turn/PlayerTurn.h"
 #include "startup/flow/ButtonMenu.h"
 #include "startup/flow/CollaboPages.h"
@@ -709,73 +706,6 @@ TEST_P(EndingWalk, AUnitedLandEndsWithTheRecollectionAndTheTitleComesAgain) {
 INSTANTIATE_TEST_SUITE_P(BothSizes, EndingWalk, ::testing::Values(VxPoint{1920, 1200}, VxPoint{1024, 576}),
                          [](const auto& info) { return SizeName(info.param); });
 // ---- end of the end of a game ----
-
-// ---- back to the start menu ----
-// At the first wait of his turn a person opens "機能", presses "スタートメニュー" and answers
-// yes: his turn ends and the title comes again. It stands on a clear screen: no effect of the
-// sprite screen heads for a cover, and the turn's fade-out that hid the map as it left does
-// not stay over the title and the menu after it.
-class StartMenuWalk : public StartupWalk {
-protected:
-    static void Frame(void* user, uint32_t) { static_cast<StartMenuWalk*>(user)->Script(); }
-    void Script() {
-        if (IForceMap* waiting = GetWaitingPlayerScreen()) {
-            platform::AdvanceVirtualClock(16);
-            if (person_.AnswerWaits()) return;
-            if (auto* w = programwalk::ScriptedPerson::FindShown<CTacKinouWin>()) {
-                CVexorStrNarButton* b = w->Button(static_cast<int32_t>(KinouButton::StartMenu));
-                if (!pressed_ && b && b->IsShown() && b->IsEnabled() && ++waitSettle_ > 40) {
-                    pressed_ = true;
-                    person_.answers.push_back(true);
-                    programwalk::ScriptedPerson::Click(*b);
-                }
-                return;
-            }
-            auto* main = dynamic_cast<CTacMainBase*>(waiting);
-            if (opened_ || !main || !main->InputEnabled() || ++waitSettle_ < 40) return;
-            if (CMainScreenButton* system = main->Button(1); system && system->IsShown() && system->IsEnabled()) {
-                opened_ = true;
-                waitSettle_ = 0;
-                programwalk::ScriptedPerson::Click(*system);
-            }
-            return;
-        }
-        const int titlesBefore = titles_;
-        if (titles_ == 1 && pressed_) {
-            // The title again, before the walk's step takes it: the levels it stands under.
-            if (CVexorDisplayManager* d = GetDisplayManager(); d && dynamic_cast<CStartupTitleDialog*>(d->ModalView()))
-                if (CVexorSpriteScreen* screen = d->CurrentScreen()) {
-                    for (int i = 0; i < 4; ++i) targets_[static_cast<size_t>(i)] = screen->Effect(i).TargetLevel();
-                    fadeLevel_ = screen->Effect(2).Level();
-                }
-        }
-        Step();
-        if (titles_ != titlesBefore && titles_ == 2) atSecondTitle_ = true;
-    }
-    bool opened_ = false, pressed_ = false, atSecondTitle_ = false;
-    int waitSettle_ = 0;
-    // What each of the screen's effects heads for under the title, and where the turns'
-    // fade (effect 2, drawn over everything) stands.
-    std::array<int32_t, 4> targets_{-1, -1, -1, -1};
-    int32_t fadeLevel_ = -1;
-};
-
-TEST_F(StartMenuWalk, TheStartMenuButtonLeadsBackToATitleOnAClearScreen) {
-    ASSERT_TRUE(ChangeDisplayMode(1920, 1200, 0));
-    SetFrameSlot(FrameSlot::PeerToPeer, &StartMenuWalk::Frame, this);
-    ASSERT_EQ(StartUpGame(), 0);
-    CScriptedListSelectionService lists;
-    lists.script.push_back({false, {2}});
-    previousLists_ = SetListSelectionService(&lists);
-    SetQuitAfterFrames(30000);
-    ResetMessagePump();
-    RunGameMain();
-    EXPECT_TRUE(pressed_) << "the system window's start menu button was pressed";
-    EXPECT_TRUE(atSecondTitle_) << "the title came again";
-    EXPECT_EQ(targets_, (std::array<int32_t, 4>{0, 0, 0, 0})) << "no effect of the screen heads for a cover";
-    EXPECT_EQ(fadeLevel_, 0) << "the turn's fade-out does not stand over the title";
-}
-// ---- end of back to the start menu ----
 
 // ---- several games in one run ----
 // A person plays a game to its end, goes back to the title and starts another, again and
