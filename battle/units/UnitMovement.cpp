@@ -424,7 +424,23 @@ bool CUnitFormation::PlanRoute(Vec2 from, Vec2 to, int32_t routeFlags, bool tryA
     const std::span<const Vec2> points =
         via ? std::span<const Vec2>(via->points.data(), static_cast<std::size_t>(std::clamp(via->count, 0, kViaPoints)))
             : std::span<const Vec2>();
-    auto search = [&](uint32_t q) { return FindRouteViaPoints(*g, from, route, to, &m, q, points); };
+    // A goal in the start's own cell (and every via point there too) is found
+    // with no cell to walk and nothing recorded: the route step would walk
+    // nowhere, and a unit that stands on the cell's centre short of its point
+    // (as the walk of a route leaves it) would stand on its order for good,
+    // each new plan finding the same nothing. The goal is recorded as the
+    // final point of a route without nodes, which the step walks straight to.
+    auto search = [&](uint32_t q) {
+        if (!FindRouteViaPoints(*g, from, route, to, &m, q, points)) return false;
+        if (!route.nodes.First() && route.waypointCount == 0) {
+            route.waypointFrom[0] = {-1, -1};
+            route.waypointTo[0] = to;
+            route.legEnd[0] = nullptr;
+            route.waypointCount = 1;
+            route.finalPoint = to;
+        }
+        return true;
+    };
     // Up to three tries, the first that finds a route final: with soft-blocked
     // cells held hard (when asked to avoid them and the flags do not already),
     // with the flags as given, and with no flags at all.

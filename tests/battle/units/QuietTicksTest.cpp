@@ -54,6 +54,7 @@ protected:
         m.UseQuietTicks(steps != Steps::kNoQuiet);
         m.VerifyQuietTicks(steps == Steps::kChecked);
         S().reservePool = {reservePool, reservePool};
+        if (clockAtStart > 0) S().clock = clockAtStart;
         m.Disturb();
         for (int32_t t = 0; t < ticks; ++t) {
             if (edit) edit(*harness, t);
@@ -84,6 +85,7 @@ protected:
     }
     std::vector<BattleUnitEntry> entries;
     int32_t reservePool = 2000;
+    int32_t clockAtStart = 0;  // the battle's time at its start; 0: as the scene sets it
 };
 
 // Both sides attack and then charge.
@@ -381,35 +383,47 @@ TEST_F(QuietWrites, AByteThatChangesOnOneTickInTenKeepsTheBattleFromGoingQuiet) 
     }
 }
 
+// The scripted battle of the tail: both sides attack and then charge.
+std::vector<ScriptedCommand> TailScript() {
+    return {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
+            {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},
+            {60, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
+            {60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}};
+}
+
+// Sends every unit of both sides to its own camp's point.
+void CallBothSidesHome(BattleHarness& h) {
+    for (int32_t side = 0; side < 2; ++side) {
+        const CBtlObjHeadQuarters* hq = h.Objects().headquartersBySide[static_cast<std::size_t>(side)];
+        if (!hq) continue;
+        const int32_t args[3] = {side == 0 ? 0x0000FFFF : static_cast<int32_t>(0xFFFF0000u), hq->position.x, hq->position.y};
+        h.Units().PostBattleCommand(kCmdMove, args, side, false);
+    }
+}
+
 // The scripted battle with every slot filled, to its time: the fight, then
 // both sides called back to their camps, a tail in which the units and the
 // leaders on foot walk home, and the quiet ticks to its very end. The tail's
-// ticks, quiet or not, against the literal steps and under the check.
+// ticks, quiet or not, against the literal steps and under the check. The
+// battle's time is cut to 3,000 ticks: every unit is home well before 1,500,
+// so the quiet stretch still runs more than half the battle.
 class QuietScriptedTail : public QuietTicksTest {};
 
 TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
     const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
     resources.data = data;
     reservePool = 3000;
-    const std::vector<ScriptedCommand> script = {{1, 0, kCmdAttack, {0x0000FFFF, 33, 0}},
-                                                 {1, 1, kCmdAttack, {static_cast<int32_t>(0xFFFF0000u), 0, 0}},
-                                                 {60, 0, kCmdCharge, {0x0000FFFE, 16, 0}},
-                                                 {60, 1, kCmdCharge, {static_cast<int32_t>(0xFFFE0000u), 1, 0}}};
-    constexpr int32_t kTicks = 9000;
+    constexpr int32_t kTicks = 3000;
+    clockAtStart = kTicks * 100;  // the clock falls by 100 a tick
     // The fight's end: each side's units are sent to their own camp before
     // either side's units reach the other's (whose camp falls at its first
     // strike: its reserve goes whole).
     constexpr int32_t kCalledHome = 800;
     Edit home = [](BattleHarness& h, int32_t tick) {
-        if (tick != kCalledHome) return;
-        for (int32_t side = 0; side < 2; ++side) {
-            const CBtlObjHeadQuarters* hq = h.Objects().headquartersBySide[static_cast<std::size_t>(side)];
-            if (!hq) continue;
-            const int32_t args[3] = {side == 0 ? 0x0000FFFF : static_cast<int32_t>(0xFFFF0000u), hq->position.x, hq->position.y};
-            h.Units().PostBattleCommand(kCmdMove, args, side, false);
-        }
+        if (tick == kCalledHome) CallBothSidesHome(h);
     };
     const HarnessOptions o = Options(0, 0);
+    const std::vector<ScriptedCommand> script = TailScript();
     const Played literal = Play(Steps::kLiteral, script, kTicks, o, true, home);
     const Played quiet = Play(Steps::kQuiet, script, kTicks, o, true, home);
     const Played checked = Play(Steps::kChecked, script, kTicks, o, true, home);
@@ -419,12 +433,61 @@ TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
     EXPECT_EQ(checked.stats.failures, 0u) << checked.stats.firstFailure;
     EXPECT_EQ(checked.stats.quietTicks, quiet.stats.quietTicks);
     EXPECT_EQ(checked.stats.verified, 2 * checked.stats.quietTicks);
-    EXPECT_GT(quiet.stats.quietTicks, 100u) << "the battle's end goes quiet";
+    EXPECT_GT(quiet.stats.quietTicks, static_cast<uint64_t>(kTicks / 2)) << "the battle's end goes quiet";
+    // The quiet stretch runs to the battle's very end.
+    for (std::size_t t = kTicks - kTicks / 4; t < quiet.quiet.size(); ++t) ASSERT_TRUE(quiet.quiet[t]) << "tick " << t;
     // While the leaders walk home the way in looks at the one whose summary
     // moved, not at every unit on two ticks of eight.
     EXPECT_LT(quiet.stats.summaries, static_cast<uint64_t>(kTicks / 2)) << "units' summaries on the way in";
     // No tick of the fight, nor of the first of the way home, is quiet.
     for (std::size_t t = 0; t < kCalledHome + 100 && t < quiet.quiet.size(); ++t) ASSERT_FALSE(quiet.quiet[t]) << "tick " << t;
+}
+
+// The same battle with both sides called home at other ticks of the fight:
+// every unit away from its camp when called reaches the camp's point and its
+// order ends there (home, or idle). (A unit that had walked its way to the centre of the point's
+// cell planned again from that cell, found no cell to walk and stood short of
+// the point on its order for good.)
+class CalledHome : public QuietTicksTest {};
+
+TEST_F(CalledHome, UnitsCalledHomeDuringTheFightAllReachTheirCamps) {
+    const std::map<int32_t, std::vector<uint8_t>>& data = SampleBattleResources();
+    resources.data = data;
+    reservePool = 3000;
+    static int32_t calledAt = 0;
+    static std::vector<int32_t> away;  // the units away from their camp's point when called
+    for (const int32_t at : {400, 600}) {
+        SCOPED_TRACE("called home at tick " + std::to_string(at));
+        calledAt = at;
+        away.clear();
+        platform::VirtualClockScope clock(424242);
+        ASSERT_TRUE(Start(TailScript(), Options(0, 0), true));
+        UnitManager& m = harness->Units();
+        S().reservePool = {reservePool, reservePool};
+        m.Disturb();
+        for (int32_t t = 0; t < 6000; ++t) {
+            if (t == calledAt) {
+                for (int32_t i = 0; i < kUnitSlots; ++i) {
+                    const CUnitFormation* u = m.GetActiveUnit(i);
+                    const CBtlObjHeadQuarters* hq = u ? harness->Objects().headquartersBySide[static_cast<std::size_t>(u->side & 1)] : nullptr;
+                    if (u && hq && u->IsOnField() && !(u->position == hq->position)) away.push_back(i);
+                }
+                CallBothSidesHome(*harness);
+            }
+            ASSERT_EQ(harness->Tick(), 1) << "tick " << t;
+        }
+        EXPECT_GE(away.size(), 8u) << "the fight has taken units away from their camps";
+        for (const int32_t i : away) {
+            const CUnitFormation* u = m.GetActiveUnit(i);
+            ASSERT_TRUE(u) << "unit " << i;
+            const CBtlObjHeadQuarters* hq = harness->Objects().headquartersBySide[static_cast<std::size_t>(u->side & 1)];
+            EXPECT_TRUE(u->OrderState() == kOrderAtHome || u->OrderState() == kOrderIdle)
+                << "unit " << i << " stands on order state " << u->OrderState();
+            EXPECT_EQ(u->position, hq->position) << "unit " << i;
+        }
+        harness->Release();
+        harness->SetScript({});
+    }
 }
 
 // The reference forms run every tick in full.

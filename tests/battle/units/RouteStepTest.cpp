@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/battle/SceneKit.h"
@@ -802,6 +803,52 @@ TEST_F(RouteStepTest, AUnitWithWaypointsAndNoNodesWalksStraightToTheFinalPoint) 
     }
     m.UseLiteralUnitSteps(false);
     harness->Release();
+}
+
+// A unit on its way to a point that stands on the centre of the point's own
+// cell (as the walk of a route leaves it: on the centre of the last cell),
+// short of the point: its way there, planned again from that cell, holds no
+// cell to walk, and the step walks it straight to the point, where the route
+// move ends. A point on the cell's corner and one inside it, under both forms
+// of the step.
+TEST_F(RouteStepTest, AUnitShortOfAPointInItsOwnCellWalksOnToThePoint) {
+    struct Row {
+        const char* what;
+        int32_t dx, dy;  // the point from the cell's corner, in fixed point
+    };
+    const Row rows[] = {{"the cell's corner", 0, 0}, {"inside the cell", 7 * 1024, 40 * 1024}};
+    for (const bool literal : {true, false})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(literal ? "literal, " : "kept, ") + r.what);
+            ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+            UnitManager& m = harness->Units();
+            m.UseLiteralUnitSteps(literal);
+            CUnitFormation* u = m.GetActiveUnit(0);
+            ASSERT_TRUE(u && u->orders && u->GetLeaderSoldier());
+            for (int32_t t = 0; t < 5; ++t) ASSERT_EQ(harness->Tick(), 1);
+            // On the centre of the leader's cell, the point in that cell, no route.
+            const GroundCell& cell = harness->Grid().CellOfPoint(u->GetLeaderSoldier()->position);
+            const Vec2 corner = CBtlGroundGrid::Corner(cell);
+            const Vec2 point{corner.x + r.dx, corner.y + r.dy};
+            ASSERT_EQ(&harness->Grid().CellOfPoint(point), &cell);
+            u->PlaceAt(CellCentre(cell), u->facing, true);
+            ASSERT_EQ(&harness->Grid().CellOfPoint(u->GetLeaderSoldier()->position), &cell) << "the leader in the point's cell";
+            ASSERT_FALSE(u->position == point);
+            u->ClearRoute();
+            u->flags |= kUnitHasMoveTarget;
+            u->orders->Clear();
+            ASSERT_NE(u->orders->Push(kOrderRouteMove, nullptr, &point, nullptr), nullptr);
+            m.Disturb();
+            int32_t arrived = -1;
+            for (int32_t t = 0; t < 100 && arrived < 0; ++t) {
+                ASSERT_EQ(harness->Tick(), 1);
+                if (u->OrderState() != kOrderRouteMove) arrived = t;
+            }
+            EXPECT_GE(arrived, 0) << "the route move ends";
+            EXPECT_EQ(u->position, point);
+            m.UseLiteralUnitSteps(false);
+            harness->Release();
+        }
 }
 
 }  // namespace
