@@ -98,21 +98,26 @@ void RefreshCityTechs(CGameData& db, const CCity& city, int32_t form) {
     }
 }
 
-// The leavers of a conquered city flee to the best city of their force that
-// the city reaches through its own territory, each in his own return unit; without one they are captured.
-void SettleLeavers(CGameData& db, CCity& city, const std::vector<int32_t>& leavers) {
+// The best city of the holder's force that the city reaches through its own
+// territory, null when it reaches none.
+CCity* PickRefuge(CGameData& db, const CCity& city) {
     std::vector<int32_t> refuges;
     for (int32_t c = 0; c < kCityCount; ++c)
         if (city.GetRouteDistance(c) > 0) refuges.push_back(c);
-    if (!refuges.empty()) {
-        const SortReferences saved = GetSortState().refs;
-        SetSortReferenceCity(city.GetId());
-        const int32_t keys[] = {31, 33, 24, 0};
-        const int32_t directions[] = {0, 1, 0, 1};
-        SortCityList(db, refuges, keys, directions);
-        GetSortState().refs = saved;
-    }
-    CCity* refuge = refuges.empty() ? nullptr : FindCity(db, refuges.front());
+    if (refuges.empty()) return nullptr;
+    const SortReferences saved = GetSortState().refs;
+    SetSortReferenceCity(city.GetId());
+    const int32_t keys[] = {31, 33, 24, 0};
+    const int32_t directions[] = {0, 1, 0, 1};
+    SortCityList(db, refuges, keys, directions);
+    GetSortState().refs = saved;
+    return FindCity(db, refuges.front());
+}
+
+// The leavers of a conquered city flee to the refuge, each in his own return
+// unit; without one they are captured.
+void SettleLeavers(CGameData& db, CCity& city, const std::vector<int32_t>& leavers) {
+    CCity* refuge = PickRefuge(db, city);
     if (!refuge) {
         for (int32_t id : leavers) SetOfficerStatus(db, id, 4, city.GetId(), 1);
         RefreshGovernor(db, city);
@@ -131,6 +136,69 @@ void SettleLeavers(CGameData& db, CCity& city, const std::vector<int32_t>& leave
         const std::array<int32_t, 5> members = {id, -1, -1, -1, -1};
         unit->SetupWithHouse(13, members, refuge->Get(CityField::district), rid, rid, turns, 0, 0, -1, -1, -1, -1);
     }
+}
+
+// The city that becomes home to the old holder's groups away from a city it
+// loses: the refuge of its leavers, else the city where its ruler stands, else
+// its first city; -1 when the force keeps no other city.
+int32_t HomeForAwayGroups(CGameData& db, const CCity& city, int32_t oldForce, int32_t oldRuler) {
+    if (const CCity* refuge = PickRefuge(db, city)) return refuge->GetId();
+    const CCity* rulerCity = FindCity(db, GetOfficerCityId(db, oldRuler));
+    if (rulerCity && rulerCity != &city && rulerCity->GetForceId() == oldForce) return rulerCity->GetId();
+    for (int32_t c = 0; c < kCityCount; ++c)
+        if (c != city.GetId() && FindCity(db, c)->GetForceId() == oldForce) return c;
+    return -1;
+}
+
+// A city changes force while groups of its old force are away from it: its
+// armies out in the field and the units (an envoy, a move, a transport) whose
+// leader marches with an army or stands elsewhere. They are the old force's:
+// handed to the city's new district with it, a losers' envoy would negotiate
+// and a losers' army fight for the winners. They keep their district and
+// make another city of their force their home, the one they return to. An
+// army's officers stand on its city's roster, so they change rosters with it.
+// With keepOfficers the city's officers go with it, and so do its armies and
+// the units of those officers; a force that keeps no other city leaves its
+// groups to the city.
+void KeepAwayGroupsWithOldForce(CGameData& db, CCity& city, int32_t oldForce, int32_t oldRuler,
+                                int32_t keepOfficers) {
+    if (oldForce < 0) return;
+    const int32_t cityId = city.GetId();
+    std::vector<CGunzei*> armies;
+    CGunzeiElement& armyElement = db.GetGunzeiElement();
+    if (!keepOfficers)
+        for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a)
+            if (CGunzei* army = armyElement.Get(a);
+                army && !army->IsFree() && army->Get(GunzeiField::cityId) == cityId && army->GetForceId() == oldForce)
+                armies.push_back(army);
+    std::vector<CActionUnit*> units;
+    CActionUnitElement& unitElement = db.GetActionUnitElement();
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        CActionUnit* unit = unitElement.GetActionUnit(u);
+        if (!unit || !unit->InUse() || unit->Get(ActionUnitField::homeCity) != cityId) continue;
+        if (unit->GetForceId() != oldForce) continue;
+        const CPerson* leader = unit->GetLeader();
+        if (!leader || leader->GetForceId() != oldForce) continue;
+        // A leader on this city's roster goes with the city, unless he marches
+        // with one of the armies that stay with the old force.
+        const CGunzei* with = leader->GetGunzei();
+        const bool staysAway = !city.IsServingHere(leader->GetId()) ||
+                               std::find(armies.begin(), armies.end(), with) != armies.end();
+        if (staysAway) units.push_back(unit);
+    }
+    if (armies.empty() && units.empty()) return;
+    const int32_t home = HomeForAwayGroups(db, city, oldForce, oldRuler);
+    if (home < 0) return;
+    for (CGunzei* army : armies) {
+        const int32_t code = PlaceCode::kArmy + army->GetIndex();
+        std::vector<int32_t> officers;
+        for (int32_t id : ListCopy(city, CityOfficerList::Serving))
+            if (const CPerson* p = FindPerson(db, id); p && p->Get(PersonField::location) == code) officers.push_back(id);
+        for (int32_t id : officers) RemoveOfficerFromCity(db, id, cityId, 0);
+        army->Set(GunzeiField::cityId, home);
+        for (int32_t id : officers) AddOfficerToCity(db, id, home, 1);
+    }
+    for (CActionUnit* unit : units) unit->Set(ActionUnitField::homeCity, home);
 }
 
 // Re-reports the city's facilities for their new holder.
@@ -236,6 +304,9 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
         // The former holders' work in the city ends also when its members are away
         // (lent to an army): it would otherwise go on for the new holder.
         EndCityWorkOfOtherForces(db, cityId, newForce, quiet);
+        // Before the city's roster and its groups join the target district;
+        // the refuge is chosen as the leavers' is, before they arrive in it.
+        KeepAwayGroupsWithOldForce(db, *city, oldForce, oldRulerId, keepOfficers);
         if (!leavers.empty()) SettleLeavers(db, *city, leavers);
         const int32_t month = db.GetProgress(ProgressField::monthCounter);
         for (int32_t id : ListCopy(*city, CityOfficerList::Prisoners))

@@ -7,6 +7,7 @@
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/Relink.h"
 #include "rules/forces/Distances.h"
+#include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Recollection.h"
 #include "tests/rules/DistrictRulesWorld.h"
@@ -18,6 +19,39 @@ protected:
     void SetUp() override {
         DistrictWorld::SetUp();
         ThreeForces();
+    }
+    // Army a of the district, standing out of city with the officers as its
+    // troop units (the first leads), its troops carried.
+    CGunzei& ArmyOutOf(int a, int district, int city, std::initializer_list<int32_t> officers, int32_t troops) {
+        CGunzei& army = *db->GetGunzeiElement().Get(static_cast<uint32_t>(a));
+        army.Reset();
+        army.Set(GunzeiField::leaderId, *officers.begin());
+        army.Set(GunzeiField::districtId, district);
+        army.Set(GunzeiField::cityId, city);
+        army.Set(GunzeiField::amount12, troops);
+        for (int32_t id : officers) {
+            CButai& troop = *db->GetButaiElement().GetButai(static_cast<uint32_t>(id));
+            troop.Set(ButaiField::leaderId, id);
+            troop.Set(ButaiField::troops, 0);
+            troop.Set(ButaiField::wounded, 0);
+            army.AddUnit(id);
+            Person(id).SetLocation(PlaceCode::kArmy + a);
+        }
+        return army;
+    }
+    // A unit of the district from the city, suspended: its member is to be lent
+    // to an army (ArmyOutOf, which takes him out of the unit).
+    CActionUnit& SuspendedUnit(int32_t command, int district, int city, int32_t member, int32_t target) {
+        CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
+        unit.SetupWithHouse(command, std::array<int32_t, 5>{member, -1, -1, -1, -1}, district, city, target, 3, 0, 0,
+                            -1, -1, -1, -1);
+        unit.Set(ActionUnitField::suspended, 1);
+        return unit;
+    }
+    // A fresh world for the next case of a table.
+    void Fresh() {
+        TearDown();
+        SetUp();
     }
     CActionUnit& UnitOf(int officer) {
         CActionUnit* u = Person(officer).GetActionUnit();
@@ -127,6 +161,114 @@ TEST_F(CityTransfer, TheFormerHoldersWorkInATakenCityEndsWhileItsMembersAreAway)
         if (unit.InUse() && unit.Get(ActionUnitField::homeCity) == 1 && unit.GetCommand() <= kCommandFame) {
             EXPECT_NE(unit.GetForceId(), 0) << u;
         }
+    }
+}
+
+// A losers' envoy lent to an army of his city when it falls is still his
+// force's: his unit and the army keep their district and make the refuge
+// their home; when the army comes back there he takes up his mission again.
+TEST_F(CityTransfer, ALosersEnvoyAwayWhenHisCityFallsNegotiatesForHisOwnForce) {
+    Officer(3, 3, 0, 1);
+    CActionUnit& envoy = SuspendedUnit(kCommandDiplomacy, 0, 1, 3, 2);
+    CGunzei& army = ArmyOutOf(5, 0, 1, {3}, 0);
+    Relink();
+    ASSERT_TRUE(City(1).IsServingHere(3));  // a marching officer stands on his army city's roster
+    ASSERT_GT(City(1).GetRouteDistance(0), 0);
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+    EXPECT_TRUE(envoy.InUse());
+    EXPECT_EQ(envoy.Get(ActionUnitField::district), 0);
+    EXPECT_EQ(envoy.GetForceId(), 0);
+    EXPECT_EQ(envoy.Get(ActionUnitField::homeCity), 0);
+    EXPECT_EQ(envoy.Get(ActionUnitField::target), 2);
+    EXPECT_EQ(army.Get(GunzeiField::districtId), 0);
+    EXPECT_EQ(army.Get(GunzeiField::cityId), 0);
+    EXPECT_EQ(Person(3).GetForceId(), 0);
+    EXPECT_EQ(Serving(1), std::vector<int32_t>{});
+    EXPECT_EQ(Serving(0), (std::vector<int32_t>{1, 2, 3}));  // officer 2 fled there
+    ReturnArmyToCity(*db, 5, -1, 1);
+    EXPECT_TRUE(army.IsFree());
+    ASSERT_TRUE(envoy.InUse());
+    EXPECT_EQ(envoy.Get(ActionUnitField::suspended), 0);
+    EXPECT_EQ(Person(3).GetActionUnit(), &envoy);
+    EXPECT_EQ(envoy.GetForceId(), 0);
+    EXPECT_EQ(Person(3).GetForceId(), 0);
+}
+
+// A losers' army out of its city when the city falls stays theirs and comes
+// back into one of their cities with its troops. Its district stays; when the
+// city was the last of that district, the district's dissolution hands it to
+// the force's ruler district with the district's other groups.
+TEST_F(CityTransfer, ALosersArmyOutOfTheCityStaysTheirsAndReturnsToOneOfTheirCities) {
+    struct Case {
+        bool ownDistrict;  // the lost city is the only one of its district 1
+    };
+    const Case cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownDistrict);
+        if (&c != cases) Fresh();
+        const int district = c.ownDistrict ? 1 : 0;
+        if (c.ownDistrict) {
+            CityInDistrict(1, 1);
+            District(1).Set(DistrictField::force, 0);
+            District(1).Set(DistrictField::viceroy, 2);
+            Person(2).Set(PersonField::district, 1);
+            Force(0).RebuildDistricts();
+        }
+        Officer(3, 3, district, 1);
+        City(0).Set(CityField::troops, 1000);
+        City(1).Set(CityField::troops, 200);
+        CGunzei& army = ArmyOutOf(7, district, 1, {3, 2}, 500);
+        Relink();
+        TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);
+        EXPECT_EQ(City(1).GetForceId(), 1);
+        EXPECT_EQ(army.Get(GunzeiField::cityId), 0);
+        EXPECT_EQ(army.Get(GunzeiField::districtId), 0);
+        EXPECT_EQ(army.GetForceId(), 0);
+        for (int32_t id : {2, 3}) {
+            EXPECT_EQ(Person(id).GetForceId(), 0) << id;
+            EXPECT_FALSE(City(1).IsServingHere(id)) << id;
+            EXPECT_TRUE(City(0).IsServingHere(id)) << id;
+        }
+        ReturnArmyToCity(*db, 7, -1, 1);
+        EXPECT_EQ(City(0).Get(CityField::troops), 1500);
+        EXPECT_EQ(City(1).Get(CityField::troops), 200);
+        for (int32_t id : {2, 3}) {
+            EXPECT_EQ(Person(id).Get(PersonField::location), 0) << id;
+            EXPECT_EQ(Person(id).GetForceId(), 0) << id;
+        }
+        EXPECT_EQ(Serving(1), std::vector<int32_t>{});
+    }
+}
+
+// The winners' own groups of the city join its new district with it, and so
+// do the losers' when the city's officers go with it (a peaceful handover).
+TEST_F(CityTransfer, TheWinnersOwnGroupsOfTheCityJoinItsNewDistrict) {
+    struct Case {
+        int district;  // of the army and the unit
+        int32_t keepOfficers;
+    };
+    const Case cases[] = {{2, 0}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.district);
+        if (&c != cases) Fresh();
+        // Force 1 holds city 3 through its second district 3.
+        CityInDistrict(3, 3);
+        District(3).Set(DistrictField::force, 1);
+        District(3).Set(DistrictField::viceroy, 11);
+        Person(11).Set(PersonField::district, 3);
+        Force(1).RebuildDistricts();
+        const int32_t officer = c.district == 2 ? 12 : 3;
+        Officer(officer, 3, c.district, 1);
+        CActionUnit& unit = SuspendedUnit(kCommandMove, c.district, 1, officer, 4);
+        CGunzei& army = ArmyOutOf(9, c.district, 1, {officer}, 0);
+        Relink();
+        TransferCityToDistrict(*db, 1, 3, 1, c.keepOfficers, 1, nullptr);
+        EXPECT_EQ(army.Get(GunzeiField::districtId), 3);
+        EXPECT_EQ(army.Get(GunzeiField::cityId), 1);
+        EXPECT_EQ(unit.Get(ActionUnitField::district), 3);
+        EXPECT_EQ(unit.Get(ActionUnitField::homeCity), 1);
+        EXPECT_EQ(Person(officer).Get(PersonField::district), 3);
+        EXPECT_TRUE(City(1).IsServingHere(officer));
     }
 }
 
