@@ -45,19 +45,22 @@ function(vexor_test name)
   endif()
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
-  # The program's settings, documents and state folders of the executable's own, under the
-  # build: the tests never write the person's own settings, nor share them with other tests.
+  # The program's settings, documents and state folders under the build, one set for each
+  # suite (see cmake/GTestSuites.cmake): the tests never write the person's own settings, and
+  # suites ctest runs side by side never share a file.
   set(home "${CMAKE_CURRENT_BINARY_DIR}/test-home/${name}")
-  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VEXOR_HEADLESS=1;VEXOR_CONFIG=${home}/config;VEXOR_DOCUMENTS=${home}/documents;VEXOR_STATE=${home}/state")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;VEXOR_HEADLESS=1")
   file(GENERATE OUTPUT "${include}" CONTENT
 "set(exe [==[$<TARGET_FILE:${name}>]==])
 if(NOT EXISTS \"\${exe}\")
   add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
   return()
 endif()
-if(NOT EXISTS [==[${suites}]==] OR NOT [==[${suites}]==] IS_NEWER_THAN \"\${exe}\")
+if(NOT EXISTS [==[${suites}]==] OR NOT [==[${suites}]==] IS_NEWER_THAN \"\${exe}\"
+   OR NOT [==[${suites}]==] IS_NEWER_THAN [==[${include}]==]
+   OR NOT [==[${suites}]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
   include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
-  vexor_write_suites(\"\${exe}\" ${name} [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${suites}]==] [==[${env}]==])
+  vexor_write_suites(\"\${exe}\" ${name} [==[${CMAKE_CURRENT_BINARY_DIR}]==] [==[${suites}]==] [==[${env}]==] [==[${home}]==])
 endif()
 include([==[${suites}]==])
 ")

@@ -22,7 +22,11 @@
 struct WindowedBattle {
     static constexpr int32_t kWidth = 1920, kHeight = 1200;
 
-    WindowedBattle() : mount(true, true), display(kWidth, kHeight, 1000), harness(*world.db, world.resources, 8u << 20) {
+    // The battle reads the world's own resources, or those named (the sample data's archives,
+    // battle::GetBattleResources(), as the program reads them).
+    explicit WindowedBattle(battle::IBattleResources* resources = nullptr)
+        : mount(true, true), display(kWidth, kHeight, 1000),
+          harness(*world.db, resources ? *resources : world.resources, 8u << 20) {
         CreateWorkSurfaces(&zngl::GetDefaultAllocator());
         if (faces.Initialise()) previousFaces = SetFrameBuffer(&faces);
     }

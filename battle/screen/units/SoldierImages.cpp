@@ -187,7 +187,13 @@ std::unique_ptr<SoldierImageSet> SoldierImageTable::Build(int32_t index) const {
         PlainTable(*set);
     else
         TableFrom(*k.anime, *set);
-    FindDrawnParts(*set);
+    if (!k.drawnFound) {
+        FindDrawnParts(*set);
+        k.drawn = set->drawn;
+        k.drawnFound = true;
+    } else {
+        set->drawn = k.drawn;
+    }
     set->plain = plain;
     return set;
 }

@@ -98,6 +98,10 @@ private:
         const CVexorSurface* sheet = nullptr;
         const CAnimeTable* anime = nullptr;  // null: the plain figure
         KeyPixels keys;                      // found with the kind's first set
+        // The frames' drawn parts, found with the kind's first set: a recolouring keeps every
+        // pixel's alpha, so the kind's other sets have the same parts.
+        std::vector<VxRect> drawn;
+        bool drawnFound = false;
     };
     std::unique_ptr<SoldierImageSet> Build(int32_t index) const;
     // Sets and key pixels are made when first asked for (a cache behind a const look-up).

@@ -5,6 +5,7 @@
 // same pixels as its figures drawn with their whole frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,40 @@ TEST(FigureDrawnParts, TheSetsOfTheSampleArtFindThePartsOfEveryFrame) {
     const SoldierImageSet* plain = table.PlainSet(0, 0);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->drawn.size(), plain->frames.size());
+}
+
+// The parts a set holds are those of its own pixels, found afresh on a copy of it, for every
+// scheme and colour of every kind: from the sample art, then from the plain stand-ins the
+// same table loads next.
+TEST(FigureDrawnParts, EverySetOfEveryKindHoldsThePartsOfItsOwnPixels) {
+    ResourceSoldierSheets sheets(SampleSoldierResources(), Heap());
+    SoldierImageTable table;
+    for (ISoldierSheetSource* source : {static_cast<ISoldierSheetSource*>(&sheets), static_cast<ISoldierSheetSource*>(nullptr)}) {
+        ASSERT_TRUE(table.Load(source, 0x7FFF, Heap()));
+        int32_t checked = 0;
+        for (int32_t kind = 0; kind < kImageKinds; ++kind)
+            for (int32_t scheme = 0; scheme < kColourSchemes; ++scheme)
+                for (int32_t colour = 0; colour < kSideColours; ++colour) {
+                    const SoldierImageSet* set = table.Set(SoldierImageSetIndex(kind, scheme, colour));
+                    ASSERT_NE(set, nullptr) << kind;
+                    SoldierImageSet fresh;
+                    ASSERT_TRUE(fresh.surface.Create(set->surface.width, set->surface.height, Heap()));
+                    for (int32_t y = 0; y < set->surface.height; ++y)
+                        std::copy_n(set->surface.PixelAt(0, y), set->surface.width, fresh.surface.PixelAt(0, y));
+                    fresh.frames = set->frames;
+                    FindDrawnParts(fresh);
+                    ASSERT_EQ(set->drawn.size(), fresh.drawn.size()) << kind;
+                    for (std::size_t i = 0; i < fresh.drawn.size(); ++i) {
+                        const VxRect& d = set->drawn[i];
+                        const VxRect& e = fresh.drawn[i];
+                        ASSERT_TRUE(d.x == e.x && d.y == e.y && d.w == e.w && d.h == e.h)
+                            << (source ? "art" : "plain") << " kind " << kind << " scheme " << scheme << " colour "
+                            << colour << " frame " << i;
+                    }
+                    ++checked;
+                }
+        EXPECT_EQ(checked, kImageKinds * kColourSchemes * kSideColours);
+    }
 }
 
 // The war fixture's units drawn from the sample art twice: figures whose sets know their
