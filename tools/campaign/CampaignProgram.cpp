@@ -15,10 +15,11 @@
 
 namespace {
 
-// The folders a run keeps to itself: documents (saves), settings, state and
-// the run-time folder of the single-instance lock.
+// The folders a run keeps to itself: documents (saves), settings and the
+// run-time folder of the single-instance lock. The state folder is the user's,
+// as for every run of the program: the run's log stays there after it.
 constexpr const char* kFolders[][2] = {
-    {"VEXOR_DOCUMENTS", "docs"}, {"VEXOR_CONFIG", "config"}, {"VEXOR_STATE", "state"}, {"XDG_RUNTIME_DIR", "run"}};
+    {"VEXOR_DOCUMENTS", "docs"}, {"VEXOR_CONFIG", "config"}, {"XDG_RUNTIME_DIR", "run"}};
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,8 @@ uint32_t LoadU32(const std::vector<uint8_t>& b, std::size_t at) {
     return v;  // the archives are little-endian, as this machine
 }
 
-// A private data folder mirroring the sample data (links, not copies), so
+// A private data folder mirroring the sample data (links, not copies), and a
+// private state folder (where the program writes its log) while it lives, so
 // the program's log of this run is its own. With `damaged`, the battlefield
 // archive is a copy whose figure-count table has every byte inverted: the
 // archive stays sound, the table reads counts below 1.
@@ -63,6 +65,11 @@ public:
         std::string tmpl = (fs::temp_directory_path() / "vxunfought-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) return;
         root_ = tmpl;
+        std::string stateTmpl = (fs::temp_directory_path() / "vxunfought-state-XXXXXX").string();
+        if (!mkdtemp(stateTmpl.data())) return;
+        state_ = stateTmpl;
+        if (const char* old = std::getenv("VEXOR_STATE")) oldState_ = old;
+        setenv("VEXOR_STATE", state_.c_str(), 1);
         const fs::path sample = VEXOR_CAMPAIGN_DATA;
         std::error_code ec;
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(sample, ec)) {
@@ -76,12 +83,17 @@ public:
     ~DataFolder() {
         std::error_code ec;
         if (!root_.empty()) fs::remove_all(root_, ec);
+        if (!state_.empty()) {
+            if (oldState_) setenv("VEXOR_STATE", oldState_->c_str(), 1);
+            else unsetenv("VEXOR_STATE");
+            fs::remove_all(state_, ec);
+        }
     }
     bool Ok() const { return ok_; }
     std::string Path() const { return root_.string(); }
     // The lines of the program's log that contain `text`.
     int CountLogLines(const std::string& text) const {
-        std::ifstream log(root_ / "Vexor.log");
+        std::ifstream log(state_ / "Vexor.log");
         int n = 0;
         for (std::string line; std::getline(log, line);)
             if (line.find(text) != std::string::npos) ++n;
@@ -107,6 +119,8 @@ private:
     }
 
     fs::path root_;
+    fs::path state_;
+    std::optional<std::string> oldState_;
     bool ok_ = false;
 };
 

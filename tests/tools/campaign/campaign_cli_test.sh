@@ -42,6 +42,9 @@ sample=$2
 mode=$3
 . "$(dirname "$0")/../../sample_data_copy.sh"
 tmp=$(mktemp -d)
+# The runner logs to the state folder, as the program does: this run's own.
+mkdir -p "$tmp/state"
+export VEXOR_STATE=$tmp/state
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 [ -d "$sample" ] || fail "no sample data at $sample"
@@ -107,16 +110,16 @@ program-map)
     [ -x "$pixels" ] || fail "no png-pixels at $pixels"
     mkdir -p "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
     run() {
-        rm -f "$tmp/data/Vexor.log"
+        rm -f "$tmp/state/Vexor.log"
         VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run \
             "$program" --data "$tmp/data" --spectate --seed 5 --months 2 "$@" >"$tmp/p.out" 2>&1 ||
             { cat "$tmp/p.out"; fail "the program's spectator game failed ($*)"; }
     }
     VEXOR_HEADLESS=1 run --screenshot "$tmp/map.png"
-    grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/data/Vexor.log" >"$tmp/windowed"
-    grep -q "force map could not\|map could not be made" "$tmp/data/Vexor.log" && fail "the months ran without their map"
+    grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/state/Vexor.log" >"$tmp/windowed"
+    grep -q "force map could not\|map could not be made" "$tmp/state/Vexor.log" && fail "the months ran without their map"
     run --headless
-    grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/data/Vexor.log" >"$tmp/headless"
+    grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/state/Vexor.log" >"$tmp/headless"
     [ "$(wc -l <"$tmp/headless")" -eq 2 ] || fail "not two month lines from the headless run"
     cmp -s "$tmp/windowed" "$tmp/headless" || { diff "$tmp/windowed" "$tmp/headless"; fail "the map changed the months"; }
     # The window is 1920 x 1200, where the map is the reference map: four points inside
@@ -131,11 +134,11 @@ program-lines)
     [ -x "$program" ] || fail "no program at $program"
     mkdir -p "$tmp/docs" "$tmp/config" "$tmp/state" "$tmp/run"
     for seed in 5 21; do
-        rm -f "$tmp/data/Vexor.log"
+        rm -f "$tmp/state/Vexor.log"
         VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run \
             "$program" --headless --data "$tmp/data" --spectate --seed "$seed" --months 3 >"$tmp/p.out" 2>&1 ||
             { cat "$tmp/p.out"; fail "the program's spectator game of seed $seed failed"; }
-        grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/data/Vexor.log" >"$tmp/program$seed"
+        grep -o -P 'month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/state/Vexor.log" >"$tmp/program$seed"
         "$exe" --months 3 --seed "$seed" --data "$tmp/data" >"$tmp/r.out" 2>&1 || { cat "$tmp/r.out"; fail "the run of seed $seed failed"; }
         grep '^month ' "$tmp/r.out" >"$tmp/runner$seed"
         [ "$(wc -l <"$tmp/runner$seed")" -eq 3 ] || { cat "$tmp/r.out"; fail "not three month lines from the runner"; }
@@ -151,10 +154,10 @@ program-wars)
     go() {  # go <log copy> <arguments...>
         local log=$1
         shift
-        rm -f "$tmp/data/Vexor.log"
+        rm -f "$tmp/state/Vexor.log"
         VEXOR_DOCUMENTS=$tmp/docs VEXOR_CONFIG=$tmp/config VEXOR_STATE=$tmp/state XDG_RUNTIME_DIR=$tmp/run \
             "$program" --data "$tmp/data" "$@" >"$tmp/$log.out" 2>&1 || { cat "$tmp/$log.out"; fail "the run $log failed"; }
-        cp "$tmp/data/Vexor.log" "$tmp/$log.log"
+        cp "$tmp/state/Vexor.log" "$tmp/$log.log"
     }
     # The runner plays with other battles as results only (the setting's value 2); the
     # program's first months must too: a war it would ask to watch is a full battle, whose
@@ -200,11 +203,11 @@ program-load)
     play() {  # play <home> <log copy> <arguments...>; leaves the status in $rc
         local home=$1 log=$2
         shift 2
-        rm -f "$tmp/data/Vexor.log"
+        rm -f "$tmp/$home/state/Vexor.log"
         VEXOR_DOCUMENTS=$tmp/$home/docs VEXOR_CONFIG=$tmp/$home/config VEXOR_STATE=$tmp/$home/state \
             XDG_RUNTIME_DIR=$tmp/$home/run "$program" --headless --data "$tmp/data" "$@" >"$tmp/$log.out" 2>&1
         rc=$?
-        cp "$tmp/data/Vexor.log" "$tmp/$log.log" 2>/dev/null || : >"$tmp/$log.log"
+        cp "$tmp/$home/state/Vexor.log" "$tmp/$log.log" 2>/dev/null || : >"$tmp/$log.log"
     }
     saves() { echo "$tmp/$1/docs/Marbledun/Vexor/SAVEDATAQZ"; }
     play a first --spectate --seed 21 --months 1 --save 1
