@@ -37,6 +37,9 @@ namespace {
 CBtlSceneManager* g_scene = nullptr;
 HeadlessScenePresentation g_headlessScene;
 
+// The settings dialog's options are the battle's: the control type chooses
+// the drag rule (touch style: the left button drags the map and the right one
+// lets the selection go; mouse style: edge scrolling and right-click orders).
 BattleOptions ReadProgramOptions() {
     const SystemRecord& r = GetGame().Record();
     BattleOptions o;
@@ -44,7 +47,7 @@ BattleOptions ReadProgramOptions() {
     o.autoPause = r.Get(SysOption::BattleAutoPause);
     o.speed = r.Get(SysOption::BattleSpeed);
     o.scrollSpeed = r.Get(SysOption::BattleScrollSpeed);
-    o.dragScroll = r.Get(SysOption::BattleDragScroll);
+    o.dragScroll = r.Get(SysOption::ControlType) != 0 ? 1 : 0;
     o.delegation = static_cast<uint32_t>(r.Get(SysOption::BattleDelegation));
     return o;
 }
@@ -55,7 +58,7 @@ void WriteProgramOptions(const BattleOptions& o) {
     r.Set(SysOption::BattleAutoPause, o.autoPause);
     r.Set(SysOption::BattleSpeed, o.speed);
     r.Set(SysOption::BattleScrollSpeed, o.scrollSpeed);
-    r.Set(SysOption::BattleDragScroll, o.dragScroll);
+    r.Set(SysOption::ControlType, o.dragScroll != 0 ? 1 : 0);
     r.Set(SysOption::BattleDelegation, static_cast<int32_t>(o.delegation));
     SaveSystemData();
 }

@@ -9,6 +9,7 @@
 #include "ScreenKit.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/screen/BattleInput.h"
+#include "frame/Game.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -487,6 +488,52 @@ TEST_F(BattleInputTest, AUnitDraggedFromTheCommandWindowIsOrderedWhereItIsDroppe
     handler->PollMouseRelease();
     EXPECT_EQ(handler->unitDrag, -1);
     EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings dialog's options in the program's own record, read by the
+// battle as it begins (the scene's own option hooks taken away); the values
+// the case found are put back afterwards.
+class SettingsScope {
+public:
+    SettingsScope() {
+        battle::SetBattleOptionsHooks(nullptr, nullptr);
+        for (const SysOption o : kTouched) saved_.push_back(GetSystemOption(o));
+    }
+    ~SettingsScope() {
+        for (std::size_t k = 0; k < saved_.size(); ++k) SetSystemOption(kTouched[k], saved_[k]);
+    }
+
+private:
+    static constexpr SysOption kTouched[] = {SysOption::ControlType, SysOption::ScrollSpeed,
+                                             SysOption::PauseWhileSelecting, SysOption::BattlePresentation};
+    std::vector<int32_t> saved_;
+};
+
+// The control type the player chose in the settings decides which button
+// orders: with the mouse style the right button orders the selected units,
+// with the touch style the left button drags the map and the right one only
+// lets the selection go.
+TEST_F(BattleInputTest, TheControlTypeSettingChoosesTheButtonThatOrders) {
+    SettingsScope settings;
+    struct Case { int32_t controlType; bool ordered, stillSelected; };
+    for (const Case c : {Case{0, true, true}, Case{1, false, false}}) {
+        SCOPED_TRACE(c.controlType);
+        SetSystemOption(SysOption::ControlType, c.controlType);
+        Begin();
+        EXPECT_EQ(S().dragScroll, c.controlType);
+        const int32_t a = Slots(0, true).front();
+        Send(kNotifyLeftDown, At(a));
+        Send(kNotifyLeftUp, At(a));
+        ASSERT_TRUE(IsSelected(a));
+        Send(kNotifyRight, kOpenGround());
+        EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), c.ordered ? 1u : 0u);
+        EXPECT_EQ(IsSelected(a), c.stillSelected);
+        harness->Release();
+    }
 }
 
 }  // namespace
