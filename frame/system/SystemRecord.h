@@ -75,7 +75,7 @@ inline constexpr std::size_t kViewMode = 724;          // word: main screen's le
 inline constexpr std::size_t kBattleZoom = 728;        // word: battle view zoom
 inline constexpr std::size_t kBattleAutoPause = 732;   // word: pause the battle automatically
 inline constexpr std::size_t kBattleSpeed = 736;       // word: game speed 0-2 (default 1)
-inline constexpr std::size_t kBattleScrollSpeed = 740; // word: the second speed word, 0-2 (default 1)
+// 740: a word no one reads (the battle scrolls at the scroll speed at 24).
 // 744: a word no one reads (the battle's drag rule is the control type at 32).
 inline constexpr std::size_t kBattleDelegation = 748;  // word: bit per delegation category (set = automatic)
 inline constexpr std::size_t kSingleCombatEnv = 752;   // word: environment option of single combats (0-3)
@@ -115,7 +115,7 @@ enum class SysOption : uint8_t {
     GoldIncome, FoodIncome, Recruitment, OtherBattles, PauseWhileSelecting,
     OfficerPromotion, NewItems, EditReflection, InGameEditing, TroopInformation, BattlePresentation,
     InfoWinPage, ViewMode,
-    BattleZoom, BattleAutoPause, BattleSpeed, BattleScrollSpeed, BattleDelegation,
+    BattleZoom, BattleAutoPause, BattleSpeed, BattleDelegation,
     SingleCombatEnv, Commentary, TacticCutIn,
     Count
 };

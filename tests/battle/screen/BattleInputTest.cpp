@@ -536,4 +536,22 @@ TEST_F(BattleInputTest, TheControlTypeSettingChoosesTheButtonThatOrders) {
     }
 }
 
+// The scroll speed chosen in the settings sets how fast a pointer at the
+// display's edge scrolls the map: (speed x 0.5 + 0.5) px a millisecond.
+TEST_F(BattleInputTest, TheScrollSpeedSettingSetsTheEdgeScroll) {
+    SettingsScope settings;
+    struct Case { int32_t speed, dx; };
+    for (const Case c : {Case{0, -20}, Case{1, -40}, Case{2, -60}}) {
+        SCOPED_TRACE(c.speed);
+        SetSystemOption(SysOption::ScrollSpeed, c.speed);
+        Begin();
+        input.cursor = {0, 300};
+        handler->UpdateEdgeScroll(40);
+        ASSERT_EQ(camera.scrolls.size(), 1u);
+        EXPECT_EQ(camera.scrolls[0].at, (Vec2{c.dx, 0}));
+        camera.scrolls.clear();
+        harness->Release();
+    }
+}
+
 }  // namespace
