@@ -38,7 +38,6 @@ constexpr SysOptionInfo kOptions[] = {
     {SysOption::InfoWinPage, "InfoWinPage", sysrec::kInfoWinPage, 4, 0, -1},
     {SysOption::ViewMode, "ViewMode", sysrec::kViewMode, 4, 0, -1},
     {SysOption::BattleZoom, "BattleZoom", sysrec::kBattleZoom, 4, 0, -1},
-    {SysOption::BattleAutoPause, "BattleAutoPause", sysrec::kBattleAutoPause, 4, 0, -1},
     {SysOption::BattleSpeed, "BattleSpeed", sysrec::kBattleSpeed, 4, 1, -1},
     {SysOption::BattleDelegation, "BattleDelegation", sysrec::kBattleDelegation, 4, 0, -1},
     {SysOption::SingleCombatEnv, "SingleCombatEnv", sysrec::kSingleCombatEnv, 4, 0, -1},

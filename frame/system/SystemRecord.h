@@ -73,7 +73,7 @@ inline constexpr std::size_t kOfficerRecordsNotice = 716;  // word: the officer 
 inline constexpr std::size_t kInfoWinPage = 720;       // word: the information window's page (0-2)
 inline constexpr std::size_t kViewMode = 724;          // word: main screen's left-column view mode (0-2)
 inline constexpr std::size_t kBattleZoom = 728;        // word: battle view zoom
-inline constexpr std::size_t kBattleAutoPause = 732;   // word: pause the battle automatically
+// 732: a word no one reads (the battle's automatic pause is pause while selecting at 248).
 inline constexpr std::size_t kBattleSpeed = 736;       // word: game speed 0-2 (default 1)
 // 740: a word no one reads (the battle scrolls at the scroll speed at 24).
 // 744: a word no one reads (the battle's drag rule is the control type at 32).
@@ -115,7 +115,7 @@ enum class SysOption : uint8_t {
     GoldIncome, FoodIncome, Recruitment, OtherBattles, PauseWhileSelecting,
     OfficerPromotion, NewItems, EditReflection, InGameEditing, TroopInformation, BattlePresentation,
     InfoWinPage, ViewMode,
-    BattleZoom, BattleAutoPause, BattleSpeed, BattleDelegation,
+    BattleZoom, BattleSpeed, BattleDelegation,
     SingleCombatEnv, Commentary, TacticCutIn,
     Count
 };

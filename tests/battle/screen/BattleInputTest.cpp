@@ -554,4 +554,37 @@ TEST_F(BattleInputTest, TheScrollSpeedSettingSetsTheEdgeScroll) {
     }
 }
 
+// With pause while selecting chosen in the settings, the battle stands
+// still while the player has units selected and runs on once they are let go;
+// without it, selecting does not pause.
+TEST_F(BattleInputTest, ThePauseWhileSelectingSettingHoldsTheBattleWhileUnitsAreSelected) {
+    SettingsScope settings;
+    const auto frames = [this](int ms) {
+        for (int t = 0; t < ms; t += 17) {
+            platform::AdvanceVirtualClock(17);
+            harness->Frame();
+        }
+    };
+    for (const int32_t pause : {0, 1}) {
+        SCOPED_TRACE(pause);
+        SetSystemOption(SysOption::PauseWhileSelecting, pause);
+        Begin();
+        frames(200);
+        ASSERT_EQ(S().paused, 0);
+        const int32_t a = Slots(0, true).front();
+        Send(kNotifyLeftDown, At(a));
+        Send(kNotifyLeftUp, At(a));
+        ASSERT_TRUE(IsSelected(a));
+        frames(100);
+        EXPECT_EQ(S().paused, pause);
+        const int32_t ticks = S().tickCount;
+        frames(300);
+        EXPECT_EQ(S().tickCount == ticks, pause == 1) << "time stands still only while paused";
+        Unit(a)->displayFlags &= ~battle::kDisplaySelected;
+        frames(100);
+        EXPECT_EQ(S().paused, 0) << "the pause ends with the selection";
+        harness->Release();
+    }
+}
+
 }  // namespace
