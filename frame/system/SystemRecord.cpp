@@ -40,7 +40,6 @@ constexpr SysOptionInfo kOptions[] = {
     {SysOption::BattleZoom, "BattleZoom", sysrec::kBattleZoom, 4, 0, -1},
     {SysOption::BattleSpeed, "BattleSpeed", sysrec::kBattleSpeed, 4, 1, -1},
     {SysOption::BattleDelegation, "BattleDelegation", sysrec::kBattleDelegation, 4, 0, -1},
-    {SysOption::SingleCombatEnv, "SingleCombatEnv", sysrec::kSingleCombatEnv, 4, 0, -1},
     {SysOption::Commentary, "Commentary", sysrec::kCommentary, 4, 1, -1},
     {SysOption::TacticCutIn, "TacticCutIn", sysrec::kTacticCutIn, 4, 1, -1},
 };

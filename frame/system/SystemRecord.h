@@ -78,7 +78,7 @@ inline constexpr std::size_t kBattleSpeed = 736;       // word: game speed 0-2 (
 // 740: a word no one reads (the battle scrolls at the scroll speed at 24).
 // 744: a word no one reads (the battle's drag rule is the control type at 32).
 inline constexpr std::size_t kBattleDelegation = 748;  // word: bit per delegation category (set = automatic)
-inline constexpr std::size_t kSingleCombatEnv = 752;   // word: environment option of single combats (0-3)
+// 752: a word no one reads (duels follow the battle presentation at 408).
 inline constexpr std::size_t kCommentary = 756;        // word: battle commentary 0 off, 1 on (default 1)
 inline constexpr std::size_t kTacticCutIn = 760;       // word: tactic cut-in shown (non-zero, default 1)
 inline constexpr std::size_t kFirstFree = 764;         // bytes 764-1259 are free
@@ -116,7 +116,7 @@ enum class SysOption : uint8_t {
     OfficerPromotion, NewItems, EditReflection, InGameEditing, TroopInformation, BattlePresentation,
     InfoWinPage, ViewMode,
     BattleZoom, BattleSpeed, BattleDelegation,
-    SingleCombatEnv, Commentary, TacticCutIn,
+    Commentary, TacticCutIn,
     Count
 };
 
