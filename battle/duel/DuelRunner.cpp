@@ -141,8 +141,9 @@ DuelEnd ApplyDuelOutcome(BattleState& s, int32_t outcome) {
     return DuelEnd::EndsBattle;
 }
 
+// The player's battle presentation from the settings (2 and 3 simplify duels).
 int32_t SingleCombatRunner::DuelOption() const {
-    return duelOption_ >= 0 ? duelOption_ : GetSystemOption(SysOption::SingleCombatEnv);
+    return duelOption_ >= 0 ? duelOption_ : GetSystemOption(SysOption::BattlePresentation);
 }
 
 bool SingleCombatRunner::RunSingleCombat(const CUnitFormation& first, const CUnitFormation& second,

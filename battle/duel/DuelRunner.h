@@ -80,8 +80,8 @@ public:
     // The player's plays when he decides and no window opens (null: the
     // computer's rule); tests install scripted choices.
     void SetChooser(IDuelChooser* chooser) { chooser_ = chooser; }
-    // The single-combat option (0 none, 2 and 3 quick duels) in place of the
-    // program's (its saved environment option); -1 reads the program's again.
+    // The battle presentation (2 and 3: quick duels) in place of the player's
+    // from the settings; -1 reads the player's again.
     void SetDuelOption(int32_t option) { duelOption_ = option; }
     // The option the next duel goes by.
     int32_t DuelOption() const;

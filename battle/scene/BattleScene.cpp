@@ -37,14 +37,19 @@ namespace {
 CBtlSceneManager* g_scene = nullptr;
 HeadlessScenePresentation g_headlessScene;
 
+// The settings dialog's options are the battle's: the control type chooses
+// the drag rule (touch style: the left button drags the map and the right one
+// lets the selection go; mouse style: edge scrolling and right-click orders),
+// the scroll speed is the edge and key scrolling's, and pause while selecting
+// is the automatic pause while units are selected.
 BattleOptions ReadProgramOptions() {
     const SystemRecord& r = GetGame().Record();
     BattleOptions o;
     o.zoom = r.Get(SysOption::BattleZoom);
-    o.autoPause = r.Get(SysOption::BattleAutoPause);
+    o.autoPause = r.Get(SysOption::PauseWhileSelecting) != 0 ? 1 : 0;
     o.speed = r.Get(SysOption::BattleSpeed);
-    o.scrollSpeed = r.Get(SysOption::BattleScrollSpeed);
-    o.dragScroll = r.Get(SysOption::BattleDragScroll);
+    o.scrollSpeed = r.Get(SysOption::ScrollSpeed);
+    o.dragScroll = r.Get(SysOption::ControlType) != 0 ? 1 : 0;
     o.delegation = static_cast<uint32_t>(r.Get(SysOption::BattleDelegation));
     return o;
 }
@@ -52,10 +57,10 @@ BattleOptions ReadProgramOptions() {
 void WriteProgramOptions(const BattleOptions& o) {
     SystemRecord& r = GetGame().Record();
     r.Set(SysOption::BattleZoom, o.zoom);
-    r.Set(SysOption::BattleAutoPause, o.autoPause);
+    r.Set(SysOption::PauseWhileSelecting, o.autoPause != 0 ? 1 : 0);
     r.Set(SysOption::BattleSpeed, o.speed);
-    r.Set(SysOption::BattleScrollSpeed, o.scrollSpeed);
-    r.Set(SysOption::BattleDragScroll, o.dragScroll);
+    r.Set(SysOption::ScrollSpeed, o.scrollSpeed);
+    r.Set(SysOption::ControlType, o.dragScroll != 0 ? 1 : 0);
     r.Set(SysOption::BattleDelegation, static_cast<int32_t>(o.delegation));
     SaveSystemData();
 }

@@ -38,12 +38,8 @@ constexpr SysOptionInfo kOptions[] = {
     {SysOption::InfoWinPage, "InfoWinPage", sysrec::kInfoWinPage, 4, 0, -1},
     {SysOption::ViewMode, "ViewMode", sysrec::kViewMode, 4, 0, -1},
     {SysOption::BattleZoom, "BattleZoom", sysrec::kBattleZoom, 4, 0, -1},
-    {SysOption::BattleAutoPause, "BattleAutoPause", sysrec::kBattleAutoPause, 4, 0, -1},
     {SysOption::BattleSpeed, "BattleSpeed", sysrec::kBattleSpeed, 4, 1, -1},
-    {SysOption::BattleScrollSpeed, "BattleScrollSpeed", sysrec::kBattleScrollSpeed, 4, 1, -1},
-    {SysOption::BattleDragScroll, "BattleDragScroll", sysrec::kBattleDragScroll, 4, 0, -1},
     {SysOption::BattleDelegation, "BattleDelegation", sysrec::kBattleDelegation, 4, 0, -1},
-    {SysOption::SingleCombatEnv, "SingleCombatEnv", sysrec::kSingleCombatEnv, 4, 0, -1},
     {SysOption::Commentary, "Commentary", sysrec::kCommentary, 4, 1, -1},
     {SysOption::TacticCutIn, "TacticCutIn", sysrec::kTacticCutIn, 4, 1, -1},
 };

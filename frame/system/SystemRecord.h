@@ -73,12 +73,12 @@ inline constexpr std::size_t kOfficerRecordsNotice = 716;  // word: the officer 
 inline constexpr std::size_t kInfoWinPage = 720;       // word: the information window's page (0-2)
 inline constexpr std::size_t kViewMode = 724;          // word: main screen's left-column view mode (0-2)
 inline constexpr std::size_t kBattleZoom = 728;        // word: battle view zoom
-inline constexpr std::size_t kBattleAutoPause = 732;   // word: pause the battle automatically
+// 732: a word no one reads (the battle's automatic pause is pause while selecting at 248).
 inline constexpr std::size_t kBattleSpeed = 736;       // word: game speed 0-2 (default 1)
-inline constexpr std::size_t kBattleScrollSpeed = 740; // word: the second speed word, 0-2 (default 1)
-inline constexpr std::size_t kBattleDragScroll = 744;  // word: scroll by dragging
+// 740: a word no one reads (the battle scrolls at the scroll speed at 24).
+// 744: a word no one reads (the battle's drag rule is the control type at 32).
 inline constexpr std::size_t kBattleDelegation = 748;  // word: bit per delegation category (set = automatic)
-inline constexpr std::size_t kSingleCombatEnv = 752;   // word: environment option of single combats (0-3)
+// 752: a word no one reads (duels follow the battle presentation at 408).
 inline constexpr std::size_t kCommentary = 756;        // word: battle commentary 0 off, 1 on (default 1)
 inline constexpr std::size_t kTacticCutIn = 760;       // word: tactic cut-in shown (non-zero, default 1)
 inline constexpr std::size_t kFirstFree = 764;         // bytes 764-1259 are free
@@ -115,8 +115,8 @@ enum class SysOption : uint8_t {
     GoldIncome, FoodIncome, Recruitment, OtherBattles, PauseWhileSelecting,
     OfficerPromotion, NewItems, EditReflection, InGameEditing, TroopInformation, BattlePresentation,
     InfoWinPage, ViewMode,
-    BattleZoom, BattleAutoPause, BattleSpeed, BattleScrollSpeed, BattleDragScroll, BattleDelegation,
-    SingleCombatEnv, Commentary, TacticCutIn,
+    BattleZoom, BattleSpeed, BattleDelegation,
+    Commentary, TacticCutIn,
     Count
 };
 

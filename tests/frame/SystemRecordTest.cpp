@@ -24,7 +24,7 @@ TEST(FrameSystemRecord, DefaultsTable) {
     const std::vector<Case> nonZero = {
         {24, 4, 1},   {40, 4, 1},   {44, 4, 1},   {48, 4, 1},   {56, 1, 100}, {57, 1, 100}, {58, 1, 100},
         {200, 4, 1},  {276, 4, 1},  {280, 4, 1},  {304, 4, 1},  {sysrec::kBattleSpeed, 4, 1},
-        {sysrec::kBattleScrollSpeed, 4, 1},       {sysrec::kCommentary, 4, 1}, {sysrec::kTacticCutIn, 4, 1},
+        {sysrec::kCommentary, 4, 1}, {sysrec::kTacticCutIn, 4, 1},
     };
     SystemRecord r;
     std::vector<uint8_t> expected(sysrec::kSize, 0);

@@ -13,8 +13,10 @@ namespace battle::screen {
 
 namespace {
 
-constexpr int32_t kBarX = 4, kBarY = 4, kCellWidth = 4, kBarLength = 88;
-constexpr int32_t kDigitFont = 10, kDigitSpacing = -2, kDigitX = 96, kDigitY = 2, kDigits = 5;
+constexpr int32_t kBarX = BattleObjectBars::kBarX, kBarY = 4, kCellWidth = 4, kBarLength = BattleObjectBars::kBarLength;
+// Five places of font 10 (10 wide, drawn 8 apart) from x 88 end at 130, inside the frame's
+// right border however many places a value shows (the strip centres shorter values).
+constexpr int32_t kDigitFont = 10, kDigitSpacing = -2, kDigitX = 88, kDigitY = 2, kDigits = 5;
 
 // The object bar i stands for, or null when the battle has none.
 const IBtlFocusableObj* ObjectOf(const CBtlObjManager& objects, int32_t i) {

@@ -34,6 +34,9 @@ public:
     static constexpr int32_t kHeadquarters = 2, kGates = 4, kStrongholds = 6;
     static constexpr int32_t kCount = kHeadquarters + kGates + kStrongholds;
     static constexpr int32_t kWidth = 132, kHeight = 16;
+    // The gauge runs from x 4 for 80 pixels inside the frame's track; the number stands
+    // to its right, within the frame's 1-pixel border.
+    static constexpr int32_t kBarX = 4, kBarLength = 80;
     // Where a bar stands from its object's screen point.
     static constexpr VxPoint kHeadquartersOffset{-60, -146}, kObjectOffset{-60, -90};
 

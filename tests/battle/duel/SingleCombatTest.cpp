@@ -849,10 +849,11 @@ private:
     IDuelScreens* previous_;
 };
 
-// The program's single-combat option (2 or 3) makes a shown duel quick; a
+// The battle presentation the player chose in the settings (2 or 3, the
+// simplified duels or battles) makes a shown duel quick; a
 // runner's own option stands in for it.
 TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
-    const int32_t saved = GetSystemOption(SysOption::SingleCombatEnv);
+    const int32_t saved = GetSystemOption(SysOption::BattlePresentation);
     struct Row {
         int32_t programOption, runnerOption;
         int32_t quick;
@@ -864,7 +865,7 @@ TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
     harness->SetPresentation(&shown);
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.programOption << " " << r.runnerOption);
-        SetSystemOption(SysOption::SingleCombatEnv, r.programOption);
+        SetSystemOption(SysOption::BattlePresentation, r.programOption);
         shown.calls.clear();
         HarnessOptions o;
         o.quick = 0;
@@ -914,7 +915,7 @@ TEST_F(DuelInBattleTest, TheQuickDuelOptionPresentsTheResultAfterwards) {
         harness->Release();
     }
     harness->SetPresentation(nullptr);
-    SetSystemOption(SysOption::SingleCombatEnv, saved);
+    SetSystemOption(SysOption::BattlePresentation, saved);
 }
 
 TEST_F(DuelInBattleTest, TheLosersLossesComeThroughTheResultCommandAlikeInAReplay) {

@@ -9,6 +9,7 @@
 #include "ScreenKit.h"
 #include "battle/objects/BattlefieldObjects.h"
 #include "battle/screen/BattleInput.h"
+#include "frame/Game.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -487,6 +488,103 @@ TEST_F(BattleInputTest, AUnitDraggedFromTheCommandWindowIsOrderedWhereItIsDroppe
     handler->PollMouseRelease();
     EXPECT_EQ(handler->unitDrag, -1);
     EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings dialog's options in the program's own record, read by the
+// battle as it begins (the scene's own option hooks taken away); the values
+// the case found are put back afterwards.
+class SettingsScope {
+public:
+    SettingsScope() {
+        battle::SetBattleOptionsHooks(nullptr, nullptr);
+        for (const SysOption o : kTouched) saved_.push_back(GetSystemOption(o));
+    }
+    ~SettingsScope() {
+        for (std::size_t k = 0; k < saved_.size(); ++k) SetSystemOption(kTouched[k], saved_[k]);
+    }
+
+private:
+    static constexpr SysOption kTouched[] = {SysOption::ControlType, SysOption::ScrollSpeed,
+                                             SysOption::PauseWhileSelecting, SysOption::BattlePresentation};
+    std::vector<int32_t> saved_;
+};
+
+// The control type the player chose in the settings decides which button
+// orders: with the mouse style the right button orders the selected units,
+// with the touch style the left button drags the map and the right one only
+// lets the selection go.
+TEST_F(BattleInputTest, TheControlTypeSettingChoosesTheButtonThatOrders) {
+    SettingsScope settings;
+    struct Case { int32_t controlType; bool ordered, stillSelected; };
+    for (const Case c : {Case{0, true, true}, Case{1, false, false}}) {
+        SCOPED_TRACE(c.controlType);
+        SetSystemOption(SysOption::ControlType, c.controlType);
+        Begin();
+        EXPECT_EQ(S().dragScroll, c.controlType);
+        const int32_t a = Slots(0, true).front();
+        Send(kNotifyLeftDown, At(a));
+        Send(kNotifyLeftUp, At(a));
+        ASSERT_TRUE(IsSelected(a));
+        Send(kNotifyRight, kOpenGround());
+        EXPECT_EQ(PostedOfKind(0, kCmdMove).size(), c.ordered ? 1u : 0u);
+        EXPECT_EQ(IsSelected(a), c.stillSelected);
+        harness->Release();
+    }
+}
+
+// The scroll speed chosen in the settings sets how fast a pointer at the
+// display's edge scrolls the map: (speed x 0.5 + 0.5) px a millisecond.
+TEST_F(BattleInputTest, TheScrollSpeedSettingSetsTheEdgeScroll) {
+    SettingsScope settings;
+    struct Case { int32_t speed, dx; };
+    for (const Case c : {Case{0, -20}, Case{1, -40}, Case{2, -60}}) {
+        SCOPED_TRACE(c.speed);
+        SetSystemOption(SysOption::ScrollSpeed, c.speed);
+        Begin();
+        input.cursor = {0, 300};
+        handler->UpdateEdgeScroll(40);
+        ASSERT_EQ(camera.scrolls.size(), 1u);
+        EXPECT_EQ(camera.scrolls[0].at, (Vec2{c.dx, 0}));
+        camera.scrolls.clear();
+        harness->Release();
+    }
+}
+
+// With pause while selecting chosen in the settings, the battle stands
+// still while the player has units selected and runs on once they are let go;
+// without it, selecting does not pause.
+TEST_F(BattleInputTest, ThePauseWhileSelectingSettingHoldsTheBattleWhileUnitsAreSelected) {
+    SettingsScope settings;
+    const auto frames = [this](int ms) {
+        for (int t = 0; t < ms; t += 17) {
+            platform::AdvanceVirtualClock(17);
+            harness->Frame();
+        }
+    };
+    for (const int32_t pause : {0, 1}) {
+        SCOPED_TRACE(pause);
+        SetSystemOption(SysOption::PauseWhileSelecting, pause);
+        Begin();
+        frames(200);
+        ASSERT_EQ(S().paused, 0);
+        const int32_t a = Slots(0, true).front();
+        Send(kNotifyLeftDown, At(a));
+        Send(kNotifyLeftUp, At(a));
+        ASSERT_TRUE(IsSelected(a));
+        frames(100);
+        EXPECT_EQ(S().paused, pause);
+        const int32_t ticks = S().tickCount;
+        frames(300);
+        EXPECT_EQ(S().tickCount == ticks, pause == 1) << "time stands still only while paused";
+        Unit(a)->displayFlags &= ~battle::kDisplaySelected;
+        frames(100);
+        EXPECT_EQ(S().paused, 0) << "the pause ends with the selection";
+        harness->Release();
+    }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "platform/KeyCodes.h"
 #include "graphics/surface/Blit.h"
 #include "tests/ui/WidgetHarness.h"
+#include "tools/resources/ResourceWriters.h"
+#include "ui/widgets/controls/DigitStrip.h"
 
 using namespace battle;
 using namespace battle::screen;
@@ -379,6 +381,60 @@ TEST_F(BattleScreenTest, AFocusWindowRestsClearAboveItsLeaderFigureNear) {
         if (restsAt[1].count(slot)) {
             EXPECT_EQ(restsAt[1][slot] - y, 20) << slot;
         }
+}
+
+// A headquarters' reserve of any length, up to the five places its number shows, stands
+// on the bar's frame inside its border and clear of the gauge: no digit runs past the frame.
+TEST_F(BattleScreenTest, TheReserveNumberStaysInsideItsBarsFrame) {
+    // The battle's pictures, and digit fonts of the cell sizes the strips lay out by.
+    auto images = std::make_unique<WidgetImageFolder>();
+    for (const restools::SampleImageSet& set : SampleBattleImageSets())
+        images->AddSet(set.setId, set.firstImageId, set.pictures);
+    std::vector<restools::Image> fonts;
+    for (const VxPoint cell : kDigitFontCells)
+        fonts.emplace_back(static_cast<uint32_t>(cell.x * 10), static_cast<uint32_t>(cell.y), 0xFFFFFFFFu);
+    images->AddResource(kDigitFontResource, restools::BuildTextureContainer(fonts));
+    ASSERT_TRUE(images->Start());
+    ReleaseDigitFonts();
+    ASSERT_EQ(LoadDigitFonts(&zngl::GetDefaultAllocator()), 1);
+    Open();
+    platform::AdvanceVirtualClock(100);
+    harness->Frame();
+    const CBarWithNumber* shown = screen->Bars().Bar(0);
+    ASSERT_NE(shown, nullptr);
+    BattleState state = S();
+    state.reservePool = {99999, 99999};
+    BattleObjectBars bars;
+    bars.Create(shown->Parent(), 100, &zngl::GetDefaultAllocator(), state, harness->Objects());
+    struct Case {
+        int32_t reserve;
+        int32_t places;
+    };
+    for (const Case c : {Case{0, 1}, Case{7, 1}, Case{99, 2}, Case{650, 3}, Case{6514, 4}, Case{99999, 5}}) {
+        SCOPED_TRACE(c.reserve);
+        state.reservePool[0] = c.reserve;
+        bars.Update(state, harness->Objects(), harness->View(), &harness->Grid());
+        const CBarWithNumber* bar = bars.Bar(0);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->Number(), c.reserve);
+        const VxRect frame = bar->GetAbsoluteRect();
+        const int32_t gaugeEnd = frame.x + BattleObjectBars::kBarX + BattleObjectBars::kBarLength;
+        int32_t places = 0;
+        for (int32_t i = 0; i < bar->Digits().Count(); ++i) {
+            const CVexorSprite* d = bar->Digits().Digit(i);
+            ASSERT_NE(d, nullptr);
+            if (!d->IsVisible()) continue;
+            ++places;
+            const VxRect r = d->Rect();
+            EXPECT_GE(r.x, gaugeEnd) << "place " << i;
+            EXPECT_LE(r.x + r.w, frame.x + BattleObjectBars::kWidth - 1) << "place " << i;
+            EXPECT_GE(r.y, frame.y + 1) << "place " << i;
+            EXPECT_LE(r.y + r.h, frame.y + BattleObjectBars::kHeight - 1) << "place " << i;
+        }
+        EXPECT_EQ(places, c.places);
+    }
+    bars.Release();
+    ReleaseDigitFonts();
 }
 
 // Each headquarters' bar stands over it with its side's reserve; each gate's and

@@ -43,6 +43,7 @@
 #include "tools/gallery/PageServices.h"
 #include "tools/world/World.h"
 #include "ui/ListContextHolder.h"
+#include "ui/info/InfoCategories.h"
 #include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
 
@@ -51,6 +52,14 @@ namespace {
 enum class MapPageKind { Plans, Target, Organise, Technology, Relations };
 constexpr int32_t kShownPlan = 5;
 constexpr int32_t kCityTechListCode = 120;
+
+// The screen code the information window opens the city technology list under: the map
+// view of that list takes its title banner from it (the list code is no screen code).
+int32_t CityTechListScreenCode() {
+    for (const InfoCategoryRow& row : kInfoCategories)
+        if (row.kind == InfoCategoryKind::List && row.listCode == kCityTechListCode) return row.screenCode;
+    return -1;
+}
 // The running-plans map as the main screen asks for it: the cancel button only.
 constexpr int32_t kRunningPlansAutoDecide = 5;
 
@@ -297,7 +306,7 @@ private:
         auto dialog = std::make_unique<CCityTechMapDialog>(world_);
         DialogCreateRecord record = Record(kMapDialogInfoPriority);
         record.id = 0;
-        record.screenId = kCityTechListCode;  // opened from the city technology list
+        record.screenId = CityTechListScreenCode();  // opened from the city technology list
         dialog->Setup(record);
         MiddleMapRequest r = Request(kMapCityTechs, kMapDialogInfoPriority, 0, 0);
         r.setup.originCity = 0;

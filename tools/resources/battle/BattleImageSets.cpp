@@ -157,7 +157,8 @@ Image BarCell(uint32_t colour) {
 Image BarFrame() {
     Image img(132, 16, Argb(200, 14, 12, 10));
     Box(img, 0, 0, 132, 16, 1, kGold);
-    Rect(img, 3, 3, 90, 10, Argb(230, 40, 34, 30));
+    // The gauge's track (the gauge runs 4 to 84); the number stands on the frame at 88-130.
+    Rect(img, 3, 3, 82, 10, Argb(230, 40, 34, 30));
     return img;
 }
 
