@@ -183,6 +183,8 @@
 // ---- the texts of the month's reports and questions ----
 #include "graphics/messages/MessageStore.h"
 #include "platform/TextCodec.h"
+#include "graphics/messages/MessageRequest.h"
+#include "graphics/messages/MessageTemplate.h"
 // ---- end of the texts of the month's reports and questions ----
 // ---- the officer panel's walk ----
 #include "data/records/Item.h"
@@ -4446,6 +4448,35 @@ void ExpectTextsNamingWhatTheirCallsGive(std::span<const ReportText> table) {
 // Every report and question of a person's months has its text in the program's messages, and
 // the text names only what its call gives it.
 TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kReportTexts); }
+
+// The reports that name an officer "and N others" read as the one officer's name when the
+// count is one: no "ら1名" for a lone officer, "ら2名" and up for more.
+TEST_F(ProgramWalk, OfficersAndOthersReadAsOneOfficerWhenThereIsOne) {
+    CVexorMessageManager* messages = GetMessageManager();
+    ASSERT_NE(messages, nullptr);
+    struct CountText {
+        int32_t id;
+        int countSlot;
+    };
+    constexpr CountText kTexts[] = {{10010, 0}, {10038, 0}, {10046, 0}, {10047, 0}, {10278, 0},
+                                    {10613, 0}, {10117, 4}, {10124, 4}};
+    for (const CountText& c : kTexts) {
+        SCOPED_TRACE(c.id);
+        const std::string tmpl(messages->GetTemplate(c.id));
+        ASSERT_FALSE(tmpl.empty());
+        for (const int32_t count : {1, 2, 7}) {
+            MessageRequest request;
+            request.SetNumber(c.countSlot, count);
+            char out[512];
+            ExpandMessageTemplate(tmpl, request, out, sizeof out);
+            std::string text;
+            ASSERT_TRUE(platform::TrySjisToUtf8(out, text));
+            const std::string others = "ら" + std::to_string(count) + "名";
+            EXPECT_EQ(text.find(others) != std::string::npos, count > 1) << count << ": " << text;
+            EXPECT_EQ(text.find('{'), std::string::npos) << text;
+        }
+    }
+}
 
 namespace {
 

@@ -5,7 +5,10 @@
 // the battle runs on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "ScreenKit.h"
@@ -356,4 +359,62 @@ TEST_F(PlayerOrdersTest, TheLostFirstLineIsShownOnlyWhenTheDefenderLostIt) {
     map.UpdateSide(1, harness->Ai().type[1]);
     Frames(200);
     EXPECT_EQ(lostLineShown(), 1) << "once per battle";
+}
+
+// Every unit of the player ordered at the enemy's camp does not stand still below the
+// first obstacle on its way (a level of the pass, the river, a castle wall) until the
+// battle runs out: within 3000 ticks one of them is within 20 cell rows of the camp (past
+// every level, over the river, inside the wall's ring) or attacks the camp or a gate. One
+// battlefield of each design and terrain drawing, with the fields of cities 11 and 33.
+TEST_F(PlayerOrdersTest, UnitsOrderedAtTheEnemyCampGetThereOnEveryDesign) {
+    std::vector<int32_t> codes{11, 33};
+    std::set<std::pair<int, bool>> drawn;
+    for (int32_t code = 0; code < 45; ++code) {
+        const int32_t terrain = GetTerrainNumber(code);
+        if (code != 14 && drawn.insert({static_cast<int>(world::DesignOfTerrain(terrain)), terrain == 22}).second)
+            codes.push_back(code);
+    }
+    ASSERT_EQ(drawn.size(), 5u) << "four designs and the mirrored castle";
+    for (const int32_t code : codes) {
+        SCOPED_TRACE(code);
+        mapCode = code;
+        resources.data = BattlefieldResourcesOf(mapCode, true);
+        resources.data[663] = FormationGridTable();
+        resources.data[664] = FormationCountTable();
+        BuildWarBattleSetup(*db, *setup, war.armySlots, war.plans, mapCode, 0);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        const CBtlObjHeadQuarters* hq = harness->Objects().headquartersBySide[1];
+        ASSERT_NE(hq, nullptr);
+        std::array<int32_t, 4> gateDurability{};
+        for (std::size_t k = 0; k < gateDurability.size(); ++k)
+            if (const CBtlObjDoor* g = harness->Objects().gates[k]) gateDurability[k] = g->durability;
+        Vec2 at;
+        hq->GetPosition(at);
+        const int32_t campRow = (at.y >> 10) / 50;
+        LookAt(127, 100);
+        const Vec2 p = UnitPosToMapPoint(harness->View(), &harness->Grid(), at);
+        const std::vector<int32_t> units = Slots(0, true);
+        ASSERT_FALSE(units.empty());
+        for (const int32_t a : units) {
+            ASSERT_GT(std::abs(CellY(*Unit(a)) - campRow), 20) << "the unit starts far from the camp";
+            const VxPoint card = CardCentre(a);
+            ClickAt({card.x, card.y});
+            widgets->MoveIn(0, p.x, p.y);
+            Frames(4);
+            ASSERT_EQ(Screen().Selection().ObjectUnderPointer(p), hq);
+            ClickAt(p, OrderButton());
+        }
+        ASSERT_EQ(PostedOfKind(0, kCmdAttack).size(), units.size());
+        bool arrived = false;
+        for (int32_t t = 0; t < 30 && !arrived; ++t) {
+            Ticks(100);
+            for (const int32_t a : units)
+                if (Unit(a) && std::abs(CellY(*Unit(a)) - campRow) < 20) arrived = true;
+            if (hq->underAttack) arrived = true;
+            for (std::size_t k = 0; k < gateDurability.size(); ++k)
+                if (const CBtlObjDoor* g = harness->Objects().gates[k]; g && g->durability < gateDurability[k]) arrived = true;
+        }
+        EXPECT_TRUE(arrived) << "the units stand on their way until the battle runs out";
+        Close();
+    }
 }
