@@ -13,7 +13,7 @@ namespace battle::screen {
 
 namespace {
 
-constexpr int32_t kBarX = BattleObjectBars::kBarX, kBarY = 4, kCellWidth = 4, kBarLength = BattleObjectBars::kBarLength;
+constexpr int32_t kBarY = 4, kCellWidth = 4;  // the bar's place and length are the class's
 // Five places of font 10 (10 wide, drawn 8 apart) from x 88 end at 130, inside the frame's
 // right border however many places a value shows (the strip centres shorter values).
 constexpr int32_t kDigitFont = 10, kDigitSpacing = -2, kDigitX = 88, kDigitY = 2, kDigits = 5;
