@@ -184,10 +184,23 @@ protected:
         }
     }
     static void RequestQuit() { SetQuitAfterFrames(1); }
+    // Plays from the start-up until the program quits, `frame` called every frame and the
+    // scenario's force list answered with its first force. A walk run before in this process
+    // ended by quitting: its frame limit and quit go first.
+    void PlayWithTheFirstForce(void (*frame)(void*, uint32_t)) {
+        SetFrameSlot(FrameSlot::PeerToPeer, frame, this);
+        ASSERT_EQ(StartUpGame(), 0);
+        walkLists_.script.push_back({false, {2}});
+        previousLists_ = SetListSelectionService(&walkLists_);
+        SetQuitAfterFrames(30000);
+        ResetMessagePump();
+        RunGameMain();
+    }
 
     fs::path root_;
     bool started_ = false;
     IListSelectionService* previousLists_ = nullptr;
+    CScriptedListSelectionService walkLists_;
     CView* current_ = nullptr;
     int settle_ = 0;
     bool acted_ = false;
@@ -686,15 +699,7 @@ TEST_P(EndingWalk, AUnitedLandEndsWithTheRecollectionAndTheTitleComesAgain) {
     ASSERT_TRUE(ChangeDisplayMode(GetParam().x, GetParam().y, 0));
     // The ending marks the scenario in the system record, which is the process's: put back.
     const SystemRecord kept = GetGame().Record();
-    SetFrameSlot(FrameSlot::PeerToPeer, &EndingWalk::Frame, this);
-    ASSERT_EQ(StartUpGame(), 0);
-    CScriptedListSelectionService lists;
-    lists.script.push_back({false, {2}});
-    previousLists_ = SetListSelectionService(&lists);
-    // A walk run before in this process ended by quitting: its frame limit and quit go first.
-    SetQuitAfterFrames(30000);
-    ResetMessagePump();
-    RunGameMain();
+    ASSERT_NO_FATAL_FAILURE(PlayWithTheFirstForce(&EndingWalk::Frame));
     EXPECT_TRUE(ended_) << "the player's turn waited";
     EXPECT_GE(ruler_, 0);
     EXPECT_GT(recollectionFrames_, 0) << "the recollection stood on a screen of its own";
@@ -1157,14 +1162,7 @@ protected:
 TEST_F(StartMenuWalk, TheStartMenuFromTheSystemWindowBringsBackATitleNothingCovers) {
     ASSERT_TRUE(ChangeDisplayMode(1024, 576, 0));
     gamesWanted_ = 1;
-    SetFrameSlot(FrameSlot::PeerToPeer, &StartMenuWalk::Frame, this);
-    ASSERT_EQ(StartUpGame(), 0);
-    CScriptedListSelectionService lists;
-    lists.script.push_back({false, {2}});
-    previousLists_ = SetListSelectionService(&lists);
-    SetQuitAfterFrames(30000);
-    ResetMessagePump();
-    RunGameMain();
+    ASSERT_NO_FATAL_FAILURE(PlayWithTheFirstForce(&StartMenuWalk::Frame));
     EXPECT_GE(systemClicks_, 1) << "his turn waited and he pressed the system button";
     EXPECT_EQ(startMenuClicks_, 1) << "the system window's start menu, once";
     ASSERT_EQ(titles_, 2) << "the title, the game, and the title again";

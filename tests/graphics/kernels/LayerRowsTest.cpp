@@ -152,6 +152,27 @@ SpanRows MakeSpanRows(std::mt19937& rng, std::ptrdiff_t pitch, int64_t rows, int
     return r;
 }
 
+// Random rows to blend into (`out`) and, apart, from (`under`); `expect` is what the whole-row
+// blend of `layer` (its rows from column `first`) makes of them, `before` the rows as made.
+struct BlendRows {
+    std::vector<uint32_t> out, under, expect, before;
+    const uint32_t* from = nullptr;  // `out` itself in place, else `under`, from column `first`
+};
+BlendRows MakeBlendRows(std::mt19937& rng, std::ptrdiff_t pitch, int64_t rows, std::ptrdiff_t first, const uint32_t* layer,
+                        std::size_t n, uint32_t g, bool sse2, bool inPlace) {
+    const std::size_t size = static_cast<std::size_t>(pitch * rows);
+    BlendRows r;
+    r.out.resize(size), r.under.resize(size);
+    for (uint32_t& p : r.out) p = static_cast<uint32_t>(rng());
+    for (uint32_t& p : r.under) p = static_cast<uint32_t>(rng());
+    r.expect = r.out;
+    kernels::BlendLayerRowsFrom(r.expect.data() + first, pitch, (inPlace ? r.expect.data() : r.under.data()) + first, pitch,
+                                layer, pitch, n, rows, g, sse2);
+    r.before = r.out;
+    r.from = (inPlace ? r.out.data() : r.under.data()) + first;
+    return r;
+}
+
 }  // namespace
 
 // Rows blended only over their ink spans give the words of the whole rows blended, in place
@@ -170,16 +191,11 @@ TEST(LayerRowsTest, RowsBlendedOverTheirInkSpansGiveTheWholeRowsWords) {
                         constexpr int64_t kRows = 6;
                         constexpr int32_t kFirst = 3;
                         const auto pitch = static_cast<std::ptrdiff_t>(n) + 7;
-                        const std::size_t size = static_cast<std::size_t>(pitch * kRows);
                         const SpanRows rows = MakeSpanRows(rng, pitch, kRows, kFirst);
-                        std::vector<uint32_t> out(size), under(size);
-                        for (uint32_t& p : out) p = static_cast<uint32_t>(rng());
-                        for (uint32_t& p : under) p = static_cast<uint32_t>(rng());
-                        std::vector<uint32_t> expect = out;
-                        kernels::BlendLayerRowsFrom(expect.data() + kFirst, pitch, (inPlace ? expect.data() : under.data()) + kFirst,
-                                                    pitch, rows.layer.data() + kFirst, pitch, n, kRows, g, sse2);
-                        const std::vector<uint32_t> before = out;
-                        const uint32_t* from = (inPlace ? out.data() : under.data()) + kFirst;
+                        BlendRows b = MakeBlendRows(rng, pitch, kRows, kFirst, rows.layer.data() + kFirst, n, g, sse2, inPlace);
+                        std::vector<uint32_t>& out = b.out;
+                        const std::vector<uint32_t>& expect = b.expect, &before = b.before;
+                        const uint32_t* from = b.from;
                         bool ran = true;
                         if (wide)
                             ran = kernels::BlendLayerRowSpansFromAvx512(out.data() + kFirst, pitch, from, pitch,
@@ -220,14 +236,10 @@ TEST(LayerRowsTest, RowsOfOneWordBlendedFromTheWordsGiveTheRowsWords) {
                             words[static_cast<std::size_t>(j)] = (static_cast<uint32_t>(rng()) & 0x00FFFFFFu) | alphas[j % 7] << 24;
                             std::fill_n(layer.begin() + j * pitch, pitch, words[static_cast<std::size_t>(j)]);
                         }
-                        std::vector<uint32_t> out(size), under(size);
-                        for (uint32_t& p : out) p = static_cast<uint32_t>(rng());
-                        for (uint32_t& p : under) p = static_cast<uint32_t>(rng());
-                        std::vector<uint32_t> expect = out;
-                        kernels::BlendLayerRowsFrom(expect.data() + 2, pitch, (inPlace ? expect.data() : under.data()) + 2, pitch,
-                                                    layer.data(), pitch, n, kRows, g, sse2);
-                        const std::vector<uint32_t> before = out;
-                        const uint32_t* from = (inPlace ? out.data() : under.data()) + 2;
+                        BlendRows b = MakeBlendRows(rng, pitch, kRows, 2, layer.data(), n, g, sse2, inPlace);
+                        std::vector<uint32_t>& out = b.out;
+                        const std::vector<uint32_t>& expect = b.expect, &before = b.before;
+                        const uint32_t* from = b.from;
                         bool ran = true;
                         if (wide)
                             ran = kernels::BlendLayerRowWordsFromAvx512(out.data() + 2, pitch, from, pitch, words.data(), n, kRows,
@@ -263,7 +275,6 @@ TEST(LayerRowsTest, RowsOfOneColourBlendedFromTheirAlphasGiveTheRowsWords) {
                         constexpr int32_t kFirst = 3;
                         const auto pitch = static_cast<std::ptrdiff_t>(n) + 7;
                         const auto alphaPitch = pitch + 9;
-                        const std::size_t size = static_cast<std::size_t>(pitch * kRows);
                         SpanRows rows = MakeSpanRows(rng, pitch, kRows, kFirst);
                         std::vector<uint8_t> alphas(static_cast<std::size_t>(alphaPitch * kRows), 0xEE);
                         for (int64_t j = 0; j < kRows; ++j)
@@ -272,14 +283,10 @@ TEST(LayerRowsTest, RowsOfOneColourBlendedFromTheirAlphasGiveTheRowsWords) {
                                 if (p >> 24) p = (p & 0xFF000000u) | (colour & 0x00FFFFFFu);
                                 alphas[static_cast<std::size_t>(j * alphaPitch + x)] = static_cast<uint8_t>(p >> 24);
                             }
-                        std::vector<uint32_t> out(size), under(size);
-                        for (uint32_t& p : out) p = static_cast<uint32_t>(rng());
-                        for (uint32_t& p : under) p = static_cast<uint32_t>(rng());
-                        std::vector<uint32_t> expect = out;
-                        kernels::BlendLayerRowsFrom(expect.data() + kFirst, pitch, (inPlace ? expect.data() : under.data()) + kFirst,
-                                                    pitch, rows.layer.data() + kFirst, pitch, n, kRows, g, sse2);
-                        const std::vector<uint32_t> before = out;
-                        const uint32_t* from = (inPlace ? out.data() : under.data()) + kFirst;
+                        BlendRows b = MakeBlendRows(rng, pitch, kRows, kFirst, rows.layer.data() + kFirst, n, g, sse2, inPlace);
+                        std::vector<uint32_t>& out = b.out;
+                        const std::vector<uint32_t>& expect = b.expect, &before = b.before;
+                        const uint32_t* from = b.from;
                         if (!kernels::BlendLayerRowSpansOfColourFromAvx512(out.data() + kFirst, pitch, from, pitch,
                                                                            alphas.data() + kFirst, alphaPitch, colour, n, kRows,
                                                                            g, sse2, rows.begin.data(), rows.end.data(), 0)) {
