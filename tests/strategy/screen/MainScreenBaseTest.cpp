@@ -16,6 +16,7 @@
 #include "strategy/screen/MainScreenHandlers.h"
 #include "strategy/screen/ScreenPanels.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
+#include "tests/strategy/screen/SolidCellFont.h"
 #include "ui/widgets/ControlId.h"
 #include "graphics/Surface.h"
 #include "graphics/text/BitmapFont.h"
@@ -404,16 +405,7 @@ TEST_F(MainScreenBaseTest, TheDefaultHintIsCutByWholeCharacters) {
 // The hint line is drawn in the panel style: white and outlined over the map, not in the
 // green of a value that rose. A font of solid cells makes every text pixel plain.
 TEST_F(MainScreenBaseTest, TheHintLineIsWhite) {
-    std::array<restools::FontSizeSource, 3> sizes;
-    const std::array<std::pair<uint8_t, uint8_t>, 3> cells{{{10, 20}, {12, 24}, {16, 32}}};
-    for (std::size_t k = 0; k < sizes.size(); ++k) {
-        sizes[k].cellWidth = cells[k].first;
-        sizes[k].cellHeight = cells[k].second;
-        sizes[k].bitsPerPixel = 1;
-        for (int ch = 0x21; ch < 0x7F; ++ch)
-            sizes[k].glyphs[static_cast<uint16_t>(ch)] = std::vector<uint8_t>(std::size_t{cells[k].first} * cells[k].second, 255);
-    }
-    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(sizes)));
+    ASSERT_TRUE(LoadSolidCellFont());
     struct Unload { ~Unload() { UnloadBitmapFont(); } } unload;
     CForceMap& m = OpenMap(PlayerCity());
     m.SetHint("ABC");

@@ -34,6 +34,7 @@
 #include "data/files/StateHash.h"
 #include "tests/strategy/screen/FrameScript.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
+#include "tests/strategy/screen/SolidCellFont.h"
 #include "ui/ListContextHolder.h"
 #include "ui/ListSelection.h"
 #include "ui/widgets/Windows.h"
@@ -134,19 +135,7 @@ TEST_F(HandlersTest, TheBuiltInVersionStringIsDrawnInNearWhite) {
     const std::string version = ProgramVersionString();
     EXPECT_EQ(version.rfind("1.0.0", 0), 0u) << version;
     EXPECT_LE(version.size() * 10, static_cast<std::size_t>(kVersionTextRect.w)) << "the text fits its box";
-    // A font whose printable characters are solid cells in its three sizes (10 x 20, the
-    // version text's, 12 x 24 and 16 x 32).
-    std::array<restools::FontSizeSource, 3> sizes;
-    const std::array<std::pair<uint8_t, uint8_t>, 3> cells{{{10, 20}, {12, 24}, {16, 32}}};
-    for (std::size_t k = 0; k < sizes.size(); ++k) {
-        sizes[k].cellWidth = cells[k].first;
-        sizes[k].cellHeight = cells[k].second;
-        sizes[k].bitsPerPixel = 1;
-        for (int ch = 0x21; ch < 0x7F; ++ch)
-            sizes[k].glyphs[static_cast<uint16_t>(ch)] =
-                std::vector<uint8_t>(std::size_t{cells[k].first} * cells[k].second, 255);
-    }
-    ASSERT_TRUE(LoadBitmapFontFromBytes(restools::BuildBitmapFont(sizes)));
+    ASSERT_TRUE(LoadSolidCellFont());  // the version text's size is 10 x 20
     CTacVersionInfo window;
     window.Init(VersionRecord());
     window.Open();
