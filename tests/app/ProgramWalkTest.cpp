@@ -4450,7 +4450,8 @@ void ExpectTextsNamingWhatTheirCallsGive(std::span<const ReportText> table) {
 TEST_F(ProgramWalk, TheMonthsReportsAndQuestionsHaveTheirTexts) { ExpectTextsNamingWhatTheirCallsGive(kReportTexts); }
 
 // The reports that name an officer "and N others" read as the one officer's name when the
-// count is one: no "ら1名" for a lone officer, "ら2名" and up for more.
+// count is one: no "ら1名" for a lone officer, "ら2名" and up for more; so does a city "and
+// N cities".
 TEST_F(ProgramWalk, OfficersAndOthersReadAsOneOfficerWhenThereIsOne) {
     CVexorMessageManager* messages = GetMessageManager();
     ASSERT_NE(messages, nullptr);
@@ -4475,6 +4476,19 @@ TEST_F(ProgramWalk, OfficersAndOthersReadAsOneOfficerWhenThereIsOne) {
             EXPECT_EQ(text.find(others) != std::string::npos, count > 1) << count << ": " << text;
             EXPECT_EQ(text.find('{'), std::string::npos) << text;
         }
+    }
+    // The arrival names its first city alone when it is the only one.
+    const std::string arrival(messages->GetTemplate(10117));
+    for (const int32_t cities : {1, 3}) {
+        MessageRequest request;
+        request.SetNumber(3, cities);
+        char out[512];
+        ExpandMessageTemplate(arrival, request, out, sizeof out);
+        std::string text;
+        ASSERT_TRUE(platform::TrySjisToUtf8(out, text));
+        const bool several = cities > 1;
+        EXPECT_EQ(text.find("など" + std::to_string(cities) + "都市") != std::string::npos, several) << text;
+        EXPECT_EQ(text.find("など") != std::string::npos, several) << text;
     }
 }
 
