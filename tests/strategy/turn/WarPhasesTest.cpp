@@ -254,6 +254,21 @@ protected:
     // The defending army stands in the fought city with its officers (and
     // `extra`, put into its free unit slots) marching, on the city's roster as
     // a relink lists them. Returns the marching officers.
+    // A defender's officer free to be lent: serving, not the ruler, standing in a city, outside
+    // the defending army and not its strategist.
+    bool IsFreeDefenderOfficer(const CPerson& p) const {
+        const std::vector<int32_t>& army = war.defenderUnits;
+        return p.IsServing() && p.GetForceId() == war.defenderForce && !p.IsRuler() &&
+               ClassifyPlaceCode(p.Get(PersonField::location)) == PlaceKind::City &&
+               std::find(army.begin(), army.end(), p.GetId()) == army.end() && p.GetId() != war.defenderStrategist;
+    }
+    // Puts an officer on the target city's roster, standing there.
+    void StandInTargetCity(int32_t id) {
+        if (Person(id).GetCityId() == war.targetCity) return;
+        RemoveOfficerFromCity(*db, id, Person(id).GetCityId(), 1);
+        Person(id).SetLocation(war.targetCity);
+        City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, id);
+    }
     std::vector<int32_t> MarchDefendersInTheCity(const std::vector<int32_t>& extra = {}) {
         const int32_t defender = war.armySlots[10];
         Army(defender).Set(GunzeiField::cityId, war.targetCity);
@@ -995,26 +1010,16 @@ TEST_F(WarPhasesTest, TheTakenCitysGovernorIsChosenFromTheWinnersWhoEnteredIt) {
 TEST_F(WarPhasesTest, AnOfficerLentToTheBeatenArmyLeavesWithItAndNoUnitKeepsHim) {
     // The stayer stands in the city; the lent officer is another of the
     // defender's officers who stands in a city, not the ruler.
-    const std::vector<int32_t>& army = war.defenderUnits;
-    const auto free = [&](const CPerson& p) {
-        return p.IsServing() && p.GetForceId() == war.defenderForce && !p.IsRuler() &&
-               ClassifyPlaceCode(p.Get(PersonField::location)) == PlaceKind::City &&
-               std::find(army.begin(), army.end(), p.GetId()) == army.end() && p.GetId() != war.defenderStrategist;
-    };
     int32_t stayer = -1, lent = -1;
     for (int32_t id = 0; id < kPersonCount && (stayer < 0 || lent < 0); ++id) {
         const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-        if (!p || !p->IsValid() || !free(*p)) continue;
+        if (!p || !p->IsValid() || !IsFreeDefenderOfficer(*p)) continue;
         if (stayer < 0 && p->Get(PersonField::location) == war.targetCity) stayer = id;
         else if (lent < 0) lent = id;
     }
     ASSERT_GE(stayer, 0) << "an officer stands in the city outside the army";
     ASSERT_GE(lent, 0) << "another officer of the defender";
-    if (Person(lent).GetCityId() != war.targetCity) {
-        RemoveOfficerFromCity(*db, lent, Person(lent).GetCityId(), 1);
-        Person(lent).SetLocation(war.targetCity);
-        City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, lent);
-    }
+    StandInTargetCity(lent);
     CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
     const std::array<int32_t, 5> members{stayer, lent, -1, -1, -1};
     unit.SetupWithHouse(kCommandMove, members, City(war.targetCity).Get(CityField::district), war.targetCity,
@@ -1049,21 +1054,13 @@ TEST_F(WarPhasesTest, AnOfficerLentToTheBeatenArmyLeavesWithItAndNoUnitKeepsHim)
 // free again and no unit of the taken city works on for the winners with an
 // officer of the beaten force.
 TEST_F(WarPhasesTest, TheTakenCitysResearchEndsThoughItsResearcherMarchedOff) {
-    const std::vector<int32_t>& army = war.defenderUnits;
     int32_t lent = -1;
     for (int32_t id = 0; id < kPersonCount && lent < 0; ++id) {
         const CPerson* p = db->GetPersonElement().GetPerson(static_cast<uint32_t>(id));
-        if (p && p->IsValid() && p->IsServing() && p->GetForceId() == war.defenderForce && !p->IsRuler() &&
-            ClassifyPlaceCode(p->Get(PersonField::location)) == PlaceKind::City &&
-            std::find(army.begin(), army.end(), id) == army.end() && id != war.defenderStrategist)
-            lent = id;
+        if (p && p->IsValid() && IsFreeDefenderOfficer(*p)) lent = id;
     }
     ASSERT_GE(lent, 0) << "an officer of the defender outside the army";
-    if (Person(lent).GetCityId() != war.targetCity) {
-        RemoveOfficerFromCity(*db, lent, Person(lent).GetCityId(), 1);
-        Person(lent).SetLocation(war.targetCity);
-        City(war.targetCity).AddOfficerToList(CityOfficerList::Serving, lent);
-    }
+    StandInTargetCity(lent);
     CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
     unit.SetupWithHouse(kCommandResearch, std::array<int32_t, 5>{lent, -1, -1, -1, -1},
                         City(war.targetCity).Get(CityField::district), war.targetCity, 4, 3, 0, 0, -1, -1, -1, -1);
