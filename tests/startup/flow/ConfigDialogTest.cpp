@@ -28,6 +28,22 @@ protected:
         ClickNow(c.x, c.y);
         Step();
     }
+    // One frame of a script's way to the screen-mode list: the dialog's page 4 (its tab clicked
+    // once the dialog stands), then its change button once the page has slid in. True on the
+    // frame that clicks the change button.
+    bool StepToScreenModeList(CStartupConfigurationDlg* d, CStartupConfigurationDlg*& current, bool& changeQueued) {
+        if (d != current) {
+            current = d;
+            const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
+            ClickIn(100, t.x, t.y);
+            return false;
+        }
+        if (changeQueued || d->View().CurrentPage() != 4 || d->View().Sliding()) return false;
+        changeQueued = true;
+        const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
+        ClickIn(100, b.x, b.y);
+        return true;
+    }
     // Lets a slide end.
     void FinishSlide(CStartupConfigurationDlg& d) {
         for (int i = 0; i < 60 && d.View().Sliding(); ++i) Step();
@@ -446,17 +462,7 @@ protected:
                 ClickIn(100, a.x, a.y);
                 return;
             }
-            if (d == current) {
-                if (!changeQueued && d->View().CurrentPage() == 4 && !d->View().Sliding()) {
-                    changeQueued = true;
-                    const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
-                    ClickIn(100, b.x, b.y);
-                }
-                return;
-            }
-            current = d;
-            const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
-            ClickIn(100, t.x, t.y);
+            StepToScreenModeList(d, current, changeQueued);
         });
         const int32_t result = RunConfigurationDialog(2);
         if (listed) *listed = found;
@@ -685,18 +691,8 @@ TEST_F(ConfigDialogTest, TheListsBackButtonCoversTheDialogsAndIsPaintedOnlyThere
             ClickIn(100, c.x, c.y);
             return;
         }
-        if (d == current) {
-            if (!changeQueued && d->View().CurrentPage() == 4 && !d->View().Sliding()) {
-                changeQueued = true;
-                parentBack = d->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect();
-                const VxPoint b = Centre(d->View().ChangeButton().GetAbsoluteRect());
-                ClickIn(100, b.x, b.y);
-            }
-            return;
-        }
-        current = d;
-        const VxPoint t = Centre(d->View().Tab(4).GetAbsoluteRect());
-        ClickIn(100, t.x, t.y);
+        if (StepToScreenModeList(d, current, changeQueued))
+            parentBack = d->StandardButton(CStartupBaseDialog::kSecond)->GetAbsoluteRect();
     });
     EXPECT_EQ(RunConfigurationDialog(2), 2);
     EXPECT_TRUE(checked);
