@@ -36,12 +36,14 @@ void Puff(Image& img, double cx, double cy, double rx, double ry, uint32_t rgb, 
         }
 }
 
+// A cloud of four puffs, 192 x 96: drawn half again as wide, it spans about a seventh of a wide
+// display, and the frames it dirties as it drifts stay cheap to recompose.
 Image Cloud(uint32_t rgb, uint32_t peak) {
-    Image img(384, 192, 0);
-    Puff(img, 120, 110, 100, 60, rgb, peak);
-    Puff(img, 200, 80, 120, 70, rgb, peak);
-    Puff(img, 280, 115, 90, 55, rgb, peak);
-    Puff(img, 190, 130, 150, 45, rgb, peak);
+    Image img(192, 96, 0);
+    Puff(img, 60, 55, 50, 30, rgb, peak);
+    Puff(img, 100, 40, 60, 35, rgb, peak);
+    Puff(img, 140, 57.5, 45, 27.5, rgb, peak);
+    Puff(img, 95, 65, 75, 22.5, rgb, peak);
     return img;
 }
 

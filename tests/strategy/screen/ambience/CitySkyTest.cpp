@@ -186,7 +186,8 @@ TEST_F(CitySkyTest, FlyersStartMidFlightFadeAndFollowTheirShadows) {
     int32_t flying = 0;
     for (int i = 0; i < kFlyerCount; ++i) flying += flyers.FlyerAt(i).state != CAmbientFlyers::kIdle;
     EXPECT_GT(flying, 0) << "set-up runs 250 s of flight";
-    // The shadows copy their flyers and stand 200 left and 150 below, 1.5 x as wide.
+    // The sample cloud is 192 x 96, drawn 1.5 x as wide; the shadows copy their flyers and stand
+    // 200 left and 150 below.
     for (int i = 0; i < kFlyerCount; ++i) {
         const CAmbientFlyers::Flyer& f = flyers.FlyerAt(i);
         const CAmbientFlyers::Flyer& s = flyers.ShadowAt(i);
@@ -196,8 +197,8 @@ TEST_F(CitySkyTest, FlyersStartMidFlightFadeAndFollowTheirShadows) {
         EXPECT_EQ(flyers.FlyerSprite(i).IsVisible(), f.state != CAmbientFlyers::kIdle);
         if (f.state == CAmbientFlyers::kIdle) continue;
         const VxRect fr = flyers.FlyerRect(i), sr = flyers.ShadowRect(i);
-        EXPECT_EQ(fr.w, 384 * 3 / 2);
-        EXPECT_EQ(fr.h, 192);
+        EXPECT_EQ(fr.w, 192 * 3 / 2);
+        EXPECT_EQ(fr.h, 96);
         EXPECT_EQ(sr.x - fr.x, -200) << i;
         EXPECT_EQ(sr.y - fr.y, 150) << i;
         // Each sprite covers the part of its picture's place that holds the cloud.
