@@ -35,6 +35,8 @@ constexpr std::array<TextStyle, kTextStyleCount> MakeTable() {
     // A figure after a posting: less (22) and more (23) in the colours of fell and rose.
     t[22] = Flat(0xFFFF8060u, 0x02);
     t[23] = Flat(0xFF78F078u, 0x02);
+    t[kHeavyCaptionTextStyle] = Shaded(0xFFFFFFFFu, 0xFFC0D8FFu, 0x16, kBlack);
+    t[kShadowedTextStyle] = Flat(kWhite, 0x01);
     t[30] = Flat(0xFFFFFFA0u);
     t[31] = Flat(0xFF80E0FFu);
     t[32] = Flat(0xFFC0FFFFu);

@@ -19,6 +19,8 @@ enum MenuResult : int32_t { kNewGame = 0, kLoad = 1, kEditMenu = 2, kOptionMenu 
 TitleMenuRunners g_menus;
 SetUpChoice g_choice;
 bool g_titleFirst = true;
+// The missing online mode is told once a run, however often its entry is clicked.
+bool g_onlineMissingLogged = false;
 
 void LogOnce(bool& logged, const char* line) {
     if (logged) return;
@@ -97,7 +99,7 @@ TitleChoice RunTitleLoop() {
                 if (g_menus.online) {
                     g_menus.online();
                 } else {
-                    GetErrLog().Write("the online mode is not built: back to the menu\n");
+                    LogOnce(g_onlineMissingLogged, "the online mode is not built: back to the menu\n");
                 }
                 break;
             case kQuit:
@@ -122,4 +124,5 @@ void InstallTitleLoop() {
     if (!hooks.opening) hooks.opening = &PlayOpeningSeam;
     g_titleFirst = true;
     g_choice = {};
+    g_onlineMissingLogged = false;
 }

@@ -3,7 +3,7 @@
 //   0 new game   the game flow's newGame (SetUpNewGame over the chosen pair)
 //   1 load       the game flow's loadGame
 //   2, 3         the edit and option menus, then the host again
-//   4 online     not built yet: logged, the host again
+//   4 online     not built yet: logged once a run, the host again
 //   5 quit       the question "5025"; yes quits, no shows the host again
 // A screen change in the set-up's configuration rebuilds the host at the configuration step
 // with the same pair. The title ended by its idle timeout plays the opening again. After the
@@ -18,11 +18,11 @@
 inline constexpr int32_t kQuitQuestionMessage = 5025;
 
 // What the host's entries 2, 3 and 4 open (null: the title's edit and option menus, and for
-// the online mode a log line). Tests put their own here.
+// the online mode a log line, once a run). Tests put their own here.
 struct TitleMenuRunners {
     void (*editMenu)() = nullptr;
     void (*optionMenu)() = nullptr;
-    void (*online)() = nullptr;  // null: logged, nothing else
+    void (*online)() = nullptr;  // null: logged once, nothing else
 };
 TitleMenuRunners& GetTitleMenuRunners();
 

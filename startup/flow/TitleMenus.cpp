@@ -10,6 +10,7 @@
 #include "frame/system/Log.h"
 #include "frame/text/SjisTexts.h"
 #include "lists/columns/HisakuColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "rules/sorting/ColumnDescriptor.h"
 #include "rules/sorting/ObjectSort.h"
 #include "startup/flow/CollaboPages.h"
@@ -30,6 +31,10 @@ constexpr int32_t kOptionConfigurationMode = 2;
 // The lists of the achievement entries.
 constexpr int kOfficerListKind = 78;
 constexpr int32_t kOfficerDirectoryCode = 92;
+// The roster of all officers: page "関連" with the stored abilities, troop kind, tactic, sex
+// and kin, then the tactic, skill, plan and defence pages; an officer not yet revealed shows
+// none of them.
+constexpr int32_t kOfficerRosterTabSet = 3;
 constexpr int kPlanListKind = 58;
 constexpr int32_t kPlanRecordsCode = 93;
 constexpr int32_t kHiddenPlanCategory = 3;
@@ -126,13 +131,15 @@ int32_t PerformCollabo(int32_t entry) {
 
 // A list of the ids' records to look at under the screen code: the officer directory in the
 // encyclopedia's mode, whose lines open the encyclopedia, and the plan records, view-only.
-int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code, bool encyclopedia) {
+int32_t RunRecordList(std::vector<ListItem>& items, int kind, int32_t code, bool encyclopedia,
+                      ListPageTable pages = {}) {
     if (items.empty()) return -1;
     ListContextHolder& holder = GetListContextHolder();
     holder.PushCode(code);
     ListSelectionRequest request;
     request.items = items;
     request.code = kind;
+    request.pageTable = pages;
     request.selectionMode = kSingleChoice;
     request.displayKind = encyclopedia ? kDisplayWithDetails : kDisplayViewOnly;
     request.encyclopedia = encyclopedia;
@@ -220,7 +227,7 @@ int32_t RunOfficerDirectory(CGameData& db) {
         InitListItem(item);
         items.push_back(item);
     }
-    return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode, true);
+    return RunRecordList(items, kOfficerListKind, kOfficerDirectoryCode, true, OfficerTabSet(kOfficerRosterTabSet));
 }
 
 std::vector<ListItem> PlanRecordItems(CGameData& db) {

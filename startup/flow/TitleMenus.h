@@ -60,7 +60,8 @@ void RunAchievementMenu();
 void RunCollaboMenu();
 
 // The achievement entries' lists, also the system window's record sub-window's: the officer
-// directory (list kind 78 under screen code 92, view only) and the secret-plan records (list
+// directory (list kind 78 under screen code 92, view only, on the roster's pages: the stored
+// abilities, and nothing of an officer not yet revealed) and the secret-plan records (list
 // kind 58 under screen code 93, the system record's counts).
 int32_t RunOfficerDirectory(CGameData& db);
 int32_t RunPlanRecords(CGameData& db);

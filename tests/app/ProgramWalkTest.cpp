@@ -81,6 +81,7 @@
 #include "strategy/commands/sortie/SortieLaunch.h"
 #include "rules/core/SeededRandom.h"
 #include "rules/core/SharedQueries.h"
+#include "startup/flow/TitleMenus.h"
 #include "rules/diplomacy/NegotiationQueries.h"
 #include "rules/forces/DistrictLife.h"
 #include "rules/forces/ForceAiLevel.h"
@@ -2012,14 +2013,26 @@ TEST_F(ProgramWalk, TheSystemButtonOpensThePracticeCoursesAndQuitWithYesClosesTh
     EXPECT_EQ(screen->Request().requestFlag, 1);
     ResetMessagePump();  // the next walk starts with no quit under way
 }
-// "機能", "記録", "武将名鑑": the officer directory; a click on an officer's line opens the
-// officer encyclopedia on him; right clicks and the windows' back buttons take the person back
-// to the main screen, and nothing in the game changed.
+// "機能", "記録", "武将名鑑": the officer directory; it opens on the roster's page "関連", whose
+// ability columns show a revealed officer's stored abilities and leave an officer not yet
+// revealed empty; a click on an officer's line opens the officer encyclopedia on him; right
+// clicks and the windows' back buttons take the person back to the main screen, and nothing in
+// the game changed.
 TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) {
     OpenMainScreen();
     const uint64_t before = StateHash(*db);
     CView* const modalBefore = GetDisplayManager()->ModalView();
     int32_t clicked = -1, shown = -1, rows = 0;
+    // The first officer of the directory is revealed, the second not.
+    const SystemRecord savedRecord = GetGame().Record();
+    const std::vector<int32_t> ids = OfficerDirectoryIds(*db);
+    ASSERT_GE(ids.size(), 2u);
+    ASSERT_FALSE(IsPersonRevealed(ids[1])) << "the sample world reveals its second officer";
+    RevealPerson(ids[0]);
+    const CPerson* revealed = FindPerson(*db, ids[0]);
+    ASSERT_NE(revealed, nullptr);
+    std::string firstTab;
+    std::vector<std::string> captions, revealedCells, hiddenCells;
     ClickButton(1);
     Then([this] {
         auto* w = FindKind<CTacKinouWin>();
@@ -2030,10 +2043,25 @@ TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) 
         auto* r = FindKind<CTacKinouSubWin_Record>();
         return r && r->Button(0) && r->Button(0)->IsShown() && ClickView(r->Button(0));
     });
-    // The directory: the second line is clicked.
-    Then([this, &clicked] {
+    // The directory: its first page is read, then the second line is clicked.
+    Then([&, this] {
         auto* list = FindKind<CListBase>();
         if (!list || !list->Data() || list->Data()->count < 2 || GetDisplayManager()->ModalView() != list) return false;
+        const CListBaseDL* drawer = list->LineDrawer();
+        if (!drawer) return false;
+        if (!list->Data()->pageTable.empty()) firstTab = list->Data()->pageTable[0].name;
+        int32_t revealedRow = -1, hiddenRow = -1;
+        for (int32_t r = 0; r < static_cast<int32_t>(list->Data()->count); ++r) {
+            const int32_t id = static_cast<const CPerson*>(list->Data()->items[r].record)->GetId();
+            if (id == ids[0]) revealedRow = r;
+            if (id == ids[1]) hiddenRow = r;
+        }
+        if (revealedRow < 0 || hiddenRow < 0) return false;
+        for (int32_t c = 1; c <= 4; ++c) {
+            captions.push_back(ColumnCaption(drawer->GetColumnDescriptorAt(c, 0, 0)));
+            revealedCells.push_back(drawer->GetCellTextAt(revealedRow, c, nullptr, 0, 0));
+            hiddenCells.push_back(drawer->GetCellTextAt(hiddenRow, c, nullptr, 0, 0));
+        }
         clicked = static_cast<const CPerson*>(list->Data()->items[1].record)->GetId();
         const VxRect r = list->ListRectOnScreen();
         ClickAt({r.x + 40, r.y + list->LineHeight() + list->LineHeight() / 2});
@@ -2076,6 +2104,16 @@ TEST_F(ProgramWalk, TheOfficerDirectoryOpensTheEncyclopediaOnTheClickedOfficer) 
     EXPECT_EQ(GetDisplayManager()->ModalView(), modalBefore);
     EXPECT_EQ(GetListContextHolder().CurrentContext(), nullptr);
     EXPECT_EQ(StateHash(*db), before) << "looking changed nothing";
+    EXPECT_EQ(firstTab, SJ("関連"));
+    const std::vector<std::string> abilities = {SJ("統率"), SJ("武力"), SJ("知力"), SJ("政治")};
+    EXPECT_EQ(captions, abilities);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(revealedCells[static_cast<std::size_t>(k)], std::to_string(PersonRawAbility(*revealed, k)))
+            << "the revealed officer's stored ability";
+        EXPECT_EQ(hiddenCells[static_cast<std::size_t>(k)], "") << "an officer not yet revealed";
+    }
+    GetGame().Record() = savedRecord;
 }
 // ---- end of the system-function window ----
 

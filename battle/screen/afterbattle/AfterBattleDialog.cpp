@@ -73,7 +73,10 @@ constexpr std::array<SidePictures, 2> kSidePictures = {{
 constexpr FieldSpec kEmblemBits = Bits(15, 0, 2).Name("emblemBits");
 
 // The list buttons: 110 x 36 at x 24 and 134 from the dialog's left edge (the visible
-// edge when the dialog is wider than the display), standing on the dialog's top edge.
+// edge when the dialog is wider than the display), standing on the dialog's top edge: in the
+// strip above the panel, level with the title plate. Reaching down into the panel they would
+// lie under the banner and emblem of the player's side, which are drawn above them and would
+// hide their captions.
 constexpr std::array<int32_t, 2> kListButtonX = {24, 134};
 constexpr VxPoint kListButtonSize{110, 36};
 constexpr int32_t kListButtonY = -40;

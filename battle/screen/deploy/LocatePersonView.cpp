@@ -16,6 +16,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/Keyframes.h"
 #include "graphics/surface/FramedSurface.h"
+#include "graphics/text/TextStyle.h"
 #include "lists/columns/OfficerColumns.h"
 #include "lists/pictures/PictureDrawing.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -53,13 +54,15 @@ const CPerson* LeaderOf(const DeploymentReadout* readout, const CUnitFormation* 
 }  // namespace
 
 int32_t TextStyleOfOption(int32_t option) {
+    // The options choose a look, never a meaning: the styles that colour a value that rose or
+    // fell (green 2 and 23, red 1 and 22) stay out, and their looks come from white styles.
     switch (option) {
-        case 1: return 2;
-        case 2: return 6;
-        case 3: return 22;
-        case 4: return 8;
-        case 8: return 1;
-        default: return 0;
+        case 1: return kPanelTextStyle;         // outlined
+        case 2: return 6;                       // large, shaded gold
+        case 3: return kHeavyCaptionTextStyle;  // shaded pale blue, wide outline and its shadow
+        case 4: return 8;                       // bold
+        case 8: return kShadowedTextStyle;      // shadowed
+        default: return 0;                      // plain
     }
 }
 

@@ -72,7 +72,8 @@ struct DeploymentReadout {
 bool DrawUnitTroopIcon(CVexorSurface* target, const VxRect& rect, const DeploymentReadout& readout,
                        const CUnitFormation& unit, BlitOp op);
 
-// A style option's text style: 1 -> 2, 2 -> 6, 3 -> 22, 4 -> 8, 8 -> 1, any other -> 0.
+// A style option's text style, all light inks: 1 outlined white (12), 2 large shaded gold (6),
+// 3 the heavy caption (24), 4 bold white (8), 8 shadowed white (25), any other plain (0).
 int32_t TextStyleOfOption(int32_t option);
 
 class CLocatePersonView final : public CView {

@@ -325,13 +325,14 @@ TEST_F(ResourcesTextArea, WrappedLinesAreMeasuredWithTheStateTheyAreDrawnWith) {
 // The styles that carry a meaning draw in a colour that says it: a value that rose (2) in a
 // green, one that fell (1) in a red, both apart from a plain figure (0) and from the panel
 // figures (white, outlined like before). The posting window's value after a posting reads the
-// same way: more (23) green, less (22) red. Each case draws a solid glyph and reads its centre.
+// same way: more (23) green, less (22) red; the shadowed white (25) keeps its white. Each case
+// draws a solid glyph and reads its centre.
 TEST_F(ResourcesTextArea, RoseAndFellDrawInTheirOwnColours) {
     enum class Hue { White, Green, Red };
     struct Case { int style; Hue hue; int mode; };
     const Case cases[] = {
         {0, Hue::White, 0}, {1, Hue::Red, kTextShadow}, {2, Hue::Green, kTextOutline}, {kPanelTextStyle, Hue::White, kTextOutline},
-        {23, Hue::Green, kTextOutline}, {22, Hue::Red, kTextOutline},
+        {23, Hue::Green, kTextOutline}, {22, Hue::Red, kTextOutline}, {kShadowedTextStyle, Hue::White, kTextShadow},
     };
     const auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFFu); };
     for (const Case& c : cases) {

@@ -3,11 +3,13 @@
 // new game leave the loop, and the new game starts from the pair the host chose.
 #include <deque>
 #include <fstream>
+#include <string>
 
 #include "data/GameData.h"
 #include "data/GameProgress.h"
 #include "data/records/Force.h"
 #include "frame/Game.h"
+#include "frame/system/Log.h"
 #include "graphics/display/DisplayManager.h"
 #include "startup/flow/NewGame.h"
 #include "startup/flow/TitleLoop.h"
@@ -67,6 +69,39 @@ protected:
             ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
         });
     }
+    // Clicks the title when it shows and the next entry of the queue whenever the host's menu
+    // is idle again, whether the host is a new dialog or the same one fading in after a click.
+    FrameScript ReturningHostDriver() {
+        return FrameScript([this] {
+            CVexorDisplayManager* d = GetDisplayManager();
+            CView* modal = d ? d->ModalView() : nullptr;
+            if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
+                if (title != lastTitle) {
+                    lastTitle = title;
+                    ++titles;
+                    ClickIn(0, 500, 300);
+                }
+                return;
+            }
+            lastTitle = nullptr;
+            auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal);
+            if (!host || !host->HasView()) {
+                currentHost = nullptr;
+                return;
+            }
+            CStartupAnimeView& v = host->View();
+            if (host != currentHost ||
+                (v.GetState() == -1 && host->RecordedChoice() == 7 && clickedHost && v.MainFade().IsRunning())) {
+                currentHost = host;
+                clickedHost = false;
+            }
+            if (clickedHost || v.GetState() != -1 || !v.MainFade().IsFinished() || entries.empty()) return;
+            clickedHost = true;
+            const VxRect r = v.Entry(entries.front()).GetAbsoluteRect();
+            entries.pop_front();
+            ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
+        });
+    }
     // The next host is a new one even where it stands where the last stood.
     void HostEnded() { clickedHost = false; }
 
@@ -75,6 +110,7 @@ protected:
     std::deque<int> entries;
     CStartupTitleDialog* lastTitle = nullptr;
     CVexOpeningStartAnimeDialog* lastHost = nullptr;
+    CVexOpeningStartAnimeDialog* currentHost = nullptr;
     bool clickedHost = false;
     int titles = 0;
 };
@@ -83,37 +119,7 @@ TEST_F(TitleLoopTest, TheMenusComeBackToTheHostAndQuitAsksUntilYes) {
     // Entries 2 (online), 4 (option menu), 3 (edit menu), then 5 (quit) declined and accepted.
     entries = {2, 4, 3, 5, 5};
     messages.answers = {0, 1};
-    // A new host (it may stand where the last one stood): another dialog, or the same place
-    // fading in again after a click.
-    CVexOpeningStartAnimeDialog* current = nullptr;
-    FrameScript driver([&] {
-        CVexorDisplayManager* d = GetDisplayManager();
-        CView* modal = d ? d->ModalView() : nullptr;
-        if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
-            if (title != lastTitle) {
-                lastTitle = title;
-                ++titles;
-                ClickIn(0, 500, 300);
-            }
-            return;
-        }
-        lastTitle = nullptr;
-        auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal);
-        if (!host || !host->HasView()) {
-            current = nullptr;
-            return;
-        }
-        CStartupAnimeView& v = host->View();
-        if (host != current || (v.GetState() == -1 && host->RecordedChoice() == 7 && clickedHost && v.MainFade().IsRunning())) {
-            current = host;
-            clickedHost = false;
-        }
-        if (clickedHost || v.GetState() != -1 || !v.MainFade().IsFinished() || entries.empty()) return;
-        clickedHost = true;
-        const VxRect r = v.Entry(entries.front()).GetAbsoluteRect();
-        entries.pop_front();
-        ClickIn(0, r.x + r.w / 2, r.y + r.h / 2);
-    });
+    FrameScript driver = ReturningHostDriver();
     EXPECT_EQ(RunTitleLoop(), TitleChoice::Quit);
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(titles, 1) << "after the menus the host comes back without the title";
@@ -122,6 +128,26 @@ TEST_F(TitleLoopTest, TheMenusComeBackToTheHostAndQuitAsksUntilYes) {
     for (const auto& e : messages.entries)
         if (e.kind == CRecordingMessageService::Kind::Question) ++questions;
     EXPECT_EQ(questions, 2) << "asked again after the no";
+}
+
+// Without an online mode the entry brings the host back each time, and the log says so once,
+// however often it is clicked.
+TEST_F(TitleLoopTest, TheOnlineEntryWithoutAnOnlineModeIsLoggedOnce) {
+    GetTitleMenuRunners().online = nullptr;
+    InstallTitleLoop();  // a fresh installation, as at the program's start
+    ASSERT_TRUE(GetErrLog().Open(folders.ProgramFolder(), ""));
+    const std::string logPath = GetErrLog().GetPath();
+    entries = {2, 2, 2, 5};
+    messages.answers = {1};
+    FrameScript driver = ReturningHostDriver();
+    EXPECT_EQ(RunTitleLoop(), TitleChoice::Quit);
+    GetErrLog().Close();
+    EXPECT_TRUE(entries.empty()) << "the host came back after each online click";
+    std::ifstream in(logPath);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("the online mode is not built") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(TitleLoopTest, ANewGameLeavesTheLoopWithThePairAndStartsAsTheChosenForce) {

@@ -13,6 +13,7 @@
 #include "startup/flow/TitleMenus.h"
 #include "tests/startup/flow/FlowHarness.h"
 #include "lists/columns/HisakuColumns.h"
+#include "lists/columns/OfficerColumns.h"
 #include "ui/ListSelection.h"
 
 namespace {
@@ -215,6 +216,10 @@ TEST_F(TitleMenusTest, TheAchievementListsRunUnderTheirCodes) {
     EXPECT_EQ(lists.seen[0].topScreenCode, 92);
     EXPECT_EQ(lists.seen[0].displayKind, kDisplayWithDetails) << "a click on an officer opens the encyclopedia";
     EXPECT_EQ(lists.seen[0].count, static_cast<int>(officers.size()));
+    // The roster of all officers: its pages are those that show the stored abilities and
+    // hide the officers not yet revealed.
+    EXPECT_EQ(lists.seen[0].pageTable.data(), OfficerTabSet(3).data());
+    EXPECT_EQ(lists.seen[0].pageTable.size(), OfficerTabSet(3).size());
     if (!plans.empty()) {
         EXPECT_EQ(lists.seen[1].code, 58);
         EXPECT_EQ(lists.seen[1].topScreenCode, 93);

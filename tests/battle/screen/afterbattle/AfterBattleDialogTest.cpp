@@ -482,15 +482,46 @@ void ExpectAllOnScreen(CAfterBattleDialog& d, int32_t w, int32_t h) {
     inside(d.StandardButton(CVexorDialog::kDecide)->GetAbsoluteRect(), "decide");
 }
 
+// The list buttons stand clear of everything the dialog shows of the battle: the banners,
+// emblems and faces (which lie above the buttons and would hide their captions), the bands and
+// the group captions. They stay on the dialog's side of the top plate: level with it, not
+// above its top.
+void ExpectListButtonsClear(CAfterBattleDialog& d) {
+    const auto overlaps = [](const VxRect& a, const VxRect& b) {
+        return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
+               b.y < a.y + a.h;
+    };
+    // The top plate's top lies 85 rows above the panel (97 on a display of 720 rows or more).
+    constexpr int32_t kDialogTopPlateReach = 85;
+    ASSERT_NE(d.Client(), nullptr);
+    const VxRect client = d.Client()->GetAbsoluteRect();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "prisoners" : "fallen");
+        const VxRect b = d.ListButton(i).GetAbsoluteRect();
+        for (int32_t side = 0; side < 2; ++side)
+            for (int32_t pic = 0; pic < 4; ++pic) {
+                const CImageSprite& s = d.PictureSprite(side, pic);
+                if (s.Surface() && s.IsVisible()) {
+                    EXPECT_FALSE(overlaps(b, s.Rect())) << "picture " << side << "/" << pic;
+                }
+            }
+        for (int32_t k = 0; k < kAfterBattleBands; ++k) EXPECT_FALSE(overlaps(b, d.BandSprite(k).Rect())) << "band " << k;
+        for (int32_t g = 0; g < kAfterBattleGroups; ++g)
+            if (const CParamView2* p = d.CaptionPanel(g)) {
+                EXPECT_FALSE(overlaps(b, p->GetAbsoluteRect())) << "caption " << g;
+            }
+        EXPECT_LE(b.y + b.h, client.y) << "above the panel's content";
+        EXPECT_GE(b.y, client.y - kDialogTopPlateReach) << "not above the top plate";
+    }
+}
+
 TEST_F(AfterBattleDialogTest, At1024WideTheFrameIsClippedButEverythingToReadAndClickStaysOnScreen) {
     CAfterBattleDialog d(*db);
     Open(d, Battle(true, true, 0));
     EXPECT_EQ(d.DialogRect().x, -80) << "the 1184 frame reaches past both edges";
     EXPECT_EQ(d.FrameOrigin().x, 0);
     ExpectAllOnScreen(d, kW, kH);
-    // The list buttons sit above the pictures, clear of the banner and emblem.
-    for (int i = 0; i < 2; ++i)
-        EXPECT_LE(InFrame(d, d.ListButton(i)).y + InFrame(d, d.ListButton(i)).h, 42) << i;
+    ExpectListButtonsClear(d);
     d.Destroy();
 }
 
@@ -505,6 +536,7 @@ TEST_F(AfterBattleDialogWideTest, At1920WideTheLayoutStaysCentred) {
     EXPECT_EQ(d.FrameOrigin().x, (1920 - 1024) / 2);
     EXPECT_EQ(d.GetAbsolutePosition().x + d.DialogRect().x, (1920 - 1184) / 2);
     ExpectAllOnScreen(d, 1920, 1200);
+    ExpectListButtonsClear(d);
     d.Destroy();
 }
 

@@ -3,6 +3,7 @@
 // labels, the chooser's place, and the layout applied to its sprites.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "graphics/resources/ImageSet.h"
 #include "graphics/sprite/SpriteScreen.h"
 #include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextStyle.h"
 #include "tests/ui/MessageStoreScope.h"
 #include "battle/screen/deploy/LocatePersonView.h"
 #include "tests/battle/screen/deploy/DeployKit.h"
@@ -324,7 +326,8 @@ TEST(DeployLabels, LabelsFollowTheFirstStrongholdKindAndTheStyleOptions) {
     const std::array<int32_t, 6> cases[] = {{-1, 7, 3, 0, 5, 5}, {9, 8, 6, -1, -1, -1}, {5, 0, 0, 0, 0, 0}};
     const int32_t want[] = {6250, 6246, 6252};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(PositionKindMessageId(cases[i]), want[i]) << i;
-    const int32_t styles[][2] = {{0, 0}, {1, 2}, {2, 6}, {3, 22}, {4, 8}, {5, 0}, {7, 0}, {8, 1}, {9, 0}, {-1, 0}};
+    const int32_t styles[][2] = {{0, 0}, {1, kPanelTextStyle}, {2, 6}, {3, kHeavyCaptionTextStyle}, {4, 8}, {5, 0},
+                                 {7, 0}, {8, kShadowedTextStyle}, {9, 0}, {-1, 0}};
     for (const auto& s : styles) EXPECT_EQ(TextStyleOfOption(s[0]), s[1]) << s[0];
     EXPECT_EQ(kLabelRows[0].messageId, 6246);
     EXPECT_TRUE(kLabelRows[0].centred && kLabelRows[2].centred);
@@ -370,6 +373,52 @@ TEST_F(DeployLayoutScreen, LabelTextsComeFromTheirMessagesCentredOrFromTheLeft) 
         EXPECT_NEAR(last, c.last, 1);
     }
     DestroyLegendLabels(legend);
+    UnloadBitmapFont();
+}
+
+// The style options are looks of the labels' text, not meanings: each draws the heading in a
+// light, uncoloured ink (no red of a value that fell, no green of one that rose) with its own
+// edge. Option 3 is the heaviest: white shading to a pale blue in a wide dark outline with its
+// shadow. Each case draws the heading "A" in the solid font and reads the screen: the glyph's
+// centre, and for the outlined looks a pixel just left of the glyph.
+TEST_F(DeployLayoutScreen, TheStyleOptionsDrawTheHeadingInALightInkWithTheirEdges) {
+    ASSERT_TRUE(wkit::LoadSolidFont());
+    MessageStoreScope messages({{6246, "A"}});
+    ASSERT_TRUE(messages.Ok());
+    struct Case {
+        int32_t option;
+        int mode;
+        bool bluish;  // the ink's lower half leans to blue
+    };
+    const Case cases[] = {{0, 0, false},
+                          {1, kTextOutline, false},
+                          {3, kTextOutline | kTextWideOutline | kTextOutlineShadow, true},
+                          {4, kTextBold, false},
+                          {8, kTextShadow, false}};
+    const auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFFu); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "option " << c.option);
+        EXPECT_EQ(GetTextStyle(TextStyleOfOption(c.option)).mode, c.mode);
+        params.headingStyleOption = c.option;
+        CreateLegendLabels(legend, &heap, params, std::array<int32_t, 6>{-1, 2, 0, 0, 0, 0});
+        AttachLegendSprites(legend);
+        Step();
+        // Label 0 stands at 847, 95 of the dialog (72 down); "A" is centred in its 100 pixels.
+        const int32_t x = 847 + 45, y = 72 + 95;
+        const uint32_t ink = Pixel(x + 5, y + 14);
+        const int r = channel(ink, 16), g = channel(ink, 8), b = channel(ink, 0);
+        EXPECT_TRUE(r >= 0xC0 && g >= 0xC0 && b >= 0xC0) << std::hex << ink << ": a light ink";
+        EXPECT_LE(std::abs(r - g), 0x30) << std::hex << ink << ": neither red nor green";
+        if (c.bluish) {
+            EXPECT_GT(b - r, 0x10) << std::hex << ink;
+        }
+        if (c.mode & kTextOutline) {
+            const uint32_t edge = Pixel(x - 1, y + 10);
+            EXPECT_LT(channel(edge, 16) + channel(edge, 8) + channel(edge, 0), 0x100) << std::hex << edge << ": a dark edge";
+        }
+        DetachLegendSprites(legend);
+        DestroyLegendLabels(legend);
+    }
     UnloadBitmapFont();
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/sprite/SpriteScreen.h"
 #include "data/records/Person.h"
 #include "graphics/resources/ImageSet.h"
+#include "graphics/text/TextStyle.h"
 #include "lists/columns/OfficerColumns.h"
 #include "tests/battle/screen/deploy/DeployRowsKit.h"
 
@@ -374,7 +375,8 @@ TEST_F(LocatePersonViewTest, RowsHoldTheirPictureSetsUntilTheyAreDestroyed) {
 }
 
 TEST(DeployTextStyles, StyleOptionsMapToTextStyles) {
-    const int32_t cases[][2] = {{1, 2}, {2, 6}, {3, 22}, {4, 8}, {8, 1}, {0, 0}, {5, 0}, {-1, 0}, {9, 0}};
+    const int32_t cases[][2] = {{1, kPanelTextStyle}, {2, 6}, {3, kHeavyCaptionTextStyle}, {4, 8}, {8, kShadowedTextStyle},
+                                {0, 0}, {5, 0}, {-1, 0}, {9, 0}};
     for (const auto& c : cases) EXPECT_EQ(TextStyleOfOption(c[0]), c[1]) << c[0];
 }
 
