@@ -51,9 +51,13 @@ const std::pair<int, int32_t> kValues[] = {
     {194, 2}, {228, 200}, {230, 1}, {181, 3000}, {189, 10}, {190, 10}, {191, 10}, {192, 120},
     {158, 15}, {157, 20}, {714, 120}, {820, 130}, {715, 150}, {713, 4},
     // Camps, gates and forts: a camp is struck every 2,000 (two seconds; the gates of a siege
-    // every 2,500), its damage scaled by 100 and its armour 10 (1 a point, in war and out);
-    // the enemy's plan 13 keeps the whole damage; forts and gates take the whole siege damage.
-    {174, 2000}, {587, 2500}, {175, 100}, {177, 1}, {196, 100}, {1165, 10}, {1167, 10}, {609, 100}, {626, 100},
+    // every 2,500). A strike takes (the attack base - the armour + 100) x the siege attack / 10
+    // of the camp's reserve, times (R + 100,000 + the unit's troops) / 100,000, R being the
+    // reserve in a war (counted up to 100,000) and five times the unit's troops out of one: a
+    // reserve at most doubles the strike, so twice the reserve stands nearly twice the strikes.
+    // The armour is 1 x (100 + 10 percent, in war and out) / 100; the enemy's plan 13 keeps the
+    // whole damage; forts and gates take the whole siege damage.
+    {174, 2000}, {587, 2500}, {175, 100000}, {177, 1}, {196, 100}, {1165, 10}, {1167, 10}, {609, 100}, {626, 100},
     // Losses: three tenths of the troops lost are wounded (and of a camp's reserve lost go to
     // its second pool; half against a foreign tribe). Attrition and field healing come every
     // 20 ticks, attrition at a tenth of the side's strength.

@@ -1125,6 +1125,93 @@ TEST_F(ScriptedBattleTest, AnAttackedCampEndsTheBattleWhenItsReserveIsGone) {
     }
 }
 
+// The sample balance makes a camp's reserve a defence: a handful of soldiers
+// under a middling leader needs dozens of strikes for a few thousand in
+// reserve, twice the reserve takes nearly twice the strikes, and a siege of
+// five strong siege units still takes a large camp well inside the battle.
+class CampStrikesTest : public UnitFieldTest {
+protected:
+    struct Siege {
+        int32_t units = 0;
+        int32_t strikes = 0;  // ticks in which the camp's reserve fell
+        int32_t ticks = -1;   // from the first strike to the fall; -1: the camp stood
+    };
+    // Side 0's first `units` units, each of `troops` soldiers under a leader of
+    // `leadership` with troop kind `kinds[k % 2]`, stand before the defender's
+    // camp, whose guards wait in a far corner of the field, and are sent at it.
+    Siege Strike(int32_t units, int32_t troops, int32_t leadership, std::array<int32_t, 2> kinds, int32_t reserve,
+                 int32_t maxTicks) {
+        Siege r;
+        for (int32_t k = 0; k < 6; ++k) {
+            BattleUnitEntry& e = setup->entries[k];
+            e.troops = k < units ? troops : 0;
+            e.leadership = leadership;
+            e.troopClass = kinds[static_cast<std::size_t>(k % 2)];
+        }
+        if (harness->Start(*setup, {0, -1, 0, 0, 0}) != 1) return r;
+        const CBtlObjHeadQuarters* own = harness->Objects().headquartersBySide[0];
+        const CBtlObjHeadQuarters* enemy = harness->Objects().headquartersBySide[1];
+        if (!own || !enemy) return r;
+        uint32_t mask = 0;
+        for (int32_t k = 0; k < units; ++k) {
+            CUnitFormation* u = harness->Units().GetActiveUnit(k);
+            if (!u) continue;
+            const Vec2 back{own->position.x - enemy->position.x, own->position.y - enemy->position.y};
+            const Vec2 away = ScaleVectorToLength(back, (350 + 60 * k) << 10);
+            Vec2 at;
+            if (!FindFreeCellNear(*u, {enemy->position.x + away.x, enemy->position.y + away.y}, at)) continue;
+            u->PlaceAt(at, {-away.x, -away.y}, true);
+            u->LayOutRows();
+            mask |= 1u << k;
+            ++r.units;
+        }
+        for (int32_t slot = 16; slot < 32; ++slot) {
+            CUnitFormation* guard = harness->Units().GetActiveUnit(slot);
+            if (!guard) continue;
+            Vec2 far;
+            if (!FindFreeCellNear(*guard, {64 << 10, 64 << 10}, far)) continue;
+            guard->PlaceAt(far, {1, 0}, true);
+            guard->LayOutRows();
+        }
+        S().reservePool[1] = reserve;
+        const int32_t args[3] = {static_cast<int32_t>(mask), 33, 0};
+        if (!harness->Units().PostBattleCommand(kCmdAttack, args, 0, false)) r.units = 0;
+        int32_t first = -1;
+        for (int32_t t = 0; t < maxTicks && r.units > 0; ++t) {
+            const int32_t before = S().reservePool[1];
+            const bool going = harness->Tick() == 1;
+            if (S().reservePool[1] < before) {
+                if (r.strikes++ == 0) first = t;
+                if (S().reservePool[1] == 0) {
+                    r.ticks = t - first;
+                    break;
+                }
+            }
+            if (!going) break;
+        }
+        harness->Release();
+        return r;
+    }
+};
+
+TEST_F(CampStrikesTest, AStrongReserveStandsAWeakUnitAndAStrongSiegeTakesIt) {
+    // Ten soldiers of kind 0 under a leader of 50 against 6,000 in reserve.
+    const Siege weak = Strike(1, 10, 50, {0, 0}, 6000, 9000);
+    ASSERT_EQ(weak.units, 1);
+    EXPECT_GE(weak.strikes, 30) << "a handful of soldiers wears a camp down only slowly";
+    EXPECT_GE(weak.ticks, 0) << "but the camp falls in the end";
+    // Twice the reserve: nearly twice the strikes.
+    const Siege weakTwice = Strike(1, 10, 50, {0, 0}, 12000, 9000);
+    ASSERT_EQ(weakTwice.units, 1);
+    EXPECT_GE(weakTwice.strikes * 10, weak.strikes * 18) << weak.strikes << " strikes for 6,000";
+    // Five units of 10,000 of the siege kinds 3 and 4 under leaders of 80 against 30,000.
+    const Siege siege = Strike(5, 10000, 80, {3, 4}, 30000, 9000);
+    ASSERT_EQ(siege.units, 5);
+    ASSERT_GE(siege.ticks, 0) << "the siege takes the camp";
+    EXPECT_LE(siege.ticks, 900) << "within a minute and a half of its first strike";
+    EXPECT_GE(siege.strikes, 5) << "though not at once";
+}
+
 TEST_F(ScriptedBattleTest, UnitsMeetingInTheFieldFightAndLoseTroops) {
     ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
     const CBtlObjHeadQuarters* enemy = harness->Objects().headquartersBySide[1];
