@@ -114,10 +114,30 @@ CCity* PickRefuge(CGameData& db, const CCity& city) {
     return FindCity(db, refuges.front());
 }
 
+// The refuge of a city that changes hands, picked the first time it is asked
+// for: the old holder's groups away from the city make it their home, and the
+// leavers flee to it. What the pick reads (the city's route row, the
+// candidates' districts and seats) does not change between the two.
+class RefugeOf {
+public:
+    RefugeOf(CGameData& db, const CCity& city) : db_(db), city_(city) {}
+    CCity* Get() {
+        if (!picked_) refuge_ = PickRefuge(db_, city_);
+        picked_ = true;
+        return refuge_;
+    }
+
+private:
+    CGameData& db_;
+    const CCity& city_;
+    bool picked_ = false;
+    CCity* refuge_ = nullptr;
+};
+
 // The leavers of a conquered city flee to the refuge, each in his own return
 // unit; without one they are captured.
-void SettleLeavers(CGameData& db, CCity& city, const std::vector<int32_t>& leavers) {
-    CCity* refuge = PickRefuge(db, city);
+void SettleLeavers(CGameData& db, CCity& city, const std::vector<int32_t>& leavers, RefugeOf& refugeOf) {
+    CCity* refuge = refugeOf.Get();
     if (!refuge) {
         for (int32_t id : leavers) SetOfficerStatus(db, id, 4, city.GetId(), 1);
         RefreshGovernor(db, city);
@@ -141,8 +161,8 @@ void SettleLeavers(CGameData& db, CCity& city, const std::vector<int32_t>& leave
 // The city that becomes home to the old holder's groups away from a city it
 // loses: the refuge of its leavers, else the city where its ruler stands, else
 // its first city; -1 when the force keeps no other city.
-int32_t HomeForAwayGroups(CGameData& db, const CCity& city, int32_t oldForce, int32_t oldRuler) {
-    if (const CCity* refuge = PickRefuge(db, city)) return refuge->GetId();
+int32_t HomeForAwayGroups(CGameData& db, const CCity& city, int32_t oldForce, int32_t oldRuler, RefugeOf& refugeOf) {
+    if (const CCity* refuge = refugeOf.Get()) return refuge->GetId();
     const CCity* rulerCity = FindCity(db, GetOfficerCityId(db, oldRuler));
     if (rulerCity && rulerCity != &city && rulerCity->GetForceId() == oldForce) return rulerCity->GetId();
     for (int32_t c = 0; c < kCityCount; ++c)
@@ -158,10 +178,10 @@ int32_t HomeForAwayGroups(CGameData& db, const CCity& city, int32_t oldForce, in
 // make another city of their force their home, the one they return to. An
 // army's officers stand on its city's roster, so they change rosters with it.
 // With keepOfficers the city's officers go with it, and so do its armies and
-// the units of those officers; a force that keeps no other city leaves its
-// groups to the city.
+// the units of those officers. A force that keeps no other city has no home
+// for them: they end with it before (EndAwayGroupsWithForce).
 void KeepAwayGroupsWithOldForce(CGameData& db, CCity& city, int32_t oldForce, int32_t oldRuler,
-                                int32_t keepOfficers) {
+                                int32_t keepOfficers, RefugeOf& refugeOf) {
     if (oldForce < 0) return;
     const int32_t cityId = city.GetId();
     std::vector<CGunzei*> armies;
@@ -187,7 +207,7 @@ void KeepAwayGroupsWithOldForce(CGameData& db, CCity& city, int32_t oldForce, in
         if (staysAway) units.push_back(unit);
     }
     if (armies.empty() && units.empty()) return;
-    const int32_t home = HomeForAwayGroups(db, city, oldForce, oldRuler);
+    const int32_t home = HomeForAwayGroups(db, city, oldForce, oldRuler, refugeOf);
     if (home < 0) return;
     for (CGunzei* army : armies) {
         const int32_t code = PlaceCode::kArmy + army->GetIndex();
@@ -199,6 +219,45 @@ void KeepAwayGroupsWithOldForce(CGameData& db, CCity& city, int32_t oldForce, in
         for (int32_t id : officers) AddOfficerToCity(db, id, home, 1);
     }
     for (CActionUnit* unit : units) unit->Set(ActionUnitField::homeCity, home);
+}
+
+// The force holds a city other than this one.
+bool ForceKeepsAnotherCity(CGameData& db, const CCity& city, int32_t force) {
+    for (int32_t c = 0; c < kCityCount; ++c)
+        if (c != city.GetId() && FindCity(db, c)->GetForceId() == force) return true;
+    return false;
+}
+
+// A city is taken from a force that keeps no other: the force ends with it
+// and its groups away from the city have no city to come back to. Handed to
+// the city's new district, its armies would fight and its envoys negotiate
+// for the winners. They end here, before the city changes hands: each army
+// of the force out of the city is dissolved into it, its soldiers and wounded
+// scattering with their force (the city keeps what it held), and each unit
+// of the force whose leader stands away from the city is ended. Their
+// officers then stand in the city and are taken with its other officers.
+void EndAwayGroupsWithForce(CGameData& db, CCity& city, int32_t oldForce, int32_t quiet) {
+    const int32_t cityId = city.GetId();
+    CGunzeiElement& armies = db.GetGunzeiElement();
+    for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a) {
+        const CGunzei* army = armies.Get(a);
+        if (!army || army->IsFree() || army->Get(GunzeiField::cityId) != cityId || army->GetForceId() != oldForce)
+            continue;
+        const int32_t troops = city.Get(CityField::troops);
+        const int32_t wounded = city.Get(CityField::wounded);
+        ReturnArmyToCity(db, static_cast<int32_t>(a), -1, 1);
+        city.Set(CityField::troops, troops);
+        city.Set(CityField::wounded, wounded);
+    }
+    CActionUnitElement& units = db.GetActionUnitElement();
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit* unit = units.GetActionUnit(u);
+        if (!unit || !unit->InUse() || unit->Get(ActionUnitField::homeCity) != cityId) continue;
+        if (unit->GetForceId() != oldForce) continue;
+        const CPerson* leader = unit->GetLeader();
+        if (!leader || leader->GetForceId() != oldForce || city.IsServingHere(leader->GetId())) continue;
+        RuleDisbandActionUnit(db, static_cast<int32_t>(u), quiet);
+    }
 }
 
 // Re-reports the city's facilities for their new holder.
@@ -291,6 +350,8 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
     // 2. A change of holder.
     if (forceChanged) {
         ReleaseCityPrisoners(db, cityId, newForce, quiet);
+        if (!keepOfficers && oldForce >= 0 && !ForceKeepsAnotherCity(db, *city, oldForce))
+            EndAwayGroupsWithForce(db, *city, oldForce, quiet);
         std::vector<int32_t> leavers;
         for (int32_t id : ListCopy(*city, CityOfficerList::Serving)) {
             CPerson* p = FindPerson(db, id);
@@ -305,9 +366,10 @@ void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int
         // (lent to an army): it would otherwise go on for the new holder.
         EndCityWorkOfOtherForces(db, cityId, newForce, quiet);
         // Before the city's roster and its groups join the target district;
-        // the refuge is chosen as the leavers' is, before they arrive in it.
-        KeepAwayGroupsWithOldForce(db, *city, oldForce, oldRulerId, keepOfficers);
-        if (!leavers.empty()) SettleLeavers(db, *city, leavers);
+        // one refuge serves both, picked before the leavers arrive in it.
+        RefugeOf refuge(db, *city);
+        KeepAwayGroupsWithOldForce(db, *city, oldForce, oldRulerId, keepOfficers, refuge);
+        if (!leavers.empty()) SettleLeavers(db, *city, leavers, refuge);
         const int32_t month = db.GetProgress(ProgressField::monthCounter);
         for (int32_t id : ListCopy(*city, CityOfficerList::Prisoners))
             if (CPerson* p = FindPerson(db, id)) p->Set(PersonField::statusMonth, std::clamp(month, 0, 32767));

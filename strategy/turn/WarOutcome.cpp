@@ -24,6 +24,7 @@
 #include "rules/cities/CityRosters.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/AbilityGrowth.h"
+#include "rules/officers/OfficerMoves.h"
 #include "rules/officers/OfficerRules.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/PrisonerOffers.h"
@@ -99,10 +100,21 @@ CapturedRulerListener g_capturedRulerListener = nullptr;
 
 // A war takes an officer prisoner in city; a ruler is told to the listener.
 void TakePrisoner(CGameData& db, int32_t officer, int32_t city) {
-    const CPerson* p = OfficerOf(db, officer);
+    CPerson* p = OfficerOf(db, officer);
     if (!p) return;
     const bool ruler = p->IsRuler();
     SetOfficerStatus(db, officer, 4, city, 1);
+    // His force ended while he marched (it lost its last city as the battle's
+    // armies stood out of it): he belongs nowhere, as the force's officers
+    // held prisoner when it ended, and the free district slot he named lists
+    // no captive.
+    const int32_t district = p->Get(PersonField::district);
+    if (p->IsPrisoner() && district != FieldNoneValue(PersonField::district) && !DistrictOf(db, district)) {
+        if (CDistrict* slot = db.GetDistrictElement().GetDistrict(static_cast<uint32_t>(district)))
+            slot->RemoveCapturedOfficer(officer);
+        p->Set(PersonField::district, -1);
+        ChangeOfficerDistrict(db, officer, -1, 0, 0, -1);
+    }
     if (ruler && g_capturedRulerListener) g_capturedRulerListener(db, officer, city);
 }
 
@@ -695,10 +707,18 @@ WarOfficerCopy CopyWarOfficers(CGameData& db, const WarSides& sides) {
 int32_t PickEscapeCity(CGameData& db, int32_t cityId) {
     const CCity* city = CityOf(db, cityId);
     if (!city) return -1;
+    // Only a city of the fought city's holder takes them in: the distance
+    // table spans the whole map, and a force that loses its last city would
+    // send its officers and its beaten army to serve on in a city of another
+    // force, the winner's among them.
+    const int32_t holder = city->GetForceId();
+    if (holder < 0) return -1;
     std::array<int32_t, kCityCount> ids{};
     std::size_t n = 0;
     for (int32_t c = 0; c < kCityCount; ++c)
-        if (c != cityId && city->GetDistance(c) > 0 && CityOf(db, c)) ids[n++] = c;
+        if (const CCity* other = CityOf(db, c);
+            c != cityId && city->GetDistance(c) > 0 && other && other->GetForceId() == holder)
+            ids[n++] = c;
     if (n == 0) return -1;
     // Keys 31 (the same district) and 34 (the distance) measure against the
     // fought city: it is the sort's reference city.

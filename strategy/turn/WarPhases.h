@@ -160,7 +160,8 @@ AfterBattleRecord& GetLastAfterBattleRecord();
 int32_t WarWinner(CGameData& db, const WarSides& sides);
 void ApplyWarOutcome(CGameData& db, IForceMap* map, const WarSides& sides, int32_t city, int32_t mode, int32_t foreign,
                      const WarBattleReport& report);
-// The city the losers flee to, -1 none.
+// The city of the fought city's holder that its losers flee to, -1 none (the
+// holder keeps no other city, or the city has none).
 int32_t PickEscapeCity(CGameData& db, int32_t city);
 // The city passes to side 0's leading army's district; the officers standing
 // in it who are not in one of the battle's armies (those leave with their

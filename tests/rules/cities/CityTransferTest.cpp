@@ -6,6 +6,7 @@
 
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/Relink.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
 #include "rules/military/ActionUnitEnd.h"
 #include "rules/officers/OfficerStatus.h"
@@ -238,6 +239,46 @@ TEST_F(CityTransfer, ALosersArmyOutOfTheCityStaysTheirsAndReturnsToOneOfTheirCit
         }
         EXPECT_EQ(Serving(1), std::vector<int32_t>{});
     }
+}
+
+// A force's last city falls while its army is out with a lent envoy: the
+// force ends, and its army with it. The army is dissolved into the city
+// before it changes hands, its soldiers scattering (the city keeps the troops
+// it held), the envoy's unit ends, and the army's officers are taken in the
+// city as its ruler is, then belong nowhere with their force gone: nothing of
+// the army goes over to the winners to fight or negotiate for them.
+TEST_F(CityTransfer, ALastCitysArmyOutInTheFieldEndsWithItsForce) {
+    TransferCityToDistrict(*db, 1, 2, 1, 0, 1, nullptr);  // force 0 keeps city 0 alone
+    RefreshCityLinks(*db);
+    ASSERT_EQ(CountForceCities(*db, 0), 1);
+    Officer(3, 3, 0, 0);
+    Officer(4, 3, 0, 0);
+    CActionUnit& envoy = SuspendedUnit(kCommandDiplomacy, 0, 0, 4, 2);
+    CGunzei& army = ArmyOutOf(7, 0, 0, {3, 4}, 500);
+    City(0).Set(CityField::troops, 1000);
+    City(0).Set(CityField::wounded, 30);
+    Relink();
+    ASSERT_TRUE(City(0).IsServingHere(3));
+    TransferCityToDistrict(*db, 0, 2, 1, 0, 0, nullptr);
+    ASSERT_FALSE(Force(0).IsValid());
+    EXPECT_TRUE(army.IsFree());
+    EXPECT_FALSE(envoy.InUse());
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+        if (unit && unit->InUse()) {
+            EXPECT_NE(unit->GetForceId(), 1) << "unit " << u << " works for the winners";
+        }
+    }
+    EXPECT_EQ(City(0).Get(CityField::troops), 1000);
+    EXPECT_EQ(City(0).Get(CityField::wounded), 30);
+    for (int32_t id : {1, 2, 3, 4}) {  // 2 fled into city 0 when city 1 fell
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Person(id).GetStatus(), 4);
+        EXPECT_EQ(Person(id).Get(PersonField::location), 0);
+        EXPECT_EQ(Person(id).Get(PersonField::district), 127);
+        EXPECT_EQ(Person(id).GetForceId(), -1);
+    }
+    EXPECT_EQ(Serving(0), std::vector<int32_t>{});
 }
 
 // The winners' own groups of the city join its new district with it, and so

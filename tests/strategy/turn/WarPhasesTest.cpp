@@ -1070,9 +1070,19 @@ TEST_F(WarPhasesTest, TheTakenCitysResearchEndsThoughItsResearcherMarchedOff) {
     MarchDefendersInTheCity({lent});
     ASSERT_EQ(Person(lent).Get(PersonField::location), PlaceCode::kArmy + war.armySlots[10]);
     Side0WonTaking({});
+    // The fixture's world is not the rebuild's to the letter: what the war
+    // leaves is checked against what it found.
+    InvariantReport before;
+    CheckOfficerPlaces(*db, before);
+    CheckDerivedLists(*db, before);
     ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
 
     ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    InvariantReport after;
+    CheckOfficerPlaces(*db, after);
+    CheckDerivedLists(*db, after);
+    for (const std::string& f : after.failures)
+        EXPECT_NE(std::find(before.failures.begin(), before.failures.end(), f), before.failures.end()) << f;
     EXPECT_FALSE(unit.InUse()) << "the research ended with the city";
     EXPECT_TRUE(loser.IsNone(ForceField::researchActionUnit)) << "the force may research again";
     EXPECT_EQ(Person(lent).GetForceId(), war.defenderForce);
@@ -1123,6 +1133,72 @@ TEST_F(WarPhasesTest, EveryBeatenArmyThatStoodInTheTakenCityLeavesForTheEscapeCi
     EXPECT_EQ(Person(officer).GetForceId(), war.defenderForce);
     EXPECT_EQ(Person(officer).GetCityId(), escape) << "he left the taken city with his army";
     EXPECT_FALSE(City(war.targetCity).IsServingHere(officer));
+}
+
+// The beaten force held the taken city alone: it ends with the city. Its
+// army that stood in the city for the battle and another of its armies out in
+// the field (not in the battle) end with it, and none of their officers goes
+// over to the winners: all are held in the taken city and, their force gone,
+// belong to no district, as the force's officers standing in the city do.
+TEST_F(WarPhasesTest, TheArmiesOfAForceThatLosesItsLastCityEndWithIt) {
+    const int32_t attackerDistrict = Army(war.armySlots[0]).Get(GunzeiField::districtId);
+    for (int32_t c = 0; c < 40; ++c)
+        if (c != war.targetCity && City(c).GetForceId() == war.defenderForce)
+            TransferCityToDistrict(*db, c, attackerDistrict, 1, 0, 0, nullptr);
+    ASSERT_EQ(CountForceCities(*db, war.defenderForce), 1);
+    EXPECT_EQ(PickEscapeCity(*db, war.targetCity), -1) << "no city of its own takes the losers in";
+    const std::vector<int32_t> marching = MarchDefendersInTheCity();
+    // Army 3 of the beaten force is out of the city on a march of its own.
+    int32_t away = -1;
+    for (uint32_t i = 0; i < 1300 && away < 0; ++i)
+        if (const CPerson* p = db->GetPersonElement().GetPerson(i); p && IsFreeDefenderOfficer(*p)) away = p->GetId();
+    ASSERT_GE(away, 0);
+    StandInTargetCity(away);
+    CGunzei& out = Army(3);
+    ASSERT_TRUE(out.IsFree());
+    out.SetRaw(GunzeiField::leaderId, static_cast<uint32_t>(away));
+    for (int k = 0; k < 10; ++k) out.Set(GunzeiField::unitIds, k == 0 ? away : -1, k);
+    out.Set(GunzeiField::districtId, Army(war.armySlots[10]).Get(GunzeiField::districtId));
+    out.Set(GunzeiField::cityId, war.targetCity);
+    out.Set(GunzeiField::targetCityId, war.attackerCity);
+    out.Set(GunzeiField::adjutantId, -1);
+    out.Set(GunzeiField::foreignDistrictId, -1);
+    Unit(away).Set(ButaiField::troops, 100);
+    Person(away).SetLocationArmy(3);
+    std::vector<int32_t> officers = marching;
+    officers.push_back(away);
+    // None of them takes the winner's offer to the prisoners of the city.
+    const int32_t winnerRuler =
+        db->GetForceElement().GetForce(static_cast<uint32_t>(war.attackerForce))->Get(ForceField::ruler);
+    for (int32_t o : officers) {
+        for (int i = 0; i < PersonField::liked.count; ++i) Person(o).Set(PersonField::liked, -1, i);
+        Person(o).Set(PersonField::disliked, winnerRuler, 0);
+        Person(o).Set(PersonField::honour, 0);
+    }
+    Side0WonTaking({});
+    // The fixture's world is not the rebuild's to the letter: what the war
+    // leaves is checked against what it found.
+    InvariantReport before;
+    CheckOfficerPlaces(*db, before);
+    CheckDerivedLists(*db, before);
+    ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+
+    ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+    InvariantReport after;
+    CheckOfficerPlaces(*db, after);
+    CheckDerivedLists(*db, after);
+    for (const std::string& f : after.failures)
+        EXPECT_NE(std::find(before.failures.begin(), before.failures.end(), f), before.failures.end()) << f;
+    EXPECT_FALSE(db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->IsValid());
+    EXPECT_TRUE(out.IsFree());
+    EXPECT_TRUE(Army(war.armySlots[10]).IsFree());
+    for (int32_t o : officers) {
+        SCOPED_TRACE(o);
+        EXPECT_TRUE(Person(o).IsPrisoner());
+        EXPECT_EQ(Person(o).GetCityId(), war.targetCity);
+        EXPECT_EQ(Person(o).Get(PersonField::district), 127);
+        EXPECT_EQ(Person(o).GetForceId(), -1);
+    }
 }
 
 namespace {
