@@ -103,6 +103,11 @@ bool Standing(const IBtlFocusableObj* o) {
 
 const BattleState* Scene(const CUnitFormation& u) { return u.context ? u.context->scene : nullptr; }
 
+// Whether the unit's route still holds waypoints: the ends of the legs it has
+// yet to walk. (The via points the player adds for the next plan are no part
+// of it: a unit standing on its point with via points set has arrived.)
+bool WaypointsLeft(const CUnitFormation& u) { return u.route.waypoints.Count() != 0; }
+
 int32_t EnemyPlan(const CUnitFormation& u) {
     const BattleState* s = Scene(u);
     return s ? s->activePlan[static_cast<std::size_t>(1 - (u.side & 1))] : -1;
@@ -218,7 +223,7 @@ void Decide(CUnitFormation& u, OrderQueue& q) {
         break;
     }
     case kOrderReturnHome:
-        if ((u.flags & kUnitHasMoveTarget) && (!u.viaA || u.viaA->count == 0) && u.IsInOwnHeadquarters(u.position)) {
+        if ((u.flags & kUnitHasMoveTarget) && !WaypointsLeft(u) && u.IsInOwnHeadquarters(u.position)) {
             if (EnemyPlan(u) != 19) {
                 u.flags &= ~(kUnitHasMoveTarget | kUnitHasDestination);
                 q.Push(kOrderAtHome, nullptr, nullptr, nullptr);
@@ -351,7 +356,7 @@ void Decide(CUnitFormation& u, OrderQueue& q) {
             for (int32_t i = 0; i < 6; ++i) {
                 const CBtlObjFort* f = o->forts[static_cast<std::size_t>(i)];
                 if (!f || f->side != u.side || f->durability <= 0 || !IsPointInFort(u.position, *f)) continue;
-                if ((u.flags & kUnitHasMoveTarget) && (!u.viaA || u.viaA->count == 0)) {
+                if ((u.flags & kUnitHasMoveTarget) && !WaypointsLeft(u)) {
                     u.flags &= ~(kUnitHasMoveTarget | kUnitHasDestination);
                     q.Push(kOrderInFort, nullptr, nullptr, nullptr);
                     u.assignedFort = i;

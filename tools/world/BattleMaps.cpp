@@ -200,14 +200,23 @@ BattleMapDesign DrawBattleDesign(BattleDesign design, int32_t mainGate) {
             break;
         }
         case BattleDesign::Pass:
-            c.Fill(0, 0, kWorld, 100, 28);   // level 3 up the pass
-            c.Fill(0, 100, kWorld, 20, 29);  // level 2
-            c.Fill(0, 120, kWorld, 20, 30);  // level 1; level 0 below
-            c.Fill(64, 90, 36, 60, 26);      // mountains on both sides
+            // The pass climbs from the plain (level 0) one level at a time to its
+            // crest between the mountains and falls again to the defenders'
+            // valley. Camp and fort ground, like ramps, lies at ground level, and
+            // a step of more than one level is a cliff no route crosses: the
+            // valley round the defenders' camp and fort lies one level up, so
+            // both are reached from it.
+            c.Fill(0, 0, kWorld, 88, 30);     // the valley, level 1
+            c.Fill(0, 88, kWorld, 6, 29);     // level 2
+            c.Fill(0, 94, kWorld, 12, 28);    // the crest, level 3
+            c.Fill(0, 106, kWorld, 14, 29);   // level 2
+            c.Fill(0, 120, kWorld, 20, 30);   // level 1; the plain below
+            c.Fill(64, 90, 36, 60, 26);       // mountains on both sides
             c.Fill(156, 90, 36, 60, 26);
-            c.Fill(120, 139, 16, 2, 20);     // ramps between the levels
-            c.Fill(120, 119, 16, 2, 18);
-            c.Fill(120, 99, 16, 2, 20);
+            // A ramp up from the plain to the first level: a ramp's cells lie at
+            // ground level, so it joins level 0 and level 1 only (one between
+            // higher levels would be a pit that no route enters).
+            c.Fill(120, 139, 16, 2, 20);
             Headquarters(c, pts, 0, 124, 72);
             Headquarters(c, pts, 8, 124, 170);
             Fort(c, pts, 83, 110, 80);

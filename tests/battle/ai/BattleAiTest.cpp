@@ -20,6 +20,8 @@
 #include "battle/units/OrderQueue.h"
 #include "data/GameData.h"
 #include "tools/world/BattleAiData.h"
+#include "tools/world/BattleMapWriters.h"
+#include "tools/world/BattleMaps.h"
 #include "battle/units/UnitCommands.h"
 #include "battle/field/GroundGrid.h"
 #include "battle/field/PathSearch.h"
@@ -404,7 +406,44 @@ struct TableRow {
     BattleSetup setup;
     int32_t level = 2;
     int32_t rulerSlot = -1;
+    // Resources the row's battlefield takes instead of the sample data's (by id).
+    std::map<int32_t, std::vector<uint8_t>> ground = {};
 };
+
+// The mountain pass of a map code drawn with pits: its levels rise straight
+// from the plain to level 3 round the defenders' camp and fort, whose
+// ground-level cells lie three levels down in it, and ramps (ground level too)
+// cross the steps between the higher levels, the upper one of the kind that is
+// entered only from the other. No route enters a pit, while the zones' walk
+// over the terrain knows no levels: the computer's orders aim at the pits
+// again and again, and its searches fail from one start after another.
+std::map<int32_t, std::vector<uint8_t>> PassWithPits(int32_t mapCode) {
+    const int32_t n = GetTerrainNumber(mapCode);
+    world::BattleMapDesign d = world::DrawBattleDesign(world::BattleDesign::Pass, -1);
+    auto at = [&](int32_t x, int32_t y) -> uint8_t& { return d.terrain[static_cast<std::size_t>(x) * 256 + y]; };
+    for (int32_t x = 0; x < 256; ++x)
+        for (int32_t y = 0; y < 140; ++y)
+            if (at(x, y) >= 28 && at(x, y) <= 30) at(x, y) = y < 100 ? 28 : y < 120 ? 29 : 30;
+    for (int32_t x = 120; x < 136; ++x) {
+        at(x, 99) = at(x, 100) = 20;
+        at(x, 119) = at(x, 120) = 18;
+    }
+    std::vector<uint8_t> cells(256 * 256 * 4, 0);
+    std::vector<int32_t> heights(256 * 256, 0);
+    for (int32_t x = 0; x < 256; ++x)
+        for (int32_t y = 0; y < 256; ++y) {
+            const std::size_t i = static_cast<std::size_t>(x) * 256 + y;
+            cells[i * 4 + 2] = d.terrain[i];
+            cells[i * 4 + 3] = ((x + y) & 1) ? 0x10 : 0;
+            const uint8_t c = d.terrain[i];
+            heights[i] = world::GroundHeightOfLevel(c == 28 ? 3 : c == 29 ? 2 : c == 30 ? 1 : 0);
+        }
+    std::map<int32_t, std::vector<uint8_t>> r;
+    r[1116 + n] = world::WriteTerrainAttributes("2002", 257, 257, std::vector<float>(257 * 257, 0.0f), 256, 256, cells);
+    r[963 + n] = world::WriteHeights(heights);
+    r[GroundPathResourceId(n)] = world::ComputePathTables(d.terrain);
+    return r;
+}
 
 class AiBattleTable : public BattleAiWorld {
 protected:
@@ -625,6 +664,15 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
         r.setup.secretPlan[0] = plan;
         rows.push_back(r);
     }
+    {
+        // Ground with pits, where searches fail (the sample battlefields have none).
+        const int32_t pass = codes[1];
+        ASSERT_EQ(world::DesignOfTerrain(GetTerrainNumber(pass)), world::BattleDesign::Pass);
+        TableRow r{"the pass with pits", *setup};
+        r.setup.mapCode = pass;
+        r.ground = PassWithPits(pass);
+        rows.push_back(r);
+    }
     const char* env = getenv("VEXOR_AI_KEPT_SETUPS");
     const int32_t count = env ? std::max(1, atoi(env)) : 4;
     for (int32_t seed = 1; seed <= count; ++seed) rows.push_back(RandomRow(*setup, 1000 + seed));
@@ -634,6 +682,19 @@ TEST_F(AiBattleTable, KeptStepsFightWholeBattlesAsTheLiteralSteps) {
     deepHashes = true;
     for (const TableRow& row : rows) {
         SCOPED_TRACE(row.name + " map " + std::to_string(row.setup.mapCode));
+        // The row's own ground, for its two runs.
+        std::map<int32_t, std::vector<uint8_t>> sample;
+        for (const auto& [id, bytes] : row.ground) {
+            sample[id] = resources.data[id];
+            resources.data[id] = bytes;
+        }
+        struct Restore {
+            MemoryBattleResources& to;
+            std::map<int32_t, std::vector<uint8_t>>& from;
+            ~Restore() {
+                for (auto& [id, bytes] : from) to.data[id] = std::move(bytes);
+            }
+        } restore{resources, sample};
         // The figures' own offsets are drawn from the clock: the same time for both runs.
         platform::VirtualClockScope clock(424242);
         // The literal run searches every route in full: nothing from the memo

@@ -323,9 +323,21 @@ const TransitionRow kTransitions[] = {
          EXPECT_GT(f.u->troops, 0);
          EXPECT_TRUE(f.u->flags & kUnitHasMoveTarget);
      }},
-    {"return home, in the camp with a move target and via points left",
+    {"return home, in the camp with a move target and waypoints of its route left",
      [](Field& f) {
          // (Beside the entry's point: a route move to where the unit stands ends at once.)
+         f.Place(*f.u, {f.ownHq->position.x + kCellFixed, f.ownHq->position.y});
+         ASSERT_TRUE(f.u->PlanRoute(LeaderOf(*f.u), f.far, 0, false, nullptr));
+         ASSERT_GT(f.u->route.waypoints.Count(), 0);
+         f.u->moveTarget = f.ownHq->position;
+         f.u->flags |= kUnitHasMoveTarget;
+         f.Push(*f.u, kOrderReturnHome, nullptr, &f.ownHq->position);
+     },
+     {1, 5, 7},
+     [](const Field& f) { EXPECT_EQ(f.u->troops, f.troops) << "kept until the way is walked"; }},
+    {"return home, in the camp with a move target and via points set for the next plan",
+     [](Field& f) {
+         // Via points are what the next plan passes through, not a way still to walk.
          f.Place(*f.u, {f.ownHq->position.x + kCellFixed, f.ownHq->position.y});
          f.u->moveTarget = f.ownHq->position;
          f.u->flags |= kUnitHasMoveTarget;
@@ -334,7 +346,11 @@ const TransitionRow kTransitions[] = {
          f.u->viaA->points[0] = f.far;
          f.Push(*f.u, kOrderReturnHome, nullptr, &f.ownHq->position);
      },
-     {1, 5, 7}},
+     {1, 5, 6},
+     [](const Field& f) {
+         EXPECT_EQ(f.u->troops, 0);
+         EXPECT_EQ(f.scene->reservePool[0], 500 + f.troops);
+     }},
     {"return home, outside the camp with a move target",
      [](Field& f) {
          f.u->moveTarget = f.ownHq->position;
@@ -742,6 +758,32 @@ const TransitionRow kTransitions[] = {
          EXPECT_EQ(f.shown->Of("cue"), (std::vector<std::string>{"cue " + std::to_string(kCueSound) + " " +
                                                                  std::to_string(f.u->unitIndex) + " 179 0"}));
      }},
+    {"enter fort, standing in it with a move target and waypoints of its route left",
+     [](Field& f) {
+         f.fort->side = f.u->side;
+         // (Beside the entry's point: a route move to where the unit stands ends at once.)
+         f.Place(*f.u, {f.fort->position.x + kCellFixed, f.fort->position.y});
+         ASSERT_TRUE(f.u->PlanRoute(LeaderOf(*f.u), f.far, 0, false, nullptr));
+         ASSERT_GT(f.u->route.waypoints.Count(), 0);
+         f.u->moveTarget = f.fort->position;
+         f.u->flags |= kUnitHasMoveTarget;
+         f.Push(*f.u, kOrderEnterFort, nullptr, &f.fort->position);
+     },
+     {1, 19, 7},
+     [](const Field& f) { EXPECT_EQ(f.u->assignedFort, 6); }},
+    {"enter fort, standing in it with a move target and via points set for the next plan",
+     [](Field& f) {
+         f.fort->side = f.u->side;
+         f.Place(*f.u, f.fort->position);
+         f.u->moveTarget = f.fort->position;
+         f.u->flags |= kUnitHasMoveTarget;
+         ASSERT_NE(f.u->viaA, nullptr);
+         f.u->viaA->count = 1;
+         f.u->viaA->points[0] = f.far;
+         f.Push(*f.u, kOrderEnterFort, nullptr, &f.fort->position);
+     },
+     {1, 19, 20},
+     [](const Field& f) { EXPECT_EQ(f.u->assignedFort, f.fort->index); }},
     {"enter fort, standing in it without a move target",
      [](Field& f) {
          f.fort->side = f.u->side;
@@ -1029,6 +1071,33 @@ TEST_F(CampHandOverTest, AUnitReachingItsCampGivesItsTroopsAndWoundedToTheReserv
     EXPECT_EQ(S().reservePool[0], 700 + troops - u->troops);
     harness->Release();
     harness->SetPresentation(nullptr);
+}
+
+// A unit called home that is given a via point on its way (the player's
+// waypoint for a next order) still hands its troops over once it stands on
+// its camp's point: the via point is no way it has yet to walk. (It stood on
+// the point in the return for good, keeping its troops.)
+TEST_F(CampHandOverTest, AUnitCalledHomeWithAViaPointSetOnItsWayStillHandsItsTroopsOver) {
+    ASSERT_EQ(harness->Start(*setup, {0, -1, 0, 0, 0}), 1);
+    Vec2 goal;
+    CUnitFormation* u = SendHome(goal);
+    ASSERT_NE(u, nullptr);
+    S().reservePool = {700, 300};
+    const int32_t troops = u->troops;
+    ASSERT_GT(troops, 0);
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(harness->Tick(), 1);
+    ASSERT_EQ(u->OrderState(), kOrderRouteMove) << "on its way home";
+    const Vec2 via = u->position;
+    const int32_t args[3] = {1, via.x, via.y};
+    ASSERT_NE(harness->Units().PostBattleCommand(kCmdAddWaypoint, args, 0, false), nullptr);
+    int32_t ticks = 0;
+    for (; ticks < 300 && u->OrderState() != kOrderAtHome; ++ticks) ASSERT_EQ(harness->Tick(), 1);
+    ASSERT_NE(u->viaA, nullptr);
+    EXPECT_EQ(u->viaA->count, 1) << "the via point is still set";
+    ASSERT_EQ(u->OrderState(), kOrderAtHome) << "the unit stands on order state " << u->OrderState();
+    EXPECT_EQ(u->troops, 0);
+    EXPECT_EQ(S().reservePool[0], 700 + troops);
+    harness->Release();
 }
 
 TEST_F(CampHandOverTest, HandedOverTroopsSaturateTheReserve) {

@@ -445,7 +445,8 @@ TEST_F(QuietScriptedTail, TheScriptedBattleToItsTimeMatchesTheLiteralSteps) {
 
 // The same battle with both sides called home at other ticks of the fight:
 // every unit away from its camp when called reaches the camp's point and its
-// order ends there (home, or idle). (A unit that had walked its way to the centre of the point's
+// order ends there: home with its troops handed to the reserve, or idle with
+// them for a guard. (A unit that had walked its way to the centre of the point's
 // cell planned again from that cell, found no cell to walk and stood short of
 // the point on its order for good.)
 class CalledHome : public QuietTicksTest {};
@@ -481,8 +482,15 @@ TEST_F(CalledHome, UnitsCalledHomeDuringTheFightAllReachTheirCamps) {
             const CUnitFormation* u = m.GetActiveUnit(i);
             ASSERT_TRUE(u) << "unit " << i;
             const CBtlObjHeadQuarters* hq = harness->Objects().headquartersBySide[static_cast<std::size_t>(u->side & 1)];
-            EXPECT_TRUE(u->OrderState() == kOrderAtHome || u->OrderState() == kOrderIdle)
-                << "unit " << i << " stands on order state " << u->OrderState();
+            // A guard (a unit of an odd army slot) stands there idle with its
+            // troops; every other unit hands its troops to the reserve.
+            if (u->armySlot & 1) {
+                EXPECT_EQ(u->OrderState(), kOrderIdle) << "guard unit " << i;
+                EXPECT_GT(u->troops, 0) << "guard unit " << i;
+            } else {
+                EXPECT_EQ(u->OrderState(), kOrderAtHome) << "unit " << i;
+                EXPECT_EQ(u->troops, 0) << "unit " << i;
+            }
             EXPECT_EQ(u->position, hq->position) << "unit " << i;
         }
         harness->Release();
