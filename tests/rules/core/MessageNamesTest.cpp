@@ -132,6 +132,32 @@ TEST_F(RuleMessageNames, APostingNoticeNamesTheWorkOfItsCode) {
     }
 }
 
+// A line an officer says under his own name plate (the stipend thanks, the ruler's
+// stipend orders, a punished officer's last words, a new viceroy's oath, an envoy at a
+// tribe and the chief's answer) speaks as he does: the plate names him, the text not again.
+TEST_F(RuleMessageNames, ALineSpokenUnderItsSpeakersPlateDoesNotNameHimAgain) {
+    struct Case {
+        const char* file;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {"ordinance.txt", 10591},   {"ordinance.txt", 10592},   {"ordinance.txt", 10593},
+        {"ordinance.txt", 10599},   {"ordinance.txt", 10608},   {"ordinance.txt", 11019},
+        {"negotiation.txt", 11392}, {"negotiation.txt", 11393}, {"negotiation.txt", 11394},
+        {"negotiation.txt", 11415}, {"negotiation.txt", 11416}, {"negotiation.txt", 11417},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NO_FATAL_FAILURE(UseMessages(c.file));
+        RuleRequest line(c.id);
+        line.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 8, 1);
+        const std::string text = RuleRequestText(*db, line);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.rfind(Sj("蒼嶺"), 0), 0u) << "the speaker (tag 0) is not named at the start";
+        EXPECT_EQ(text.find(Sj("「")), std::string::npos) << "no quotation marks around his own words";
+    }
+}
+
 TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     MakeForce(0, 7, 0);
     Force(0).SetKingdom(-1);  // no kingdom title
