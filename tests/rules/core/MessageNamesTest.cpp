@@ -158,6 +158,17 @@ TEST_F(RuleMessageNames, ALineSpokenUnderItsSpeakersPlateDoesNotNameHimAgain) {
     }
 }
 
+// The user of an own-force plan tells his ruler the plan took effect; the ruler is often the
+// user himself, and then he must not be heard calling himself "様".
+TEST_F(RuleMessageNames, APlansUserWhoIsTheRulerDoesNotAddressHimself) {
+    ASSERT_NO_FATAL_FAILURE(UseMessages("mapcommands.txt"));
+    RuleRequest done(10512);
+    done.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 7, 1).Number(0, 1);
+    const std::string text = RuleRequestText(*db, done);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find(Sj("蒼嶺様")), std::string::npos);
+}
+
 TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     MakeForce(0, 7, 0);
     Force(0).SetKingdom(-1);  // no kingdom title
