@@ -132,6 +132,20 @@ TEST_F(RuleMessageNames, APostingNoticeNamesTheWorkOfItsCode) {
     }
 }
 
+// A ruler who takes up a post himself says so as his own decision (number 1 set), not as
+// a report to himself; anyone else reports to his ruler.
+TEST_F(RuleMessageNames, ARulerPostingHimselfDoesNotReportToHimself) {
+    ASSERT_NO_FATAL_FAILURE(UseMessages("citystrips.txt"));
+    RuleRequest self(10572);
+    self.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 7, 1).Tag(RecordKind::Person, 7, 4);
+    self.Number(0, 5).Number(1, 1);
+    EXPECT_EQ(RuleRequestText(*db, self), Sj("自ら募兵の任に就きます。"));
+    RuleRequest other(10572);
+    other.Tag(RecordKind::Person, 8, 0).Tag(RecordKind::Person, 7, 1).Tag(RecordKind::Person, 8, 4);
+    other.Number(0, 5).Number(1, 0);
+    EXPECT_EQ(RuleRequestText(*db, other), Sj("蒼嶺様、柏翠が募兵の任に就きました。"));
+}
+
 // A line an officer says under his own name plate (the stipend thanks, the ruler's
 // stipend orders, a punished officer's last words, a new viceroy's oath, an envoy at a
 // tribe and the chief's answer) speaks as he does: the plate names him, the text not again.
