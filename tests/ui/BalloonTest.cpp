@@ -353,3 +353,39 @@ TEST_F(BalloonTest, OnlineCardsStandAboveTheTarget) {
     B().ShowOnlineCard(5, &card);
     EXPECT_EQ(B().Kind(), 21) << "other kinds are ignored";
 }
+
+namespace {
+
+// A design card whose first value is too wide for half the card beside a short one.
+class WideValueCard : public IBalloonCardSource {
+public:
+    bool FillCard(int32_t, const std::array<const void*, 3>&, BalloonCard& card) override {
+        card.title = "T";
+        card.values.push_back({"ABCDEFGH", "WXYZ", 0});
+        card.values.push_back({"IJKL", "540", 0});
+        return true;
+    }
+};
+
+}  // namespace
+
+// A value wider than its column takes the card's whole width on a row of its own: every
+// caption and text is drawn whole, none cut off by the column beside it.
+TEST_F(BalloonTest, AValueTooWideForItsColumnTakesARowOfItsOwn) {
+    WideValueCard source;
+    IBalloonCardSource* previous = SetBalloonCardSource(&source);
+    CVexorSurface* s = B().ContentSurface();
+    B().SetTargetRect(300, 200, 40, 20);
+    B().SetKind(18);
+    B().Refresh();
+    int text = 0;
+    for (int32_t y = 0; y < s->height; ++y)
+        for (int32_t x = 0; x < s->width; ++x) {
+            const uint32_t p = *s->PixelAt(x, y);
+            if ((p >> 24) != 0 && !ColourNear(p, kFrame)) ++text;
+        }
+    // The title (1 character), the captions (8 + 4) and the texts (4 + 3): 200 pixels each
+    // at least (the captions' style adds its shadow).
+    EXPECT_GE(text, (1 + 8 + 4 + 4 + 3) * 200);
+    SetBalloonCardSource(previous);
+}

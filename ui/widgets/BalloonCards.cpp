@@ -116,7 +116,8 @@ void DrawBalloonCard(CVexorSurface* s, int32_t width, int32_t height, const Ball
         }
     } else {
         // Values in equal columns, the caption then the text: as many to a row (two to
-        // four) as let every value fit its column.
+        // four) as let every value fit its column. A value too wide for a column of two
+        // takes a row of its own, so that its text is not cut off by the column beside it.
         const int32_t inner = width - 2 * kPad;
         int32_t columns = 2;
         for (int32_t n = 4; n > 2; --n) {
@@ -129,14 +130,25 @@ void DrawBalloonCard(CVexorSurface* s, int32_t width, int32_t height, const Ball
             }
         }
         const int32_t column = inner / columns;
-        for (std::size_t i = 0; i < card.values.size() && y + kRow <= bottom; ++i) {
-            const BalloonCard::Value& v = card.values[i];
-            const int32_t x = kPad + static_cast<int32_t>(i % static_cast<std::size_t>(columns)) * column;
-            const VxRect cell{x, y, column - 4, kRow};
+        int32_t at = 0;  // the column the next value stands in
+        for (const BalloonCard::Value& v : card.values) {
+            const bool wide = ValueWidth(v) > column - 4;
+            if (wide && at > 0) {
+                y += kRow;
+                at = 0;
+            }
+            if (y + kRow > bottom) break;
+            const int32_t x = kPad + at * column;
+            const VxRect cell{x, y, wide ? inner : column - 4, kRow};
             TextAt(s, cell, x, y, v.label, 2);
             TextAt(s, cell, x + LabelWidth(v) + 8, y, v.text, v.style);
-            if ((i + 1) % static_cast<std::size_t>(columns) == 0 || i + 1 == card.values.size()) y += kRow;
+            at = wide ? columns : at + 1;
+            if (at >= columns) {
+                y += kRow;
+                at = 0;
+            }
         }
+        if (at > 0) y += kRow;
     }
     // Marked tags, a fixed number to a row, 2 pixels apart; a row that would not fit so
     // closes up and is centred on the card.

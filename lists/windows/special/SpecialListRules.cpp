@@ -27,19 +27,17 @@ void ForOtherRows(std::span<const ListItem> rows, std::size_t row, F&& f) {
 
 }  // namespace
 
-int32_t FacilityOutput(const void* record) {
+int32_t FacilityCost(const void* record) {
     const auto* house = static_cast<const CHouse*>(record);
     if (!house || house->IsEmpty()) return -1;
-    const int32_t kind = house->GetProductKind();
-    if (kind < 0) return -1;
-    // The design's output in the facility's city, whoever works there.
-    return house->GetBaseOutput(kind, nullptr);
+    // What the district pays to raise the facility a level (none at the top level).
+    return house->GetUpgradeCost();
 }
 
-int32_t SumSelectedOutputs(std::span<const ListItem> rows) {
+int32_t SumSelectedCosts(std::span<const ListItem> rows) {
     int64_t sum = 0;
     for (const ListItem& r : rows)
-        if (r.selected) sum += std::max(FacilityOutput(r.record), 0);
+        if (r.selected) sum += std::max(FacilityCost(r.record), 0);
     return static_cast<int32_t>(std::min<int64_t>(sum, INT32_MAX));
 }
 
@@ -47,8 +45,8 @@ bool FacilityFitsBudget(std::span<const ListItem> rows, std::size_t row, int32_t
     if (row >= rows.size()) return false;
     const auto* house = static_cast<const CHouse*>(rows[row].record);
     if (!house || house->IsEmpty()) return false;
-    const int64_t left = int64_t{budget} - SumSelectedOutputs(rows);
-    return left >= FacilityOutput(house);
+    const int64_t left = int64_t{budget} - SumSelectedCosts(rows);
+    return left >= FacilityCost(house);
 }
 
 int32_t TechnologyKind(const void* record) {

@@ -1,6 +1,6 @@
 // The selection rules and the counts of the special list windows, apart from their
 // windows so that the drawers, the panels and the tests read one piece of code:
-//   - facilities within a budget: a row's output is its cost, and a facility may join
+//   - facilities within a budget: a row costs its upgrade, and a facility may join
 //     the selection only while the budget left covers it;
 //   - the city editor's technologies: at most one technology of kind 2;
 //   - the officer editor's secret plans: at most three plans of group 2, three of
@@ -20,13 +20,14 @@ class CGameData;
 namespace speciallist {
 
 // ---- facilities ----
-// A facility row's output value (its cost in the budget): its type's output of its
-// product in its city; -1 when the row has no facility or the type produces nothing.
-int32_t FacilityOutput(const void* record);
-// The sum of the outputs of the selected rows (a row without output adds nothing).
-int32_t SumSelectedOutputs(std::span<const ListItem> rows);
+// A facility row's cost in the budget: the gold its upgrade to the next level takes
+// (the figure the upgrade choice's confirmation and the upgrade itself use); -1 when
+// the row has no facility or the facility stands at its top level.
+int32_t FacilityCost(const void* record);
+// The sum of the costs of the selected rows (a row without a cost adds nothing).
+int32_t SumSelectedCosts(std::span<const ListItem> rows);
 // Whether the facility row may be selected beside the rows selected now: it has a
-// facility and budget - (the selected rows' outputs) is at least its own output.
+// facility and budget - (the selected rows' costs) is at least its own cost.
 bool FacilityFitsBudget(std::span<const ListItem> rows, std::size_t row, int32_t budget);
 
 // ---- the city editor's technologies ----

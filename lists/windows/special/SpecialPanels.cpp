@@ -179,7 +179,7 @@ FacilityLevelTexts MakeFacilityLevelTexts(CGameData& db, int32_t force) {
 
 FacilityBudgetState UpdateFacilityViews(CSpecialViews& views, std::span<const ListItem> rows) {
     ListContextHolder& holder = GetListContextHolder();
-    const int32_t spent = SumSelectedOutputs(rows);
+    const int32_t spent = SumSelectedCosts(rows);
     holder.SetSpent(spent);
     FacilityBudgetState st;
     st.budget = holder.GetBudget();

@@ -239,6 +239,8 @@ void ShowPostingNotice(CGameData& db, int32_t officer, int32_t second, int32_t c
     request.Tag(RecordKind::Person, ruler, 1);
     request.Tag(RecordKind::Person, FindOfficer(db, second) ? second : officer, 4);
     request.Number(0, code);
+    // 1 when the ruler takes the post himself: he tells it as his own decision.
+    request.Number(1, ruler == officer ? 1 : 0);
     request.Text(0, text ? text : "");
     ShowRuleRequestBySpeaker(db, request, officer);
 }

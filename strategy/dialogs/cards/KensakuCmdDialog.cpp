@@ -18,6 +18,7 @@
 #include "strategy/commands/CommandReason.h"
 #include "strategy/dialogs/cards/HisakuCard.h"
 #include "strategy/screen/MainScreenBase.h"
+#include "ui/widgets/controls/Buttons.h"
 #include "ui/widgets/ControlId.h"
 #include "ui/widgets/ModalWait.h"
 #include "ui/widgets/pictures/FaceCache.h"
@@ -275,6 +276,14 @@ void RunStratagemCommand(CTacMainBase& screen) {
     StratagemProposalState state;
     CommandReason reason;
     if (CheckKensakuCommand(db, GetPlayerForceId(db), GetPlayerCityId(db), state, &reason) == 0) return;
+    // Input off and the parts hidden while the proposers speak and the dialog runs, as
+    // for an advisor's tip; afterwards every part comes back drawn from the records, so
+    // the top bar shows the points the proposal cost.
+    const int32_t input = screen.InputEnabled();
+    screen.SetInputWord(0);
+    HideTooltipBalloon();
+    screen.ShowPartsOf(0, 0, 0, 1, 0);
     RunKensakuCmdDialog(db, state, screen.ScreenAllocator());
-    screen.RefreshButtons();
+    screen.SetInputWord(input);
+    screen.RefreshAfterCommand();
 }

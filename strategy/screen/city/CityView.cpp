@@ -876,7 +876,11 @@ void CTacDomainCity::OpenFacilityPanel(int32_t slot) {
     if (facility < 0) return;
     panelFacility_ = lastPanel_ = facility;
     const VxPoint plate = plates_.Position(slot);
-    const VxPoint at = FacilityPanelPosition(plate, screen::DisplaySize().x, {0, 0}, cursor_.x);
+    // Beside the pointer where it is now: a move that a plate took never reached this view,
+    // so the display's pointer is read rather than the view's last move.
+    const CVexorDisplayManager* d = GetDisplayManager();
+    const int32_t pointerX = d ? d->cursor.x : cursor_.x;
+    const VxPoint at = FacilityPanelPosition(plate, screen::DisplaySize().x, {0, 0}, pointerX);
     OpenCommandPanel(5, &at);
     lastPanel_ = facility;
     SetupFacilityPanel(facility, true);

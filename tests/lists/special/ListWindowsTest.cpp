@@ -42,25 +42,25 @@ using specialtest::SpecialWindowsFixture;
 
 class SpecialWindows : public SpecialWindowsFixture {
 protected:
-    // Producing facilities, largest output first.
+    // Facilities that can be upgraded, dearest first.
     std::vector<ListItem> Facilities(std::size_t n) {
         std::vector<ListItem> rows;
         for (uint32_t id = 0; id < 480; ++id)
-            if (const CHouse* h = world.GetHouseElement().GetHouse(id); h && speciallist::FacilityOutput(h) > 0)
+            if (const CHouse* h = world.GetHouseElement().GetHouse(id); h && speciallist::FacilityCost(h) > 0)
                 rows.push_back({h});
         std::stable_sort(rows.begin(), rows.end(), [](const ListItem& a, const ListItem& b) {
-            return speciallist::FacilityOutput(a.record) > speciallist::FacilityOutput(b.record);
+            return speciallist::FacilityCost(a.record) > speciallist::FacilityCost(b.record);
         });
         if (rows.size() > n) rows.resize(n);
         return rows;
     }
-    static int32_t Output(const ListItem& r) { return speciallist::FacilityOutput(r.record); }
+    static int32_t Cost(const ListItem& r) { return speciallist::FacilityCost(r.record); }
 };
 
 TEST_F(SpecialWindows, AFullBudgetIsMarkedAndARefusedFacilityReturnsAfterADeselection) {
     std::vector<ListItem> rows = Facilities(3);
     ASSERT_EQ(rows.size(), 3u);
-    ctx.budget = Output(rows[0]) + Output(rows[1]);
+    ctx.budget = Cost(rows[0]) + Cost(rows[1]);
     ListData d = DataFor(54, rows, 3);
     CHouseListBase window(&d);
     ASSERT_TRUE(Open(window, d));
@@ -88,21 +88,21 @@ TEST_F(SpecialWindows, AFullBudgetIsMarkedAndARefusedFacilityReturnsAfterADesele
     EXPECT_TRUE(window.LineDrawer()->CanSelectRow(2));
     ClickRow(window, 2);
     EXPECT_EQ(Selected(rows), (std::vector<int32_t>{1, 0, 1}));
-    EXPECT_EQ(window.BudgetState().left, Output(rows[1]) - Output(rows[2]));
-    EXPECT_EQ(ctx.spent, Output(rows[0]) + Output(rows[2]));
+    EXPECT_EQ(window.BudgetState().left, Cost(rows[1]) - Cost(rows[2]));
+    EXPECT_EQ(ctx.spent, Cost(rows[0]) + Cost(rows[2]));
     window.ListWindowClose();
     EXPECT_EQ(window.Panel(0), nullptr) << "the panels go with the window";
 }
 
-TEST_F(SpecialWindows, ABudgetOf100WithOutputs60And40ShowsNothingLeftMarked) {
-    // Two producing facilities of different types, their types' outputs set so that the
-    // facilities yield 60 and 40 in their cities.
+TEST_F(SpecialWindows, ABudgetOf100WithCosts60And40ShowsNothingLeftMarked) {
+    // Two facilities of different types, the costs of their next levels set so that their
+    // upgrades cost 60 and 40.
     std::vector<ListItem> rows;
     std::vector<int32_t> designs;
     for (uint32_t id = 0; id < 480 && rows.size() < 2; ++id) {
         const CHouse* h = world.GetHouseElement().GetHouse(id);
-        if (!h || speciallist::FacilityOutput(h) <= 0) continue;
-        const int32_t design = h->GetEffectiveDesignId();
+        if (!h || speciallist::FacilityCost(h) <= 0) continue;
+        const int32_t design = h->Get(HouseField::designId);
         if (std::find(designs.begin(), designs.end(), design) != designs.end()) continue;
         designs.push_back(design);
         rows.push_back({h});
@@ -110,11 +110,11 @@ TEST_F(SpecialWindows, ABudgetOf100WithOutputs60And40ShowsNothingLeftMarked) {
     ASSERT_EQ(rows.size(), 2u);
     const int32_t want[] = {60, 40};
     for (std::size_t i = 0; i < 2; ++i) {
-        CHouseDesign* design = world.GetHouseDesignElement().Get(static_cast<uint32_t>(designs[i]));
-        ASSERT_NE(design, nullptr);
-        for (int32_t base = 1; base < 2000 && speciallist::FacilityOutput(rows[i].record) != want[i]; ++base)
-            design->Set(HouseDesignField::baseOutput, base);
-        ASSERT_EQ(speciallist::FacilityOutput(rows[i].record), want[i]);
+        CHouseDesign* next = world.GetHouseDesignElement().Get(static_cast<uint32_t>(designs[i] + 1));
+        ASSERT_NE(next, nullptr);
+        for (int32_t base = 1; base < 2000 && speciallist::FacilityCost(rows[i].record) != want[i]; ++base)
+            next->Set(HouseDesignField::cost, base);
+        ASSERT_EQ(speciallist::FacilityCost(rows[i].record), want[i]);
     }
     ctx.budget = 100;
     ListData d = DataFor(54, rows, 2);
@@ -132,7 +132,7 @@ TEST_F(SpecialWindows, ABudgetOf100WithOutputs60And40ShowsNothingLeftMarked) {
 TEST_F(SpecialWindows, ABudgetWithRoomLeftIsNotMarked) {
     std::vector<ListItem> rows = Facilities(2);
     ASSERT_EQ(rows.size(), 2u);
-    ctx.budget = Output(rows[0]) + Output(rows[1]) + 1;
+    ctx.budget = Cost(rows[0]) + Cost(rows[1]) + 1;
     ListData d = DataFor(54, rows, 2);
     CHouseListBase window(&d);
     ASSERT_TRUE(Open(window, d));
@@ -482,10 +482,10 @@ private:
 TEST_F(SpecialLauncher, TheFacilityLauncherOpensTheBudgetWindowAndAnswersTheFirstChosenRow) {
     std::vector<ListItem> rows;
     for (uint32_t id = 0; id < 480 && rows.size() < 3; ++id)
-        if (const CHouse* h = world.GetHouseElement().GetHouse(id); h && speciallist::FacilityOutput(h) > 0)
+        if (const CHouse* h = world.GetHouseElement().GetHouse(id); h && speciallist::FacilityCost(h) > 0)
             rows.push_back({h});
     ASSERT_EQ(rows.size(), 3u);
-    ctx.budget = speciallist::FacilityOutput(rows[1].record) + speciallist::FacilityOutput(rows[2].record);
+    ctx.budget = speciallist::FacilityCost(rows[1].record) + speciallist::FacilityCost(rows[2].record);
     bool sawWindow = false, sawWarning = false;
     Then([&] {
         auto* w = dynamic_cast<CHouseListBase*>(Window());

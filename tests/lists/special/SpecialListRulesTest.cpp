@@ -51,12 +51,12 @@ protected:
         }
         return rows;
     }
-    // Facilities of the world that produce something.
-    std::vector<ListItem> ProducingFacilities(std::size_t want) {
+    // Facilities of the world that can be upgraded.
+    std::vector<ListItem> UpgradableFacilities(std::size_t want) {
         std::vector<ListItem> rows;
         for (uint32_t id = 0; id < 480 && rows.size() < want; ++id) {
             const CHouse* h = db->GetHouseElement().GetHouse(id);
-            if (h && FacilityOutput(h) > 0) rows.push_back({h});
+            if (h && FacilityCost(h) > 0) rows.push_back({h});
         }
         return rows;
     }
@@ -117,18 +117,18 @@ TEST_F(SpecialListRules, TheCityEditorHoldsOneTechnologyOfKindTwo) {
     EXPECT_TRUE(CityTechAllowed(rows, 2)) << "other kinds do not walk the rows";
 }
 
-TEST_F(SpecialListRules, AFacilityJoinsOnlyWhileTheBudgetLeftCoversItsOutput) {
-    std::vector<ListItem> rows = ProducingFacilities(3);
-    ASSERT_EQ(rows.size(), 3u) << "the world has producing facilities";
-    const int32_t a = FacilityOutput(rows[0].record), b = FacilityOutput(rows[1].record),
-                  c = FacilityOutput(rows[2].record);
+TEST_F(SpecialListRules, AFacilityJoinsOnlyWhileTheBudgetLeftCoversItsCost) {
+    std::vector<ListItem> rows = UpgradableFacilities(3);
+    ASSERT_EQ(rows.size(), 3u) << "the world has facilities to upgrade";
+    const int32_t a = FacilityCost(rows[0].record), b = FacilityCost(rows[1].record),
+                  c = FacilityCost(rows[2].record);
     rows[0].selected = 1;
-    EXPECT_EQ(SumSelectedOutputs(rows), a);
+    EXPECT_EQ(SumSelectedCosts(rows), a);
     const int32_t budget = a + c;
     EXPECT_TRUE(FacilityFitsBudget(rows, 2, budget)) << "exactly the budget left";
     EXPECT_FALSE(FacilityFitsBudget(rows, 2, budget - 1));
     rows[1].selected = 1;
-    EXPECT_EQ(SumSelectedOutputs(rows), a + b);
+    EXPECT_EQ(SumSelectedCosts(rows), a + b);
     EXPECT_FALSE(FacilityFitsBudget(rows, 2, budget)) << "another facility took part of the budget";
     rows[1].selected = 0;
     EXPECT_TRUE(FacilityFitsBudget(rows, 2, budget)) << "selectable again after the deselection";
@@ -136,7 +136,28 @@ TEST_F(SpecialListRules, AFacilityJoinsOnlyWhileTheBudgetLeftCoversItsOutput) {
     rows.push_back({nullptr});
     EXPECT_FALSE(FacilityFitsBudget(rows, 3, 1 << 30));
     EXPECT_FALSE(FacilityFitsBudget(rows, 9, 1 << 30));
-    EXPECT_EQ(FacilityOutput(nullptr), -1);
+    EXPECT_EQ(FacilityCost(nullptr), -1);
+}
+
+// The facility list chooses facilities to upgrade with the district's gold: a row takes its
+// upgrade cost from the budget, whatever its facility yields, so that the gold shown as left
+// is the gold the upgrades leave (the confirmation after the list counts the same costs).
+TEST_F(SpecialListRules, AFacilityRowTakesItsUpgradeCostFromTheBudget) {
+    std::vector<ListItem> rows;
+    for (uint32_t id = 0; id < 480 && rows.size() < 2; ++id) {
+        const CHouse* h = db->GetHouseElement().GetHouse(id);
+        if (h && h->GetUpgradeCost() > 0 && h->GetUpgradeCost() != h->GetBaseOutput(h->GetProductKind(), nullptr))
+            rows.push_back({h});
+    }
+    ASSERT_EQ(rows.size(), 2u) << "the world has facilities whose upgrade costs differ from their yields";
+    const auto cost = [&](std::size_t i) { return static_cast<const CHouse*>(rows[i].record)->GetUpgradeCost(); };
+    EXPECT_EQ(FacilityCost(rows[0].record), cost(0));
+    rows[0].selected = 1;
+    EXPECT_EQ(SumSelectedCosts(rows), cost(0));
+    EXPECT_TRUE(FacilityFitsBudget(rows, 1, cost(0) + cost(1)));
+    EXPECT_FALSE(FacilityFitsBudget(rows, 1, cost(0) + cost(1) - 1));
+    rows[1].selected = 1;
+    EXPECT_EQ(SumSelectedCosts(rows), cost(0) + cost(1));
 }
 
 TEST_F(SpecialListRules, TheInstituteAndOfficeLinesColourAtTheirParameters) {
@@ -242,9 +263,9 @@ protected:
 };
 
 TEST_F(SpecialDrawers, AChosenFacilityStaysClearableWhenTheBudgetIsSpent) {
-    std::vector<ListItem> rows = ProducingFacilities(3);
+    std::vector<ListItem> rows = UpgradableFacilities(3);
     ASSERT_EQ(rows.size(), 3u);
-    ctx.budget = FacilityOutput(rows[0].record) + FacilityOutput(rows[1].record);
+    ctx.budget = FacilityCost(rows[0].record) + FacilityCost(rows[1].record);
     ListData d = Over(rows, 3);
     CListHouseDL dl(&d);
     EXPECT_EQ(dl.rowCount, 3u);
@@ -252,7 +273,7 @@ TEST_F(SpecialDrawers, AChosenFacilityStaysClearableWhenTheBudgetIsSpent) {
     dl.SetRowSelected(1, true);
     EXPECT_FALSE(dl.CanSelectRow(2)) << "nothing left for the third";
     EXPECT_FALSE(dl.RowMayBeActedOn(2));
-    EXPECT_FALSE(dl.CanSelectRow(1)) << "the rule counts the row's own output as spent";
+    EXPECT_FALSE(dl.CanSelectRow(1)) << "the rule counts the row's own cost as spent";
     EXPECT_TRUE(dl.RowMayBeActedOn(1)) << "but a chosen row can always be cleared";
     EXPECT_FALSE(dl.CanSelectRow(3));
     // The row count is the one the drawer opened with.

@@ -132,6 +132,57 @@ TEST_F(RuleMessageNames, APostingNoticeNamesTheWorkOfItsCode) {
     }
 }
 
+// A ruler who takes up a post himself says so as his own decision (number 1 set), not as
+// a report to himself; anyone else reports to his ruler.
+TEST_F(RuleMessageNames, ARulerPostingHimselfDoesNotReportToHimself) {
+    ASSERT_NO_FATAL_FAILURE(UseMessages("citystrips.txt"));
+    RuleRequest self(10572);
+    self.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 7, 1).Tag(RecordKind::Person, 7, 4);
+    self.Number(0, 5).Number(1, 1);
+    EXPECT_EQ(RuleRequestText(*db, self), Sj("自ら募兵の任に就きます。"));
+    RuleRequest other(10572);
+    other.Tag(RecordKind::Person, 8, 0).Tag(RecordKind::Person, 7, 1).Tag(RecordKind::Person, 8, 4);
+    other.Number(0, 5).Number(1, 0);
+    EXPECT_EQ(RuleRequestText(*db, other), Sj("蒼嶺様、柏翠が募兵の任に就きました。"));
+}
+
+// A line an officer says under his own name plate (the stipend thanks, the ruler's
+// stipend orders, a punished officer's last words, a new viceroy's oath, an envoy at a
+// tribe and the chief's answer) speaks as he does: the plate names him, the text not again.
+TEST_F(RuleMessageNames, ALineSpokenUnderItsSpeakersPlateDoesNotNameHimAgain) {
+    struct Case {
+        const char* file;
+        int32_t id;
+    };
+    const Case cases[] = {
+        {"ordinance.txt", 10591},   {"ordinance.txt", 10592},   {"ordinance.txt", 10593},
+        {"ordinance.txt", 10599},   {"ordinance.txt", 10608},   {"ordinance.txt", 11019},
+        {"negotiation.txt", 11392}, {"negotiation.txt", 11393}, {"negotiation.txt", 11394},
+        {"negotiation.txt", 11415}, {"negotiation.txt", 11416}, {"negotiation.txt", 11417},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NO_FATAL_FAILURE(UseMessages(c.file));
+        RuleRequest line(c.id);
+        line.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 8, 1);
+        const std::string text = RuleRequestText(*db, line);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.rfind(Sj("蒼嶺"), 0), 0u) << "the speaker (tag 0) is not named at the start";
+        EXPECT_EQ(text.find(Sj("「")), std::string::npos) << "no quotation marks around his own words";
+    }
+}
+
+// The user of an own-force plan tells his ruler the plan took effect; the ruler is often the
+// user himself, and then he must not be heard calling himself "様".
+TEST_F(RuleMessageNames, APlansUserWhoIsTheRulerDoesNotAddressHimself) {
+    ASSERT_NO_FATAL_FAILURE(UseMessages("mapcommands.txt"));
+    RuleRequest done(10512);
+    done.Tag(RecordKind::Person, 7, 0).Tag(RecordKind::Person, 7, 1).Number(0, 1);
+    const std::string text = RuleRequestText(*db, done);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.find(Sj("蒼嶺様")), std::string::npos);
+}
+
 TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     MakeForce(0, 7, 0);
     Force(0).SetKingdom(-1);  // no kingdom title

@@ -4,6 +4,7 @@
 #include "strategy/dialogs/city/ResearchDialogs.h"
 #include "strategy/dialogs/city/TalentPostingDialog.h"
 #include "graphics/surface/FramedSurface.h"
+#include "strategy/screen/MainScreenLayout.h"
 #include "tests/rules/SampleMessages.h"
 #include "tests/strategy/citydialogs/CityDialogWorld.h"
 
@@ -40,6 +41,20 @@ TEST(CityDialogTitles, EveryCityDialogHasItsBannerTitle) {
     for (int32_t screen : {kProductionDialogScreen, kTalentDialogScreen, kResearchDialogScreen}) {
         const auto it = messages.find(static_cast<uint32_t>(kScreenTitleMessageBase + screen));
         EXPECT_TRUE(it != messages.end() && !it->second.empty()) << "screen " << screen;
+    }
+}
+
+
+// The research command's reasons stand in the main screen's hint line when its button is
+// hovered: each must be read there whole, at 10 pixels a byte of the line's font.
+TEST(CityDialogTexts, TheResearchReasonsFitTheHintLine) {
+    std::map<uint32_t, std::string> messages;
+    std::string why;
+    ASSERT_TRUE(samplemessages::Compile("citydialogs.txt", messages, &why)) << why;
+    for (uint32_t id : {10247u, 10248u, 10250u, 10251u}) {
+        const auto it = messages.find(id);
+        ASSERT_TRUE(it != messages.end()) << id;
+        EXPECT_LE(static_cast<int32_t>(it->second.size()) * 10, kHintLineSize.x) << id;
     }
 }
 

@@ -27,6 +27,7 @@ std::string FormatIdAndCode(const RuleRequest& request) {
     std::string s = std::to_string(request.messageId) + ":" + std::to_string(request.numbers[0]);
     const bool named = request.messageId == 10572 || request.messageId == 10570 || request.messageId == 10565;
     if (named && request.GetText(0)[0] != 0) s += std::string(":") + request.GetText(0);
+    if (request.messageId == 10572 && request.numbers[1] == 1) s += ":self";
     return s;
 }
 
@@ -73,6 +74,21 @@ protected:
 
     std::vector<int32_t> officers;
 };
+
+// The ruler posted to a facility gives the notice as his own decision (number 1 set):
+// he is his own ruler, and the notice must not have him report to himself.
+TEST_F(FacilityPosting, TheRulerPostedHimselfGivesTheNoticeAsHisOwn) {
+    MakePlayer();
+    const int32_t ruler = Force(0).Get(ForceField::ruler);
+    ASSERT_EQ(Person(ruler).GetRulerId(), ruler);
+    ASSERT_EQ(Person(ruler).GetCityId(), city) << "the ruler stands in the fixture's city";
+    const int32_t facility = Facility(0, 11);
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {facility, ruler, 1}));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"10572:1:self"});
+    messages.entries.clear();
+    ASSERT_TRUE(AssignOfficerToHouse(*db, {Facility(0, 10), officers[0], 1}));
+    EXPECT_EQ(Texts(), std::vector<std::string>{"10572:1"});
+}
 
 TEST_F(FacilityPosting, DesignKindGivesUnitKindAndNoticeCode) {
     MakePlayer();

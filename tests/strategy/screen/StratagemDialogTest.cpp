@@ -8,6 +8,9 @@
 #include "rules/officers/OfficerLists.h"
 #include "strategy/dialogs/cards/KensakuCmdDialog.h"
 #include "strategy/screen/MainScreenLayout.h"
+#include "strategy/screen/ScreenPanels.h"
+#include "tests/strategy/screen/SolidCellFont.h"
+#include "graphics/Surface.h"
 #include "ui/widgets/ControlId.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "ui/widgets/pictures/WorkSurfaces.h"
@@ -210,6 +213,58 @@ TEST_F(StratagemButtonTest, TheButtonRunsTheCheckThenTheCommand) {
     EXPECT_EQ(messages.entries.size(), said);
     EXPECT_EQ(Now(), start) << "no dialog ran";
     EXPECT_EQ(ModalWaitDepth(), 0);
+}
+
+
+// A proposal taken through the button is paid at once, and the screen shows it: the parts
+// come back and the top bar is drawn again with the points the force has left, the same
+// bar as one drawn afresh.
+TEST_F(StratagemButtonTest, ATakenProposalLeavesTheTopBarShowingThePointsLeft) {
+    ASSERT_TRUE(LoadSolidCellFont());
+    struct Unload {
+        ~Unload() { UnloadBitmapFont(); }
+    } unload;
+    MainScreenHooks hooks;
+    hooks.runStratagemCommand = &RunStratagemCommand;
+    SetMainScreenHooks(hooks);
+    CForceMap& m = OpenMap(city);
+    StratagemProposalState probe;
+    ASSERT_EQ(CheckKensakuCommand(*db, 0, city, probe, nullptr), 1);
+    // Points that leave two digits after the first proposal is paid: the bar's figure changes
+    // its width (the test font draws every digit as the same cell).
+    const int32_t cost = probe.proposals.costs[0];
+    ASSERT_GT(cost, 0);
+    Force(0)->SetState(ForceStateField::hisakuPoints, cost + 99);
+    ASSERT_EQ(CheckKensakuCommand(*db, 0, city, probe, nullptr), 1);
+    ASSERT_EQ(probe.proposals.costs[0], cost);
+    const Places at = Probe(probe.proposals.count);
+    ASSERT_FALSE(at.cards.empty());
+    const auto bar = [&] {
+        std::vector<uint32_t> out;
+        const CVexorSurface* s = m.PanelSurface(kPanelTopBar);
+        if (!s) return out;
+        for (int32_t y = 0; y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) out.push_back(*s->PixelAt(x, y));
+        return out;
+    };
+    DrawTopBar(m, -1);
+    const std::vector<uint32_t> before = bar();
+    ASSERT_FALSE(before.empty());
+    const int32_t points = State().points;
+    // The proposers speak first (each message clicked through), then a card and decide.
+    const VxPoint card = Centre(at.cards[0]);
+    const VxPoint decide = Centre(at.decide);
+    for (int32_t i = 0; i < probe.proposals.count; ++i) ClickIn(100 + 200 * static_cast<uint32_t>(i), 900, 150);
+    ClickIn(200 * static_cast<uint32_t>(probe.proposals.count) + 300, card.x, card.y);
+    ClickIn(200 * static_cast<uint32_t>(probe.proposals.count) + 600, decide.x, decide.y);
+    m.OnEvent(ViewNotification::Make(ViewNotify::Click, static_cast<int32_t>(MakeControlIdOfIndex(kMainScreenControlGroup, 15)),
+                                     Now()));
+    ASSERT_EQ(State().points, points - cost) << "the first proposal was taken and paid";
+    const std::vector<uint32_t> shown = bar();
+    DrawTopBar(m, -1);
+    EXPECT_TRUE(bar() == shown) << "the bar shows the points left";
+    EXPECT_FALSE(shown == before);
+    EXPECT_TRUE(m.PanelSprite(kPanelTopBar).IsVisible()) << "the top bar is shown again";
 }
 
 }  // namespace

@@ -118,16 +118,16 @@ private:
     bool Prepare() override {
         for (uint32_t id = 0; id < 480; ++id)
             if (const CHouse* h = stage_.World().GetHouseElement().GetHouse(id);
-                h && h->GetForceId() == 0 && speciallist::FacilityOutput(h) > 0)
+                h && h->GetForceId() == 0 && speciallist::FacilityCost(h) > 0)
                 rows_.push_back({h});
         std::stable_sort(rows_.begin(), rows_.end(), [](const ListItem& a, const ListItem& b) {
-            return speciallist::FacilityOutput(a.record) > speciallist::FacilityOutput(b.record);
+            return speciallist::FacilityCost(a.record) > speciallist::FacilityCost(b.record);
         });
         if (rows_.size() < 4) return false;
         // Rows 1 and 2 chosen; what is left falls one short of the largest facility.
         rows_[1].selected = rows_[2].selected = 1;
-        ctx_.budget = speciallist::FacilityOutput(rows_[1].record) + speciallist::FacilityOutput(rows_[2].record) +
-                      speciallist::FacilityOutput(rows_[0].record) - 1;
+        ctx_.budget = speciallist::FacilityCost(rows_[1].record) + speciallist::FacilityCost(rows_[2].record) +
+                      speciallist::FacilityCost(rows_[0].record) - 1;
         return true;
     }
     std::unique_ptr<CSpecialListBase> MakeWindow() override { return std::make_unique<CHouseListBase>(&data_); }

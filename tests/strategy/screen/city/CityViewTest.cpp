@@ -454,6 +454,32 @@ TEST_F(CityViewTest, ACategoryPanelBlocksTheFacilityPanel) {
     EXPECT_EQ(v.PanelFacility(), -1);
 }
 
+// The pointer comes straight onto a plate from outside the view, as a player's first move
+// into the city does: the plate takes the move, so the view itself saw no move over its
+// ground. The panel still opens beside the pointer, at the plate's row.
+TEST_F(CityViewTest, TheFacilityPanelOpensBesideThePointerThatCameOntoAPlate) {
+    SetSlotCount(2);
+    SetFacility(0, 1, 2, 1, 0);
+    SetFacility(1, 2, 2, 1, 0);
+    CTacDomainCity& v = OpenView();
+    for (int32_t s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        v.CloseCommandPanel();
+        const VxRect r = v.Plates().Button(s).GetAbsoluteRect();
+        ASSERT_GT(r.w, 0);
+        const VxPoint at{r.x + r.w / 2 + s * 5, r.y + r.h / 2};
+        MoveIn(0, at.x, at.y);
+        Step(3);
+        ASSERT_EQ(v.PanelFacility(), city * 12 + s);
+        ASSERT_EQ(v.OpenCategory(), 5);
+        const VxPoint plate = v.Plates().Position(s);
+        const int32_t offset = plate.x < kW / 2 ? 63 : 128;
+        const VxRect frame = v.CommandFrame().GetAbsoluteRect();
+        EXPECT_EQ(frame.x, std::max(0, at.x - offset));
+        EXPECT_EQ(frame.y, plate.y - 26);
+    }
+}
+
 TEST_F(CityViewTest, TheConstructionModeByClicksAndARightClickEndsIt) {
     SetSlotCount(2);
     SetFacility(0, 1, 2, 1, 0);
