@@ -43,8 +43,13 @@ void BattlePauseSprite::Release() {
 
 void BattlePauseSprite::Centre(int32_t displayW, int32_t displayH) {
     if (!created_) return;
-    const CVexorSurface* s = sprite_.Surface();
-    const int32_t w = s ? s->width : kPauseSpriteW, h = s ? s->height : kPauseSpriteH;
+    // The game's picture is one rectangle of a shared sheet: the sprite keeps that
+    // rectangle's size (the sheet's would stretch the picture over the battlefield). The
+    // stand-in panel is a surface of its own, shown whole.
+    const CVexorSurface* own = sprite_.OwnSurface();
+    const VxRect& src = sprite_.SourceRect();
+    int32_t w = own ? own->width : src.w, h = own ? own->height : src.h;
+    if (w < 1 || h < 1) w = kPauseSpriteW, h = kPauseSpriteH;
     sprite_.SetRect({(displayW - w) / 2, (displayH - h) / 2, w, h});
 }
 

@@ -284,6 +284,15 @@ Image SlicedPicture(uint32_t w, uint32_t h, uint32_t fill) {
     return MakeFramePicture(w, h, Argb(255, 12, 10, 8), fill, Argb(255, 230, 200, 130), Argb(255, 90, 70, 30), 2);
 }
 
+// The inset that keeps a seven-segment digit of a cw x ch cell (strokes as DigitStrip draws
+// them) narrow enough to leave a clear column before the next digit drawn `step` pixels on.
+uint32_t DigitInsetForStep(uint32_t cw, uint32_t ch, uint32_t step) {
+    const uint32_t t = std::max<uint32_t>(1, std::min(cw, ch) / 6);
+    // A digit's ink runs from inset - t / 2 over cw - 2 x inset - 1 + t columns.
+    const uint32_t need = cw + t > step ? (cw + t - step + 1) / 2 : 1;
+    return std::max<uint32_t>(1, need);
+}
+
 // Seven-segment digits 0-9 side by side in cells of cw x ch. inset: the first column of a
 // digit's left stroke (its last column on the right is cw - 1 - inset); a font drawn with its
 // digits closer than a cell apart keeps wide insets so its digits do not run together.
@@ -1195,10 +1204,17 @@ std::map<int32_t, Bytes> MakeSampleResources(const WordPainter& painter, const L
         static constexpr uint32_t kCells[11][2] = {{7, 16}, {10, 16}, {12, 12}, {10, 16}, {12, 12}, {18, 12},
                                                    {18, 12}, {8, 14},  {32, 32}, {12, 16}, {10, 12}};
         const uint32_t colours[3] = {Argb(255, 250, 240, 200), Argb(255, 255, 210, 90), Argb(255, 160, 230, 255)};
+        // The fonts the screens draw with their digits closer than a cell apart, and that
+        // step: font 2 (the tactic gauge's count, 8 apart), font 8 (the battle clock, 24
+        // apart) and font 9 (the leadership digits of the unit cards, 8 apart). Their digits
+        // keep narrow enough that two neighbours stay at least one clear column apart.
+        static constexpr uint32_t kDrawnStep[11] = {0, 0, 8, 0, 0, 0, 0, 0, 24, 8, 0};
         std::vector<Image> fonts;
-        // Font 9 (the leadership digits of the unit cards) is drawn with its digits 8 pixels
-        // apart: each digit keeps to columns 2-8 of its 12, so neighbours stay one column apart.
-        for (int i = 0; i < 11; ++i) fonts.push_back(DigitStrip(kCells[i][0], kCells[i][1], colours[i % 3], i == 9 ? 3 : 1));
+        for (int i = 0; i < 11; ++i) {
+            const uint32_t cw = kCells[i][0], ch = kCells[i][1];
+            const uint32_t inset = kDrawnStep[i] ? DigitInsetForStep(cw, ch, kDrawnStep[i]) : 1;
+            fonts.push_back(DigitStrip(cw, ch, colours[i % 3], inset));
+        }
         resources[1551] = BuildTextureContainer(fonts);
     }
     AddFlagResources(resources);

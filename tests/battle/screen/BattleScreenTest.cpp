@@ -537,6 +537,34 @@ TEST_F(BattleScreenTest, ThePauseSpriteShowsAndPulsesWhilePaused) {
     EXPECT_FALSE(p.IsVisible());
 }
 
+// With the game's pictures, where the pause picture is one of many in its set's sheet, the
+// paused battle shows that picture at its own size, centred: not the whole sheet's size,
+// which stretched it over most of the battlefield.
+TEST_F(BattleScreenTest, ThePausePictureKeepsItsOwnSizeOutOfTheSharedSheet) {
+    auto images = std::make_unique<WidgetImageFolder>();
+    for (const restools::SampleImageSet& set : SampleBattleImageSets())
+        images->AddSet(set.setId, set.firstImageId, set.pictures);
+    ASSERT_TRUE(images->Start());
+    Open();
+    ASSERT_TRUE(screen->PauseSprite().IsCreated());
+    Scene().TogglePause();
+    platform::AdvanceVirtualClock(100);
+    harness->Frame();
+    ASSERT_EQ(S().paused, 1);
+    const CImageSprite& p = screen->PauseSprite().Sprite();
+    ASSERT_TRUE(p.IsVisible());
+    ASSERT_EQ(p.OwnSurface(), nullptr) << "the game's picture is shown, not the stand-in panel";
+    ASSERT_NE(p.Surface(), nullptr);
+    EXPECT_GT(p.Surface()->width * p.Surface()->height, kPauseSpriteW * kPauseSpriteH)
+        << "the picture shares its sheet with others";
+    EXPECT_EQ(p.SourceRect().w, kPauseSpriteW);
+    EXPECT_EQ(p.SourceRect().h, kPauseSpriteH);
+    EXPECT_EQ(p.Rect().w, kPauseSpriteW);
+    EXPECT_EQ(p.Rect().h, kPauseSpriteH);
+    EXPECT_EQ(p.Rect().x, (kW - kPauseSpriteW) / 2);
+    EXPECT_EQ(p.Rect().y, (kH - kPauseSpriteH) / 2);
+}
+
 // While the shown battle stands, the rules' mini-map mark of a fort pings the mini
 // map at the fort, and every call goes on to the presentation installed before.
 TEST_F(BattleScreenTest, AMiniMapMarkPingsTheMiniMapAtItsObject) {

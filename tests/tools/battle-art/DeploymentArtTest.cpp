@@ -3,6 +3,7 @@
 // their side and look, and the gauge's digits and the frames are drawn where they are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -25,6 +26,7 @@
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
 #include "tools/resources/battle/DeploymentArt.h"
+#include "ui/widgets/controls/DigitStrip.h"
 
 // A namespace of its own: the unity build puts this file beside others with helpers of these names.
 namespace deploymentart {
@@ -248,6 +250,52 @@ TEST_F(DeploymentSampleData, DigitFontNineHoldsTenDigitsThatStandEightPixelsApar
         EXPECT_GT(lit, 10) << "digit " << d;
         EXPECT_EQ(litOutside, 0) << "digit " << d << " reaches its cell's outer columns";
         EXPECT_TRUE(seen.insert(cell).second) << "digit " << d << " looks like another";
+    }
+    DestroySurfaceArray(fonts, count);
+}
+
+// Every digit font that a screen draws with its digits closer than a cell apart leaves at
+// least one clear column between two neighbours at that step, and its ten digits differ.
+TEST_F(DeploymentSampleData, DigitFontsDrawnCloserThanACellKeepAClearColumnBetweenDigits) {
+    struct Case {
+        int32_t font;
+        int32_t step;  // cell width plus the strip's spacing
+        const char* user;
+    };
+    const Case cases[] = {
+        {2, 12 - 4, "the tactic gauge's count"},
+        {8, 32 - 8, "the battle clock of the totals window"},
+        {9, 12 - 4, "the leadership digits of the unit cards"},
+    };
+    CVexorSurface* fonts = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(LoadTextureResource(1551, &fonts, &count, &zngl::GetDefaultAllocator()), 11);
+    for (const Case& c : cases) {
+        const CVexorSurface& f = fonts[c.font];
+        const VxPoint cell = kDigitFontCells[c.font];
+        ASSERT_GE(f.width, cell.x * 10) << c.user;
+        ASSERT_GE(f.height, cell.y) << c.user;
+        std::set<std::vector<uint32_t>> seen;
+        int32_t first = cell.x, last = -1;
+        for (int32_t d = 0; d < 10; ++d) {
+            std::vector<uint32_t> pixels;
+            int lit = 0;
+            for (int32_t y = 0; y < cell.y; ++y)
+                for (int32_t x = 0; x < cell.x; ++x) {
+                    const uint32_t px = *f.PixelAt(cell.x * d + x, y);
+                    pixels.push_back(px);
+                    if ((px >> 24) == 0) continue;
+                    ++lit;
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            EXPECT_GT(lit, 10) << c.user << ", digit " << d;
+            EXPECT_TRUE(seen.insert(pixels).second) << c.user << ": digit " << d << " looks like another";
+        }
+        // Drawn step pixels apart, a digit's last lit column must stay left of the clear
+        // column before its neighbour's first: last + 1 < step + first.
+        EXPECT_LE(last - first, c.step - 2) << c.user << ": digits run into each other (columns " << first
+                                            << "-" << last << " at a step of " << c.step << ")";
     }
     DestroySurfaceArray(fonts, count);
 }
