@@ -99,11 +99,16 @@ void RefreshCityTechs(CGameData& db, const CCity& city, int32_t form) {
 }
 
 // The best city of the holder's force that the city reaches through its own
-// territory, null when it reaches none.
+// territory, null when it reaches none. The route row is the one worked out
+// at the last refresh of the routes: a city handed over since (an event's
+// peaceful handover refreshes no route) may still stand in it, and is no
+// refuge of the holder's.
 CCity* PickRefuge(CGameData& db, const CCity& city) {
+    const int32_t holder = city.GetForceId();
+    if (holder < 0) return nullptr;
     std::vector<int32_t> refuges;
     for (int32_t c = 0; c < kCityCount; ++c)
-        if (city.GetRouteDistance(c) > 0) refuges.push_back(c);
+        if (city.GetRouteDistance(c) > 0 && FindCity(db, c)->GetForceId() == holder) refuges.push_back(c);
     if (refuges.empty()) return nullptr;
     const SortReferences saved = GetSortState().refs;
     SetSortReferenceCity(city.GetId());
@@ -243,11 +248,7 @@ void EndAwayGroupsWithForce(CGameData& db, CCity& city, int32_t oldForce, int32_
         const CGunzei* army = armies.Get(a);
         if (!army || army->IsFree() || army->Get(GunzeiField::cityId) != cityId || army->GetForceId() != oldForce)
             continue;
-        const int32_t troops = city.Get(CityField::troops);
-        const int32_t wounded = city.Get(CityField::wounded);
-        ReturnArmyToCity(db, static_cast<int32_t>(a), -1, 1);
-        city.Set(CityField::troops, troops);
-        city.Set(CityField::wounded, wounded);
+        DissolveArmyOfEndingForce(db, static_cast<int32_t>(a), 1);
     }
     CActionUnitElement& units = db.GetActionUnitElement();
     for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {

@@ -73,6 +73,22 @@ int32_t CountCoalitionForces(CGameData& db) {
     return n;
 }
 
+// A force ends while it has armies out (an event ends it, or its ruler dies
+// and the heir an event names is nobody). Its cities are abandoned next and
+// the officers on their rosters set free, an army's officers among them: the
+// army would still list them and march on for nobody, and a unit that lent
+// its member to it would wait for him. Each army of the force is dissolved
+// into its own city first, its soldiers and wounded scattering with their
+// force (an abandoned city keeps none either); its officers stand in the
+// city, the units it had suspended take them back or end, and the city's
+// abandonment ends the units of its officers.
+void EndArmiesOfEndingForce(CGameData& db, int32_t force) {
+    CGunzeiElement& armies = db.GetGunzeiElement();
+    for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a)
+        if (const CGunzei* army = armies.Get(a); army && !army->IsFree() && army->GetForceId() == force)
+            DissolveArmyOfEndingForce(db, static_cast<int32_t>(a), 1);
+}
+
 // The fall of a force whose last district is d (null when it has none left).
 void EndForceSteps(CGameData& db, CForce& force, CDistrict* d, int32_t silent, IForceMap* map) {
     SettleDeferredDistricts(db);  // viceroys, rulers or districts change below
@@ -94,7 +110,8 @@ void EndForceSteps(CGameData& db, CForce& force, CDistrict* d, int32_t silent, I
         if (item && item->IsValid() && item->Get(ItemField::ownerForceId) == f)
             ResetItemOwner(db, -1, -1, static_cast<int32_t>(t), 0);
     }
-    // 3. Its cities become ownerless.
+    // 3. Its armies end with it, then its cities become ownerless.
+    EndArmiesOfEndingForce(db, f);
     std::array<int32_t, 40> cities{};
     const int32_t n = ListForceCityIds(db, f, cities);
     AbandonForceCities(db, std::span<const int32_t>(cities.data(), static_cast<std::size_t>(n)));

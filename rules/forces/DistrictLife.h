@@ -1,7 +1,8 @@
 // The life of districts and forces: a district is created with its cities,
 // merged into another district of its force, or dissolved when it has lost
 // its last city or governor; a force merges into another or ends when its
-// last district goes; the cities of a force that ends become ownerless.
+// last district goes; the armies of a force that ends are dissolved into
+// their cities, and its cities become ownerless.
 // Also the district's viceroy decision (which dissolves a district without a
 // serving governor). The fall of a force shows its full-screen picture
 // through the picture service (ui/PictureService.h).

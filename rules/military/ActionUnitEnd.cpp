@@ -268,6 +268,17 @@ void ReturnArmyToCity(CGameData& db, int32_t armyId, int32_t targetCity, int32_t
     army->Reset();
 }
 
+void DissolveArmyOfEndingForce(CGameData& db, int32_t armyId, int32_t quiet) {
+    const CGunzei* army = armyId >= 0 ? db.GetGunzeiElement().GetGunzei(static_cast<uint32_t>(armyId)) : nullptr;
+    CCity* city = army ? CityOrNull(db, army->Get(GunzeiField::cityId)) : nullptr;
+    if (!city) return;
+    const int32_t troops = city->Get(CityField::troops);
+    const int32_t wounded = city->Get(CityField::wounded);
+    ReturnArmyToCity(db, armyId, -1, quiet);
+    city->Set(CityField::troops, troops);
+    city->Set(CityField::wounded, wounded);
+}
+
 void ReleaseSuspendedUnitsOf(CGameData& db, std::span<const int32_t> officers, int32_t keepCity) {
     if (officers.empty()) return;
     CActionUnitElement& units = db.GetActionUnitElement();

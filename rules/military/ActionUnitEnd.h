@@ -39,6 +39,13 @@ void EndUnitOfOfficerLeavingForce(CGameData& db, int32_t officer, int32_t newFor
 // without a valid own city is not touched.
 void ReturnArmyToCity(CGameData& db, int32_t army, int32_t targetCity, int32_t quiet);
 
+// Dissolves army 0-41 of a force that is ending into its own city as
+// ReturnArmyToCity does, but its soldiers and wounded
+// scatter with their force: the city keeps the troops and wounded it held.
+// Its siege engines and goods are left in the city, and its officers stand in
+// it with the units the army had suspended.
+void DissolveArmyOfEndingForce(CGameData& db, int32_t army, int32_t quiet);
+
 // The army's five carried goods into the city's amounts 2-6 (null: the
 // army's own city; nothing when that is missing).
 void UnloadArmyGoods(CGameData& db, CGunzei& army, CCity* city);

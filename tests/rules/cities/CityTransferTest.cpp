@@ -109,6 +109,33 @@ TEST_F(CityTransfer, ALeaverFleesToTheRefugeInAReturnUnit) {
     EXPECT_EQ(Districts(1), std::vector<int32_t>{2});
 }
 
+// An event hands city 0 of force 0 over to force 1 in peace: no route is
+// worked out anew until the month ends, and city 1's route row still reaches
+// city 0. Force 2 then takes city 1: its leavers find no refuge of their
+// force (city 0 is force 1's) and are captured, instead of fleeing to serve
+// in a city of another force.
+TEST_F(CityTransfer, ALeaverFleesToNoCityHandedOverSinceTheRoutesWereWorkedOut) {
+    Officer(1, 3, 0, 1);  // the ruler stands in city 1
+    Relink();
+    TransferCityToDistrict(*db, 0, 2, 1, 1, 0, nullptr);
+    ASSERT_EQ(City(0).GetForceId(), 1);
+    ASSERT_GT(City(1).GetRouteDistance(0), 0) << "the row is the one of before the handover";
+    TransferCityToDistrict(*db, 1, 4, 1, 0, 0, nullptr);
+    for (int32_t id : {1, 2}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Person(id).GetStatus(), 4);
+        EXPECT_EQ(Person(id).Get(PersonField::location), 1);
+    }
+    EXPECT_EQ(Prisoners(1), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(Serving(0), std::vector<int32_t>{});
+    for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+        const CActionUnit* unit = db->GetActionUnitElement().GetActionUnit(u);
+        if (unit && unit->InUse()) {
+            EXPECT_NE(unit->Get(ActionUnitField::target), 0) << "unit " << u << " returns to city 0";
+        }
+    }
+}
+
 TEST_F(CityTransfer, OfficersInUnitsAreDisbandedBeforeTheLeaversAreCollected) {
     CActionUnit& unit = *db->GetActionUnitElement().FindFreeActionUnit();
     unit.SetupWithHouse(3, std::array<int32_t, 5>{2, -1, -1, -1, -1}, 0, 1, 1, 3, 0, 0, -1, -1, -1, -1);

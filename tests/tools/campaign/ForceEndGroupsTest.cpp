@@ -1,0 +1,188 @@
+// A force that ends other than by losing its last city in a war (an event
+// ends it, or its ruler dies and the heir the event names is nobody) leaves
+// no army or action unit of its own in use: its army is dissolved into its
+// city, the work its officers lent to the army ends, and the officers are set
+// free standing in the city, listed in no group; every invariant of the game
+// holds afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "data/records/ActionUnit.h"
+#include "data/records/Army.h"
+#include "events/script/EventScene.h"
+#include "events/script/ScriptPlayer.h"
+#include "events/script/ScriptState.h"
+#include "rules/forces/Distances.h"
+#include "tests/tools/campaign/CampaignWorld.h"
+#include "tools/campaign/Invariants.h"
+#include "tools/events/EventWriter.h"
+
+namespace {
+
+class ForceEndGroups : public CampaignWorld {
+protected:
+    CGameData& Db() { return GetGameData(); }
+    CPerson& Person(int32_t id) { return *Db().GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
+    CCity& City(int32_t id) { return *Db().GetCityElement().GetCity(static_cast<uint32_t>(id)); }
+
+    // The first city held by a force with three serving officers who hold no
+    // post and stand in no group; they are written to out.
+    int32_t CityWithThreePlainOfficers(std::vector<int32_t>& out) {
+        for (uint32_t c = 0; c < 40; ++c) {
+            CCity* city = Db().GetCityElement().GetCity(c);
+            if (!city || !city->IsValid() || city->IsNone(CityField::district)) continue;
+            out.clear();
+            for (int32_t i = 0; i < city->GetOfficerCount(CityOfficerList::Serving) && out.size() < 3; ++i) {
+                CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
+                if (p && !p->IsRuler() && !p->IsViceroy() && city->Get(CityField::governor) != p->GetId() &&
+                    p->Get(PersonField::location) == static_cast<int32_t>(c))
+                    out.push_back(p->GetId());
+            }
+            if (out.size() == 3) return static_cast<int32_t>(c);
+        }
+        return -1;
+    }
+
+    // A work unit of the city's district from the city, with the officer as
+    // its only member.
+    CActionUnit& WorkUnit(int32_t city, int32_t officer) {
+        CActionUnit& unit = *Db().GetActionUnitElement().FindFreeActionUnit();
+        const std::array<int32_t, 5> members{officer, -1, -1, -1, -1};
+        unit.SetupWithHouse(3, members, City(city).Get(CityField::district), city, city, 3, 0, 0, -1, -1, -1, -1);
+        return unit;
+    }
+
+    // An army of the city's district out of the city on a march: the officers
+    // lead its troop units of 300 soldiers (a tenth wounded), the first leads
+    // it; it carries 500 soldiers more.
+    CGunzei& Army(int32_t city, const std::vector<int32_t>& officers) {
+        CGunzei& army = *Db().GetGunzeiElement().FindFreeGunzei();
+        army.Reset();
+        army.Set(GunzeiField::leaderId, officers.front());
+        army.Set(GunzeiField::districtId, City(city).Get(CityField::district));
+        army.Set(GunzeiField::cityId, city);
+        army.Set(GunzeiField::amount12, 500);
+        for (const int32_t id : officers) {
+            CButai& unit = *Db().GetButaiElement().GetButai(static_cast<uint32_t>(id));
+            unit.Set(ButaiField::leaderId, id);
+            unit.Set(ButaiField::troops, 300);
+            unit.Set(ButaiField::wounded, 30);
+            army.AddUnit(id);
+        }
+        return army;
+    }
+
+    // An officer id without a record.
+    int32_t Nobody() {
+        for (int32_t id = 1499; id >= 0; --id)
+            if (!Person(id).IsValid()) return id;
+        return -1;
+    }
+
+    void Play(const ScriptBlock& block) {
+        std::vector<uint8_t> bytes;
+        for (uint32_t w : block.Finished())
+            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        ScriptState state;
+        CRecordingEventScene scene;
+        EventResultList results;
+        ScriptEnv env{Db(), state, scene, results};
+        CEventScriptPlayer player(env, 0);
+        RunScript(player, bytes);
+    }
+
+    static std::string Joined(const InvariantReport& r) {
+        std::string s;
+        for (const std::string& f : r.failures) s += f + "\n";
+        return s;
+    }
+};
+
+struct EndCase {
+    const char* name;
+    // The event that ends the force: its words for the force and its ruler.
+    uint32_t (*word)(int32_t force, int32_t ruler, int32_t nobody);
+};
+
+TEST_F(ForceEndGroups, AnEndedForceLeavesNoGroupInUse) {
+    const EndCase cases[] = {
+        {"the event ends the force",
+         [](int32_t force, int32_t, int32_t) { return 48u | static_cast<uint32_t>(force) << 8 | 127u << 16; }},
+        {"the ruler dies and the named heir is nobody",
+         [](int32_t, int32_t ruler, int32_t nobody) {
+             return 47u | static_cast<uint32_t>(ruler) << 8 | static_cast<uint32_t>(nobody) << 19;
+         }},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewGame(3);
+        std::vector<int32_t> officers;
+        const int32_t city = CityWithThreePlainOfficers(officers);
+        ASSERT_GE(city, 0);
+        const int32_t force = City(city).GetForceId();
+        const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
+        const int32_t ruler = f.Get(ForceField::ruler);
+        std::vector<int32_t> districts;
+        for (uint32_t d = 0; d < 40; ++d)
+            if (const CDistrict* x = Db().GetDistrictElement().GetDistrict(d); x->IsValid() && x->GetForceId() == force)
+                districts.push_back(static_cast<int32_t>(d));
+        // Officer 1 works in a unit and is lent from it to the army; officer 2
+        // works in a unit of his own in the city.
+        CActionUnit& lent = WorkUnit(city, officers[1]);
+        lent.Set(ActionUnitField::suspended, 1);
+        CActionUnit& work = WorkUnit(city, officers[2]);
+        CGunzei& army = Army(city, {officers[0], officers[1]});
+        const InvariantReport before = CheckInvariants(Db());
+        ASSERT_TRUE(before.Ok()) << Joined(before);
+        const int32_t nobody = Nobody();
+        ASSERT_GE(nobody, 0);
+
+        ScriptBlock block;
+        block.Word(c.word(force, ruler, nobody));
+        Play(block);
+
+        ASSERT_FALSE(f.IsValid()) << "the force has ended";
+        EXPECT_TRUE(army.IsFree());
+        EXPECT_FALSE(lent.InUse());
+        EXPECT_FALSE(work.InUse());
+        for (uint32_t a = 0; a < CGunzeiElement::kCapacity; ++a) {
+            const CGunzei& g = *Db().GetGunzeiElement().GetGunzei(a);
+            if (g.IsFree()) continue;
+            EXPECT_EQ(std::count(districts.begin(), districts.end(), g.Get(GunzeiField::districtId)), 0)
+                << "army " << a << " of the ended force";
+            for (const int32_t o : officers) {
+                EXPECT_NE(g.Get(GunzeiField::leaderId), o) << "army " << a;
+                for (int s = 0; s < kArmyUnitSlots; ++s) EXPECT_NE(g.GetUnitId(s), o) << "army " << a;
+            }
+        }
+        for (uint32_t u = 0; u < CActionUnitElement::kCapacity; ++u) {
+            const CActionUnit& unit = *Db().GetActionUnitElement().GetActionUnit(u);
+            if (!unit.InUse()) continue;
+            EXPECT_EQ(std::count(districts.begin(), districts.end(), unit.Get(ActionUnitField::district)), 0)
+                << "unit " << u << " of the ended force";
+        }
+        for (const int32_t o : officers) {
+            SCOPED_TRACE(o);
+            EXPECT_TRUE(Person(o).IsFree());
+            EXPECT_EQ(Person(o).Get(PersonField::location), city);
+            EXPECT_TRUE(Person(o).IsNone(PersonField::district));
+            EXPECT_TRUE(City(city).ListHasOfficer(CityOfficerList::Free, o));
+        }
+        // The city is nobody's and keeps no soldiers, the army's none either.
+        EXPECT_TRUE(City(city).IsNone(CityField::district));
+        EXPECT_EQ(City(city).Get(CityField::troops), 0);
+        EXPECT_EQ(City(city).Get(CityField::wounded), 0);
+        // A silent end of a force leaves the routes to the next refresh (the
+        // month end's); everything else holds at once.
+        RefreshCityLinks(Db());
+        const InvariantReport after = CheckInvariants(Db());
+        EXPECT_TRUE(after.Ok()) << Joined(after);
+    }
+}
+
+}  // namespace
