@@ -211,7 +211,7 @@ void RunGameDataCommand(CEventScriptPlayer& p, std::span<const uint8_t> cmd) {
         }
         case 65: {
             const int32_t c = city(8);
-            if (City(db, c)) AbandonCity(db, c);
+            if (City(db, c)) AbandonCityByEvent(db, c);
             return;
         }
         case 66: {

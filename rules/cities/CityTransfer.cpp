@@ -332,6 +332,16 @@ bool RulerServesInDistrict(CGameData& db, int32_t district, int32_t ruler) {
 
 }  // namespace
 
+void KeepAwayGroupsOfAbandonedCity(CGameData& db, int32_t cityId) {
+    CCity* city = FindCity(db, cityId);
+    if (!city) return;
+    const int32_t force = city->GetForceId();
+    const CForce* f = FindForce(db, force);
+    if (!f || !ForceKeepsAnotherCity(db, *city, force)) return;
+    RefugeOf refuge(db, *city);
+    KeepAwayGroupsWithOldForce(db, *city, force, f->Get(ForceField::ruler), 0, refuge);
+}
+
 void TransferCityToDistrict(CGameData& db, int32_t cityId, int32_t district, int32_t quiet, int32_t keepOfficers,
                             int32_t batch, IForceMap* map) {
     CCity* city = FindCity(db, cityId);

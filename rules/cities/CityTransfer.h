@@ -19,6 +19,12 @@ struct FieldSpec;
 // update, passed on as the no-follow-up flag); map: the force map to refresh, or null.
 void TransferCityToDistrict(CGameData& db, int32_t city, int32_t district, int32_t quiet, int32_t keepOfficers,
                             int32_t batch, IForceMap* map);
+// Before the force gives the city up: its armies out of the city and its
+// units whose leader stands away from it (or marches with those armies) make
+// another city of the force their home, the one its leavers would flee to
+// (else the ruler's city, else its first), and the armies' officers move to
+// that city's roster. Nothing when the force keeps no other city.
+void KeepAwayGroupsOfAbandonedCity(CGameData& db, int32_t city);
 // Prisoners of the new force or of its allies are released (newForce -1: none).
 void ReleaseCityPrisoners(CGameData& db, int32_t city, int32_t newForce, int32_t quiet);
 // The player's own officer standing in the city meets its holder.

@@ -11,6 +11,7 @@
 #include "rules/forces/DistrictLife.h"
 #include "rules/forces/Distances.h"
 #include "rules/officers/Leaders.h"
+#include "rules/officers/OfficerBatch.h"
 #include "rules/sorting/ObjectSort.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/core/Relink.h"
@@ -80,6 +81,23 @@ void EndForceByEvent(CGameData& db, int32_t force, int32_t district) {
     for (int32_t other : others) Reassign(db, other, district);
     Dissolve(db, district);
     f->RebuildDistricts();
+}
+
+void AbandonCityByEvent(CGameData& db, int32_t cityId) {
+    SettleDeferredDistricts(db);  // districts change below
+    const CCity* city = FindCity(db, cityId);
+    if (!city) return;
+    const int32_t force = city->GetForceId();
+    const int32_t district = city->Get(CityField::district);
+    if (FindForce(db, force) && CountForceCities(db, force) <= 1) {
+        // Its groups dissolve into the city, then the city is abandoned.
+        EndForceByEvent(db, force, district);
+        return;
+    }
+    KeepAwayGroupsOfAbandonedCity(db, cityId);
+    AbandonCity(db, cityId);
+    if (const CDistrict* d = FindDistrict(db, district); d && FindForce(db, force) && d->GetCityCount() == 0)
+        Dissolve(db, district);
 }
 
 void FoundForceByEvent(CGameData& db, int32_t force, int32_t officer, int32_t cityId, int32_t gold, int32_t food,

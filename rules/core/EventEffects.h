@@ -11,6 +11,11 @@ class CGameData;
 // Ends the force through the given district of it (the other districts first
 // hand their cities to it).
 void EndForceByEvent(CGameData& db, int32_t force, int32_t district);
+// The city's force gives it up (it becomes ownerless, its officers free).
+// The force's last city ends the force with it; a force that goes on keeps
+// its groups away from the city, homed in another of its cities, and a
+// district left without a city is dissolved.
+void AbandonCityByEvent(CGameData& db, int32_t city);
 // Makes the force slot a new force ruled by the officer, holding the city.
 // Without a free district slot the ruler and relations change but no district
 // is made.

@@ -92,6 +92,13 @@ void TakePosts(CGameData& db, CPerson& heir) {
             x->Set(kForeignCityGovernor, id);
 }
 
+// Whether the officer could succeed to the force (or, with no force, to the
+// foreign tribe) as its candidate lists choose them.
+bool IsFitHeir(const CPerson& heir, int32_t force, int32_t foreignForce) {
+    if (!heir.IsServing()) return false;
+    return force >= 0 ? heir.GetForceId() == force : heir.GetForeignForceId() == foreignForce;
+}
+
 }  // namespace
 
 void SetForceRuler(CForce& force, int32_t id) { force.Set(ForceField::ruler, id); }
@@ -184,6 +191,14 @@ void RemoveOfficer(CGameData& db, int32_t officer, int32_t successor, int32_t qu
     const bool wasViceroy = !wasRuler && isViceroyNow();
     bool failed = false;
     if (wasRuler) {
+        // A named heir rules only when he could have been listed as one: a
+        // serving officer of the force (of the tribe, without a force) other
+        // than the one who leaves. One dead, captured, free or serving another
+        // force leaves the succession to its ordinary order.
+        if (successor != -1)
+            if (const CPerson* named = FindPerson(db, successor);
+                named && (successor == officer || !IsFitHeir(*named, force ? forceId : -1, foreignId)))
+                successor = -1;
         if (successor == -1) {
             if (force && force->Get(ForceField::isPlayer)) {
                 successor = ChooseRulerSuccessor(db, officer, forceId);

@@ -17,7 +17,12 @@
 #include "events/script/EventScene.h"
 #include "events/script/ScriptPlayer.h"
 #include "events/script/ScriptState.h"
+#include "rules/cities/CityTransfer.h"
+#include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/officers/Leaders.h"
+#include "rules/officers/OfficerStatus.h"
+#include "rules/officers/Succession.h"
 #include "tests/tools/campaign/CampaignWorld.h"
 #include "tools/campaign/Invariants.h"
 #include "tools/events/EventWriter.h"
@@ -94,6 +99,27 @@ protected:
         ScriptEnv env{Db(), state, scene, results};
         CEventScriptPlayer player(env, 0);
         RunScript(player, bytes);
+    }
+
+    // The first serving officer of a force other than `force`, -1 when none.
+    int32_t ServingOfAnotherForce(int32_t force) {
+        for (int32_t id = 0; id < 1500; ++id)
+            if (Person(id).IsValid() && Person(id).IsServing() && Person(id).GetForceId() >= 0 &&
+                Person(id).GetForceId() != force)
+                return id;
+        return -1;
+    }
+
+    // The force's heir as its own succession order lists him.
+    int32_t OrdinaryHeir(int32_t force, int32_t ruler) {
+        std::array<uint8_t, 1300> excluded{};
+        excluded[static_cast<std::size_t>(ruler)] = 1;
+        std::array<int32_t, 1> first{-1};
+        return ListRulerSuccessors(Db(), force, excluded, first) > 0 ? first[0] : -1;
+    }
+
+    static uint32_t Word47(int32_t ruler, int32_t heir) {
+        return 47u | static_cast<uint32_t>(ruler) << 8 | static_cast<uint32_t>(heir) << 19;
     }
 
     static std::string Joined(const InvariantReport& r) {
@@ -183,6 +209,173 @@ TEST_F(ForceEndGroups, AnEndedForceLeavesNoGroupInUse) {
         const InvariantReport after = CheckInvariants(Db());
         EXPECT_TRUE(after.Ok()) << Joined(after);
     }
+}
+
+// The ruler dies and the event names an heir who could not be listed as one:
+// the force's own succession order chooses instead, and the named officer
+// keeps his place. A fit heir named is the one who rules.
+TEST_F(ForceEndGroups, AnUnfitNamedHeirLeavesTheSuccessionToItsOrder) {
+    struct HeirCase {
+        const char* name;
+        bool fit;
+        // Makes the named heir from the city's plain officer, the ruler and
+        // a serving officer of another force; returns his id.
+        int32_t (*make)(CGameData& db, int32_t plain, int32_t ruler, int32_t stranger, int32_t city);
+    };
+    const HeirCase cases[] = {
+        {"dead", false, [](CGameData& db, int32_t plain, int32_t, int32_t, int32_t) {
+             RemoveOfficer(db, plain, -1, 1, 0);
+             return plain;
+         }},
+        {"captured", false, [](CGameData& db, int32_t, int32_t, int32_t stranger, int32_t city) {
+             SetOfficerStatus(db, stranger, 4, city, 1);
+             return stranger;
+         }},
+        {"free", false, [](CGameData& db, int32_t plain, int32_t, int32_t, int32_t city) {
+             SetOfficerStatus(db, plain, 2, city, 1);
+             return plain;
+         }},
+        {"of another force", false, [](CGameData&, int32_t, int32_t, int32_t stranger, int32_t) { return stranger; }},
+        {"the dying ruler himself", false, [](CGameData&, int32_t, int32_t ruler, int32_t, int32_t) { return ruler; }},
+        {"a serving officer of the force", true, [](CGameData&, int32_t plain, int32_t, int32_t, int32_t) { return plain; }},
+    };
+    for (const HeirCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewGame(3);
+        std::vector<int32_t> officers;
+        const int32_t city = CityWithThreePlainOfficers(officers);
+        ASSERT_GE(city, 0);
+        const int32_t force = City(city).GetForceId();
+        const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
+        const int32_t ruler = f.Get(ForceField::ruler);
+        const int32_t stranger = ServingOfAnotherForce(force);
+        ASSERT_GE(stranger, 0);
+        // The plain officer named is not the one the order would choose.
+        const int32_t first = OrdinaryHeir(force, ruler);
+        const int32_t plain = officers[0] != first ? officers[0] : officers[1];
+        const int32_t heir = c.make(Db(), plain, ruler, stranger, city);
+        const int32_t status = Person(heir).GetStatus();
+        const int32_t heirForce = Person(heir).GetForceId();
+        const int32_t expected = c.fit ? heir : OrdinaryHeir(force, ruler);
+        ASSERT_GE(expected, 0);
+        if (!c.fit) {
+            ASSERT_NE(expected, heir);
+        }
+
+        ScriptBlock block;
+        block.Word(Word47(ruler, heir));
+        Play(block);
+
+        ASSERT_TRUE(f.IsValid()) << "the force goes on";
+        EXPECT_EQ(f.Get(ForceField::ruler), expected);
+        EXPECT_TRUE(Person(expected).IsServing());
+        EXPECT_EQ(Person(expected).GetForceId(), force);
+        EXPECT_TRUE(Person(ruler).IsDead());
+        if (heir != ruler && !c.fit) {
+            EXPECT_EQ(Person(heir).GetStatus(), status) << "the named officer keeps his place";
+            EXPECT_EQ(Person(heir).GetForceId(), heirForce);
+        }
+        RefreshCityLinks(Db());
+        const InvariantReport after = CheckInvariants(Db());
+        EXPECT_TRUE(after.Ok()) << Joined(after);
+    }
+}
+
+// The event gives up a force's last city: the force ends as it would losing
+// the city, its army out in the field dissolving into the city, and nothing
+// of it is left, neither a district without a city nor an army or unit.
+TEST_F(ForceEndGroups, AForceThatGivesUpItsLastCityEnds) {
+    NewGame(3);
+    std::vector<int32_t> officers;
+    const int32_t city = CityWithThreePlainOfficers(officers);
+    ASSERT_GE(city, 0);
+    const int32_t force = City(city).GetForceId();
+    const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
+    // Its other cities are handed to another force in peace, officers and all.
+    const int32_t stranger = ServingOfAnotherForce(force);
+    ASSERT_GE(stranger, 0);
+    const int32_t otherDistrict = Person(stranger).Get(PersonField::district);
+    for (int32_t c = 0; c < 40; ++c)
+        if (c != city && City(c).GetForceId() == force) TransferCityToDistrict(Db(), c, otherDistrict, 1, 1, 0, nullptr);
+    ASSERT_EQ(CountForceCities(Db(), force), 1);
+    ASSERT_TRUE(f.IsValid());
+    std::vector<int32_t> districts;
+    for (uint32_t d = 0; d < 40; ++d)
+        if (const CDistrict* x = Db().GetDistrictElement().GetDistrict(d); x->IsValid() && x->GetForceId() == force)
+            districts.push_back(static_cast<int32_t>(d));
+    CGunzei& army = Army(city, {officers[0], officers[1]});
+    RefreshCityLinks(Db());
+    const InvariantReport before = CheckInvariants(Db());
+    ASSERT_TRUE(before.Ok()) << Joined(before);
+
+    ScriptBlock block;
+    block.Word(65u | static_cast<uint32_t>(city) << 8);
+    Play(block);
+
+    EXPECT_FALSE(f.IsValid()) << "the force has ended";
+    for (const int32_t d : districts) EXPECT_FALSE(Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->IsValid()) << d;
+    EXPECT_TRUE(City(city).IsNone(CityField::district));
+    EXPECT_TRUE(army.IsFree());
+    for (const int32_t o : officers) {
+        SCOPED_TRACE(o);
+        EXPECT_TRUE(Person(o).IsFree());
+        EXPECT_TRUE(Person(o).IsNone(PersonField::district));
+    }
+    RefreshCityLinks(Db());
+    const InvariantReport after = CheckInvariants(Db());
+    EXPECT_TRUE(after.Ok()) << Joined(after);
+}
+
+// The event gives up a city of a force that keeps others: its army out in
+// the field and the unit that lent an officer to it stay the force's, homed
+// in another of its cities, whose roster the army's officers join; the
+// officers in the city itself are set free there.
+TEST_F(ForceEndGroups, AnArmyOfAGivenUpCityComesHomeToAnotherCityOfItsForce) {
+    NewGame(3);
+    std::vector<int32_t> officers;
+    const int32_t city = CityWithThreePlainOfficers(officers);
+    ASSERT_GE(city, 0);
+    const int32_t force = City(city).GetForceId();
+    const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
+    ASSERT_GT(CountForceCities(Db(), force), 1);
+    const int32_t district = City(city).Get(CityField::district);
+    CActionUnit& lent = WorkUnit(city, officers[1]);
+    lent.Set(ActionUnitField::suspended, 1);
+    CGunzei& army = Army(city, {officers[0], officers[1]});
+    RefreshCityLinks(Db());
+    const InvariantReport before = CheckInvariants(Db());
+    ASSERT_TRUE(before.Ok()) << Joined(before);
+
+    ScriptBlock block;
+    block.Word(65u | static_cast<uint32_t>(city) << 8);
+    Play(block);
+
+    ASSERT_TRUE(f.IsValid());
+    EXPECT_TRUE(City(city).IsNone(CityField::district));
+    ASSERT_FALSE(army.IsFree());
+    const int32_t home = army.Get(GunzeiField::cityId);
+    ASSERT_NE(home, city);
+    EXPECT_EQ(City(home).GetForceId(), force);
+    EXPECT_EQ(army.GetForceId(), force);
+    EXPECT_TRUE(lent.InUse());
+    EXPECT_EQ(lent.Get(ActionUnitField::homeCity), home);
+    for (const int32_t o : {officers[0], officers[1]}) {
+        SCOPED_TRACE(o);
+        EXPECT_TRUE(Person(o).IsServing());
+        EXPECT_EQ(Person(o).GetForceId(), force);
+        EXPECT_EQ(Person(o).GetGunzei(), &army);
+        EXPECT_TRUE(City(home).ListHasOfficer(CityOfficerList::Serving, o));
+        EXPECT_FALSE(City(city).ListHasOfficer(CityOfficerList::Serving, o));
+    }
+    EXPECT_TRUE(Person(officers[2]).IsFree());
+    EXPECT_EQ(Person(officers[2]).Get(PersonField::location), city);
+    const CDistrict& d = *Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
+    EXPECT_TRUE(!d.IsValid() || d.GetCityCount() > 0) << "no district is left without a city";
+    // The cities the loss cuts off from their ruler are marked at the month
+    // end, as after any handover an event makes.
+    UpdateCityIsolation(Db());
+    const InvariantReport after = CheckInvariants(Db());
+    EXPECT_TRUE(after.Ok()) << Joined(after);
 }
 
 }  // namespace
