@@ -20,6 +20,7 @@
 #include "rules/cities/CityTransfer.h"
 #include "rules/core/SharedQueries.h"
 #include "rules/forces/Distances.h"
+#include "rules/forces/DistrictLife.h"
 #include "rules/officers/Leaders.h"
 #include "rules/officers/OfficerStatus.h"
 #include "rules/officers/Succession.h"
@@ -36,11 +37,16 @@ protected:
     CCity& City(int32_t id) { return *Db().GetCityElement().GetCity(static_cast<uint32_t>(id)); }
 
     // The first city held by a force with three serving officers who hold no
-    // post and stand in no group; they are written to out.
-    int32_t CityWithThreePlainOfficers(std::vector<int32_t>& out) {
+    // post and stand in no group; they are written to out. With
+    // governedByOther, a city whose governor is not the ruler.
+    int32_t CityWithThreePlainOfficers(std::vector<int32_t>& out, bool governedByOther = false) {
         for (uint32_t c = 0; c < 40; ++c) {
             CCity* city = Db().GetCityElement().GetCity(c);
             if (!city || !city->IsValid() || city->IsNone(CityField::district)) continue;
+            if (governedByOther) {
+                const CPerson* g = city->IsNone(CityField::governor) ? nullptr : &Person(city->Get(CityField::governor));
+                if (!g || g->IsRuler()) continue;
+            }
             out.clear();
             for (int32_t i = 0; i < city->GetOfficerCount(CityOfficerList::Serving) && out.size() < 3; ++i) {
                 CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
@@ -331,51 +337,75 @@ TEST_F(ForceEndGroups, AForceThatGivesUpItsLastCityEnds) {
 // in another of its cities, whose roster the army's officers join; the
 // officers in the city itself are set free there.
 TEST_F(ForceEndGroups, AnArmyOfAGivenUpCityComesHomeToAnotherCityOfItsForce) {
-    NewGame(3);
-    std::vector<int32_t> officers;
-    const int32_t city = CityWithThreePlainOfficers(officers);
-    ASSERT_GE(city, 0);
-    const int32_t force = City(city).GetForceId();
-    const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
-    ASSERT_GT(CountForceCities(Db(), force), 1);
-    const int32_t district = City(city).Get(CityField::district);
-    CActionUnit& lent = WorkUnit(city, officers[1]);
-    lent.Set(ActionUnitField::suspended, 1);
-    CGunzei& army = Army(city, {officers[0], officers[1]});
-    RefreshCityLinks(Db());
-    const InvariantReport before = CheckInvariants(Db());
-    ASSERT_TRUE(before.Ok()) << Joined(before);
+    struct HomeCase {
+        const char* name;
+        bool alone;  // the city is the only one of its district
+    };
+    const HomeCase cases[] = {{"the district keeps other cities", false}, {"the only city of its district", true}};
+    for (const HomeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewGame(3);
+        std::vector<int32_t> officers;
+        const int32_t city = CityWithThreePlainOfficers(officers, c.alone);
+        ASSERT_GE(city, 0);
+        const int32_t force = City(city).GetForceId();
+        const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
+        ASSERT_GT(CountForceCities(Db(), force), 1);
+        int32_t district = City(city).Get(CityField::district);
+        if (c.alone) {
+            // The city becomes a district of its own, led by its governor.
+            const std::array<int32_t, 1> one{city};
+            district = CreateDistrict(Db(), City(city).Get(CityField::governor), force, one);
+            ASSERT_GE(district, 0);
+            ASSERT_EQ(City(city).Get(CityField::district), district);
+            ASSERT_EQ(City(city).GetForceId(), force);
+        }
+        CActionUnit& lent = WorkUnit(city, officers[1]);
+        lent.Set(ActionUnitField::suspended, 1);
+        CGunzei& army = Army(city, {officers[0], officers[1]});
+        UpdateCityIsolation(Db());
+        const InvariantReport before = CheckInvariants(Db());
+        ASSERT_TRUE(before.Ok()) << Joined(before);
 
-    ScriptBlock block;
-    block.Word(65u | static_cast<uint32_t>(city) << 8);
-    Play(block);
+        ScriptBlock block;
+        block.Word(65u | static_cast<uint32_t>(city) << 8);
+        Play(block);
 
-    ASSERT_TRUE(f.IsValid());
-    EXPECT_TRUE(City(city).IsNone(CityField::district));
-    ASSERT_FALSE(army.IsFree());
-    const int32_t home = army.Get(GunzeiField::cityId);
-    ASSERT_NE(home, city);
-    EXPECT_EQ(City(home).GetForceId(), force);
-    EXPECT_EQ(army.GetForceId(), force);
-    EXPECT_TRUE(lent.InUse());
-    EXPECT_EQ(lent.Get(ActionUnitField::homeCity), home);
-    for (const int32_t o : {officers[0], officers[1]}) {
-        SCOPED_TRACE(o);
-        EXPECT_TRUE(Person(o).IsServing());
-        EXPECT_EQ(Person(o).GetForceId(), force);
-        EXPECT_EQ(Person(o).GetGunzei(), &army);
-        EXPECT_TRUE(City(home).ListHasOfficer(CityOfficerList::Serving, o));
-        EXPECT_FALSE(City(city).ListHasOfficer(CityOfficerList::Serving, o));
+        ASSERT_TRUE(f.IsValid());
+        EXPECT_TRUE(City(city).IsNone(CityField::district));
+        ASSERT_FALSE(army.IsFree());
+        const int32_t home = army.Get(GunzeiField::cityId);
+        ASSERT_NE(home, city);
+        EXPECT_EQ(City(home).GetForceId(), force);
+        EXPECT_EQ(army.GetForceId(), force);
+        EXPECT_TRUE(lent.InUse());
+        EXPECT_EQ(lent.Get(ActionUnitField::homeCity), home);
+        for (const int32_t o : {officers[0], officers[1]}) {
+            SCOPED_TRACE(o);
+            EXPECT_TRUE(Person(o).IsServing());
+            EXPECT_EQ(Person(o).GetForceId(), force);
+            EXPECT_EQ(Person(o).GetGunzei(), &army);
+            EXPECT_TRUE(City(home).ListHasOfficer(CityOfficerList::Serving, o));
+            EXPECT_FALSE(City(city).ListHasOfficer(CityOfficerList::Serving, o));
+        }
+        EXPECT_TRUE(Person(officers[2]).IsFree());
+        EXPECT_EQ(Person(officers[2]).Get(PersonField::location), city);
+        const CDistrict& d = *Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
+        EXPECT_TRUE(!d.IsValid() || d.GetCityCount() > 0) << "no district is left without a city";
+        if (c.alone) {
+            EXPECT_FALSE(d.IsValid()) << "the district without a city is dissolved";
+        }
+        const CDistrict* armyDistrict =
+            Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(army.Get(GunzeiField::districtId)));
+        ASSERT_NE(armyDistrict, nullptr);
+        EXPECT_TRUE(armyDistrict->IsValid());
+        // The cities the loss cuts off from their ruler are marked at the month
+        // end, as after any handover an event makes.
+        UpdateCityIsolation(Db());
+        const InvariantReport after = CheckInvariants(Db());
+        EXPECT_TRUE(after.Ok()) << Joined(after);
     }
-    EXPECT_TRUE(Person(officers[2]).IsFree());
-    EXPECT_EQ(Person(officers[2]).Get(PersonField::location), city);
-    const CDistrict& d = *Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(district));
-    EXPECT_TRUE(!d.IsValid() || d.GetCityCount() > 0) << "no district is left without a city";
-    // The cities the loss cuts off from their ruler are marked at the month
-    // end, as after any handover an event makes.
-    UpdateCityIsolation(Db());
-    const InvariantReport after = CheckInvariants(Db());
-    EXPECT_TRUE(after.Ok()) << Joined(after);
 }
 
 }  // namespace
+
