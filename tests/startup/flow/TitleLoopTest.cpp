@@ -43,20 +43,26 @@ protected:
     static void Online() { g_runs.push_back("online"); }
     static inline std::vector<std::string> g_runs;
 
+    // Clicks a title the first frame it shows; true while a title is up. Gives the modal view.
+    bool ClickedTitle(CView*& modal) {
+        CVexorDisplayManager* d = GetDisplayManager();
+        modal = d ? d->ModalView() : nullptr;
+        if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
+            if (title != lastTitle) {
+                lastTitle = title;
+                ++titles;
+                ClickIn(0, 500, 300);
+            }
+            return true;
+        }
+        lastTitle = nullptr;
+        return false;
+    }
     // Clicks the title when it shows and the next entry of the queue when the host's menu is idle.
     FrameScript Driver() {
         return FrameScript([this] {
-            CVexorDisplayManager* d = GetDisplayManager();
-            CView* modal = d ? d->ModalView() : nullptr;
-            if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
-                if (title != lastTitle) {
-                    lastTitle = title;
-                    ++titles;
-                    ClickIn(0, 500, 300);
-                }
-                return;
-            }
-            lastTitle = nullptr;
+            CView* modal = nullptr;
+            if (ClickedTitle(modal)) return;
             auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal);
             if (!host || !host->HasView()) return;
             CStartupAnimeView& v = host->View();
@@ -73,17 +79,8 @@ protected:
     // is idle again, whether the host is a new dialog or the same one fading in after a click.
     FrameScript ReturningHostDriver() {
         return FrameScript([this] {
-            CVexorDisplayManager* d = GetDisplayManager();
-            CView* modal = d ? d->ModalView() : nullptr;
-            if (auto* title = dynamic_cast<CStartupTitleDialog*>(modal)) {
-                if (title != lastTitle) {
-                    lastTitle = title;
-                    ++titles;
-                    ClickIn(0, 500, 300);
-                }
-                return;
-            }
-            lastTitle = nullptr;
+            CView* modal = nullptr;
+            if (ClickedTitle(modal)) return;
             auto* host = dynamic_cast<CVexOpeningStartAnimeDialog*>(modal);
             if (!host || !host->HasView()) {
                 currentHost = nullptr;
