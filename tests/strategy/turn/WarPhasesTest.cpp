@@ -297,6 +297,21 @@ protected:
             Unit(o).Set(ButaiField::unitArmyLink, war.armySlots[0]);
         }
     }
+    // Side 0 wins taking no one and the outcome gives it the city. The fixture's world is not
+    // the rebuild's to the letter: what the war leaves is checked against what it found.
+    void TakeTheCityFindingNoNewFault() {
+        Side0WonTaking({});
+        InvariantReport before;
+        CheckOfficerPlaces(*db, before);
+        CheckDerivedLists(*db, before);
+        ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
+        ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
+        InvariantReport after;
+        CheckOfficerPlaces(*db, after);
+        CheckDerivedLists(*db, after);
+        for (const std::string& f : after.failures)
+            EXPECT_NE(std::find(before.failures.begin(), before.failures.end(), f), before.failures.end()) << f;
+    }
     static WarBattleReport FullTimeReport() {
         WarBattleReport report;
         report.timeLimit = 900000;
@@ -1069,20 +1084,7 @@ TEST_F(WarPhasesTest, TheTakenCitysResearchEndsThoughItsResearcherMarchedOff) {
     loser.Set(ForceField::researchActionUnit, unit.GetIndex());
     MarchDefendersInTheCity({lent});
     ASSERT_EQ(Person(lent).Get(PersonField::location), PlaceCode::kArmy + war.armySlots[10]);
-    Side0WonTaking({});
-    // The fixture's world is not the rebuild's to the letter: what the war
-    // leaves is checked against what it found.
-    InvariantReport before;
-    CheckOfficerPlaces(*db, before);
-    CheckDerivedLists(*db, before);
-    ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
-
-    ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
-    InvariantReport after;
-    CheckOfficerPlaces(*db, after);
-    CheckDerivedLists(*db, after);
-    for (const std::string& f : after.failures)
-        EXPECT_NE(std::find(before.failures.begin(), before.failures.end(), f), before.failures.end()) << f;
+    ASSERT_NO_FATAL_FAILURE(TakeTheCityFindingNoNewFault());
     EXPECT_FALSE(unit.InUse()) << "the research ended with the city";
     EXPECT_TRUE(loser.IsNone(ForceField::researchActionUnit)) << "the force may research again";
     EXPECT_EQ(Person(lent).GetForceId(), war.defenderForce);
@@ -1175,20 +1177,7 @@ TEST_F(WarPhasesTest, TheArmiesOfAForceThatLosesItsLastCityEndWithIt) {
         Person(o).Set(PersonField::disliked, winnerRuler, 0);
         Person(o).Set(PersonField::honour, 0);
     }
-    Side0WonTaking({});
-    // The fixture's world is not the rebuild's to the letter: what the war
-    // leaves is checked against what it found.
-    InvariantReport before;
-    CheckOfficerPlaces(*db, before);
-    CheckDerivedLists(*db, before);
-    ApplyWarOutcome(*db, nullptr, war.armySlots, war.targetCity, 2, 0, FullTimeReport());
-
-    ASSERT_EQ(ForceOfDistrict(DistrictOfCity(war.targetCity)), war.attackerForce);
-    InvariantReport after;
-    CheckOfficerPlaces(*db, after);
-    CheckDerivedLists(*db, after);
-    for (const std::string& f : after.failures)
-        EXPECT_NE(std::find(before.failures.begin(), before.failures.end(), f), before.failures.end()) << f;
+    ASSERT_NO_FATAL_FAILURE(TakeTheCityFindingNoNewFault());
     EXPECT_FALSE(db->GetForceElement().GetForce(static_cast<uint32_t>(war.defenderForce))->IsValid());
     EXPECT_TRUE(out.IsFree());
     EXPECT_TRUE(Army(war.armySlots[10]).IsFree());
