@@ -19,23 +19,6 @@ protected:
     CGameData& Db() { return GetGameData(); }
     CPerson& Person(int32_t id) { return *Db().GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
 
-    // The first city of a force with three serving officers who hold no post
-    // and stand in no action unit; they are written to out.
-    int32_t CityWithThreePlainOfficers(std::vector<int32_t>& out) {
-        for (uint32_t c = 0; c < 40; ++c) {
-            CCity* city = Db().GetCityElement().GetCity(c);
-            if (!city || !city->IsValid() || city->IsNone(CityField::district)) continue;
-            out.clear();
-            for (int32_t i = 0; i < city->GetOfficerCount(CityOfficerList::Serving) && out.size() < 3; ++i) {
-                CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
-                if (p && !p->IsRuler() && !p->IsViceroy() && city->Get(CityField::governor) != p->GetId() &&
-                    p->Get(PersonField::location) == static_cast<int32_t>(c))
-                    out.push_back(p->GetId());
-            }
-            if (out.size() == 3) return static_cast<int32_t>(c);
-        }
-        return -1;
-    }
 
     // An army of the city's district standing in the city: the first officer
     // leads it, each listed officer leads a unit of troops 300, 200, ... with
@@ -68,11 +51,6 @@ protected:
         return army.Get(GunzeiField::leaderId) == officer || army.Get(GunzeiField::adjutantId) == officer;
     }
 
-    static std::string Joined(const InvariantReport& r) {
-        std::string s;
-        for (const std::string& f : r.failures) s += f + "\n";
-        return s;
-    }
 };
 
 TEST_F(ArmyOfficerDeath, TheArmyGoesOnWithoutTheDeadOfficer) {

@@ -31,6 +31,7 @@
 #include "strategy/turn/MonthTurnSteps.h"
 #include "strategy/turn/StrategySession.h"
 #include "tools/campaign/CampaignRunner.h"
+#include "tools/campaign/Invariants.h"
 #include "tools/world/World.h"
 #include "tools/world/WorldFolders.h"
 
@@ -96,6 +97,39 @@ protected:
         std::vector<uint64_t> h;
         for (const CampaignMonth& m : r.hashes) h.push_back(m.hash);
         return h;
+    }
+
+    // The failures of an invariant report, a line each.
+    static std::string Joined(const InvariantReport& r) {
+        std::string s;
+        for (const std::string& f : r.failures) s += f + "\n";
+        return s;
+    }
+
+    // The first city held by a force with three serving officers who hold no
+    // post and stand in no group; they are written to out. With
+    // governedByOther, a city whose governor is not the ruler.
+    static int32_t CityWithThreePlainOfficers(std::vector<int32_t>& out, bool governedByOther = false) {
+        CGameData& db = GetGameData();
+        for (uint32_t c = 0; c < 40; ++c) {
+            CCity* city = db.GetCityElement().GetCity(c);
+            if (!city || !city->IsValid() || city->IsNone(CityField::district)) continue;
+            if (governedByOther) {
+                const CPerson* g = city->IsNone(CityField::governor)
+                                       ? nullptr
+                                       : db.GetPersonElement().GetPerson(static_cast<uint32_t>(city->Get(CityField::governor)));
+                if (!g || g->IsRuler()) continue;
+            }
+            out.clear();
+            for (int32_t i = 0; i < city->GetOfficerCount(CityOfficerList::Serving) && out.size() < 3; ++i) {
+                CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
+                if (p && !p->IsRuler() && !p->IsViceroy() && city->Get(CityField::governor) != p->GetId() &&
+                    p->Get(PersonField::location) == static_cast<int32_t>(c))
+                    out.push_back(p->GetId());
+            }
+            if (out.size() == 3) return static_cast<int32_t>(c);
+        }
+        return -1;
     }
 
     static inline std::string g_distPath;

@@ -36,28 +36,6 @@ protected:
     CPerson& Person(int32_t id) { return *Db().GetPersonElement().GetPerson(static_cast<uint32_t>(id)); }
     CCity& City(int32_t id) { return *Db().GetCityElement().GetCity(static_cast<uint32_t>(id)); }
 
-    // The first city held by a force with three serving officers who hold no
-    // post and stand in no group; they are written to out. With
-    // governedByOther, a city whose governor is not the ruler.
-    int32_t CityWithThreePlainOfficers(std::vector<int32_t>& out, bool governedByOther = false) {
-        for (uint32_t c = 0; c < 40; ++c) {
-            CCity* city = Db().GetCityElement().GetCity(c);
-            if (!city || !city->IsValid() || city->IsNone(CityField::district)) continue;
-            if (governedByOther) {
-                const CPerson* g = city->IsNone(CityField::governor) ? nullptr : &Person(city->Get(CityField::governor));
-                if (!g || g->IsRuler()) continue;
-            }
-            out.clear();
-            for (int32_t i = 0; i < city->GetOfficerCount(CityOfficerList::Serving) && out.size() < 3; ++i) {
-                CPerson* p = city->GetOfficer(CityOfficerList::Serving, i);
-                if (p && !p->IsRuler() && !p->IsViceroy() && city->Get(CityField::governor) != p->GetId() &&
-                    p->Get(PersonField::location) == static_cast<int32_t>(c))
-                    out.push_back(p->GetId());
-            }
-            if (out.size() == 3) return static_cast<int32_t>(c);
-        }
-        return -1;
-    }
 
     // A work unit of the city's district from the city, with the officer as
     // its only member.
@@ -128,10 +106,22 @@ protected:
         return 47u | static_cast<uint32_t>(ruler) << 8 | static_cast<uint32_t>(heir) << 19;
     }
 
-    static std::string Joined(const InvariantReport& r) {
-        std::string s;
-        for (const std::string& f : r.failures) s += f + "\n";
-        return s;
+    void ExpectTheGameHolds() {
+        const InvariantReport r = CheckInvariants(Db());
+        EXPECT_TRUE(r.Ok()) << Joined(r);
+    }
+    void AssertTheGameHolds() {
+        const InvariantReport r = CheckInvariants(Db());
+        ASSERT_TRUE(r.Ok()) << Joined(r);
+    }
+
+    // The force's valid districts.
+    std::vector<int32_t> DistrictsOf(int32_t force) {
+        std::vector<int32_t> districts;
+        for (uint32_t d = 0; d < 40; ++d)
+            if (const CDistrict* x = Db().GetDistrictElement().GetDistrict(d); x->IsValid() && x->GetForceId() == force)
+                districts.push_back(static_cast<int32_t>(d));
+        return districts;
     }
 };
 
@@ -159,18 +149,14 @@ TEST_F(ForceEndGroups, AnEndedForceLeavesNoGroupInUse) {
         const int32_t force = City(city).GetForceId();
         const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
         const int32_t ruler = f.Get(ForceField::ruler);
-        std::vector<int32_t> districts;
-        for (uint32_t d = 0; d < 40; ++d)
-            if (const CDistrict* x = Db().GetDistrictElement().GetDistrict(d); x->IsValid() && x->GetForceId() == force)
-                districts.push_back(static_cast<int32_t>(d));
+        const std::vector<int32_t> districts = DistrictsOf(force);
         // Officer 1 works in a unit and is lent from it to the army; officer 2
         // works in a unit of his own in the city.
         CActionUnit& lent = WorkUnit(city, officers[1]);
         lent.Set(ActionUnitField::suspended, 1);
         CActionUnit& work = WorkUnit(city, officers[2]);
         CGunzei& army = Army(city, {officers[0], officers[1]});
-        const InvariantReport before = CheckInvariants(Db());
-        ASSERT_TRUE(before.Ok()) << Joined(before);
+        ASSERT_NO_FATAL_FAILURE(AssertTheGameHolds());
         const int32_t nobody = Nobody();
         ASSERT_GE(nobody, 0);
 
@@ -212,8 +198,7 @@ TEST_F(ForceEndGroups, AnEndedForceLeavesNoGroupInUse) {
         // A silent end of a force leaves the routes to the next refresh (the
         // month end's); everything else holds at once.
         RefreshCityLinks(Db());
-        const InvariantReport after = CheckInvariants(Db());
-        EXPECT_TRUE(after.Ok()) << Joined(after);
+        ExpectTheGameHolds();
     }
 }
 
@@ -282,8 +267,7 @@ TEST_F(ForceEndGroups, AnUnfitNamedHeirLeavesTheSuccessionToItsOrder) {
             EXPECT_EQ(Person(heir).GetForceId(), heirForce);
         }
         RefreshCityLinks(Db());
-        const InvariantReport after = CheckInvariants(Db());
-        EXPECT_TRUE(after.Ok()) << Joined(after);
+        ExpectTheGameHolds();
     }
 }
 
@@ -305,14 +289,10 @@ TEST_F(ForceEndGroups, AForceThatGivesUpItsLastCityEnds) {
         if (c != city && City(c).GetForceId() == force) TransferCityToDistrict(Db(), c, otherDistrict, 1, 1, 0, nullptr);
     ASSERT_EQ(CountForceCities(Db(), force), 1);
     ASSERT_TRUE(f.IsValid());
-    std::vector<int32_t> districts;
-    for (uint32_t d = 0; d < 40; ++d)
-        if (const CDistrict* x = Db().GetDistrictElement().GetDistrict(d); x->IsValid() && x->GetForceId() == force)
-            districts.push_back(static_cast<int32_t>(d));
+    const std::vector<int32_t> districts = DistrictsOf(force);
     CGunzei& army = Army(city, {officers[0], officers[1]});
     RefreshCityLinks(Db());
-    const InvariantReport before = CheckInvariants(Db());
-    ASSERT_TRUE(before.Ok()) << Joined(before);
+    ASSERT_NO_FATAL_FAILURE(AssertTheGameHolds());
 
     ScriptBlock block;
     block.Word(65u | static_cast<uint32_t>(city) << 8);
@@ -328,8 +308,7 @@ TEST_F(ForceEndGroups, AForceThatGivesUpItsLastCityEnds) {
         EXPECT_TRUE(Person(o).IsNone(PersonField::district));
     }
     RefreshCityLinks(Db());
-    const InvariantReport after = CheckInvariants(Db());
-    EXPECT_TRUE(after.Ok()) << Joined(after);
+    ExpectTheGameHolds();
 }
 
 // The event gives up a city of a force that keeps others: its army out in
@@ -364,8 +343,7 @@ TEST_F(ForceEndGroups, AnArmyOfAGivenUpCityComesHomeToAnotherCityOfItsForce) {
         lent.Set(ActionUnitField::suspended, 1);
         CGunzei& army = Army(city, {officers[0], officers[1]});
         UpdateCityIsolation(Db());
-        const InvariantReport before = CheckInvariants(Db());
-        ASSERT_TRUE(before.Ok()) << Joined(before);
+        ASSERT_NO_FATAL_FAILURE(AssertTheGameHolds());
 
         ScriptBlock block;
         block.Word(65u | static_cast<uint32_t>(city) << 8);
@@ -402,8 +380,7 @@ TEST_F(ForceEndGroups, AnArmyOfAGivenUpCityComesHomeToAnotherCityOfItsForce) {
         // The cities the loss cuts off from their ruler are marked at the month
         // end, as after any handover an event makes.
         UpdateCityIsolation(Db());
-        const InvariantReport after = CheckInvariants(Db());
-        EXPECT_TRUE(after.Ok()) << Joined(after);
+        ExpectTheGameHolds();
     }
 }
 
