@@ -114,6 +114,16 @@ protected:
         return out;
     }
 
+    // The top bar's pixels as its panel holds them; none before it is drawn.
+    static std::vector<uint32_t> TopBarPixels(CTacMainBase& m) {
+        std::vector<uint32_t> out;
+        const CVexorSurface* s = m.PanelSurface(kPanelTopBar);
+        if (!s) return out;
+        for (int32_t y = 0; y < s->height; ++y)
+            for (int32_t x = 0; x < s->width; ++x) out.push_back(*s->PixelAt(x, y));
+        return out;
+    }
+
     CRecordingMessageService messages;
     IMessageService* oldMessages = nullptr;
     RuleRequestFormatter oldFormatter = nullptr;

@@ -239,14 +239,7 @@ TEST_F(StratagemButtonTest, ATakenProposalLeavesTheTopBarShowingThePointsLeft) {
     ASSERT_EQ(probe.proposals.costs[0], cost);
     const Places at = Probe(probe.proposals.count);
     ASSERT_FALSE(at.cards.empty());
-    const auto bar = [&] {
-        std::vector<uint32_t> out;
-        const CVexorSurface* s = m.PanelSurface(kPanelTopBar);
-        if (!s) return out;
-        for (int32_t y = 0; y < s->height; ++y)
-            for (int32_t x = 0; x < s->width; ++x) out.push_back(*s->PixelAt(x, y));
-        return out;
-    };
+    const auto bar = [&] { return TopBarPixels(m); };
     DrawTopBar(m, -1);
     const std::vector<uint32_t> before = bar();
     ASSERT_FALSE(before.empty());

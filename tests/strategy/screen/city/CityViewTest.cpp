@@ -1071,14 +1071,7 @@ TEST_F(CityViewTest, AfterAnotherForcesCityViewClosesTheTopBarFollowsTheCurrentC
     };
 
     // The bar as shown, and the bar drawn for a city (the shown one is drawn again after).
-    const auto barPixels = [](CTacMainBase& m) {
-        std::vector<uint32_t> out;
-        const CVexorSurface* s = m.PanelSurface(kPanelTopBar);
-        if (!s) return out;
-        for (int32_t y = 0; y < s->height; ++y)
-            for (int32_t x = 0; x < s->width; ++x) out.push_back(*s->PixelAt(x, y));
-        return out;
-    };
+    const auto barPixels = [](CTacMainBase& m) { return TopBarPixels(m); };
     const auto barFor = [&](CTacMainBase& m, int32_t c) {
         const std::vector<uint32_t> shown = barPixels(m);
         DrawTopBar(m, c);
