@@ -1,5 +1,6 @@
 #include "tools/campaign/CampaignRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 
@@ -7,6 +8,7 @@
 #include "battle/setup/WarSetup.h"
 #include "strategy/turn/WarPhases.h"
 #include "data/GameData.h"
+#include "data/records/City.h"
 #include "data/RuleHooks.h"
 #include "data/files/SaveDataFile.h"
 #include "frame/Game.h"
@@ -14,6 +16,7 @@
 #include "frame/system/Log.h"
 #include "strategy/turn/GameLoad.h"
 #include "tools/campaign/Invariants.h"
+#include "rules/core/SharedQueries.h"
 #include "data/files/StateHash.h"
 
 namespace {
@@ -151,6 +154,23 @@ bool ReadSaveInto(CGameData& db, const char* name, uint32_t* headerFlags) {
     return true;
 }
 
+GarrisonFigures CountGarrisons(CGameData& db) {
+    GarrisonFigures g;
+    const int32_t cap = CityField::troops.maxValue;
+    int64_t total = 0;
+    for (int32_t c = 0; c < kCityCount; ++c) {
+        const CCity* city = FindCity(db, c);
+        if (!city || city->GetForceId() < 0) continue;
+        const int32_t troops = city->Get(CityField::troops);
+        ++g.cities;
+        total += troops;
+        g.largest = std::max(g.largest, troops);
+        if (troops >= cap) ++g.atCap;
+    }
+    if (g.cities > 0) g.mean = static_cast<int32_t>(total / g.cities);
+    return g;
+}
+
 CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampaignObserver::LineSink sink,
                            const StrategySessionServices& services) {
     CampaignResult result;
@@ -225,12 +245,15 @@ CampaignResult RunCampaign(CGameData& db, const CampaignOptions& options, CCampa
     result.firstPhaseBattles = GetCampaignBattleStats().byPhase[0] - phasesBefore[0];
     result.secondPhaseBattles = GetCampaignBattleStats().byPhase[1] - phasesBefore[1];
     result.unfoughtWars = GetCampaignBattleStats().unfought - unfoughtBefore;
+    result.garrisons = CountGarrisons(db);
     if (sink) {
         std::string line =
             FormatToString("summary %d months %d city changes %d captured rulers %d battles %d first phase %d second phase",
                            result.months, result.cityChanges, result.capturedRulers, result.battles,
                            result.firstPhaseBattles, result.secondPhaseBattles);
         if (result.unfoughtWars > 0) line += FormatToString(" %d wars not fought", result.unfoughtWars);
+        const GarrisonFigures& g = result.garrisons;
+        line += FormatToString(" garrisons %d cities mean %d largest %d at cap %d", g.cities, g.mean, g.largest, g.atCap);
         sink(line);
     }
     return result;

@@ -65,6 +65,16 @@ bool WriteBetweenMonthsSave(CGameData& db, const char* name);
 // (LoadSavedGame); this plain read serves other databases.
 bool ReadSaveInto(CGameData& db, const char* name, uint32_t* headerFlags = nullptr);
 
+// The garrisons of the cities a force holds: how many, their troops on average
+// (rounded down), the largest, and how many stand at a city's most troops.
+struct GarrisonFigures {
+    int32_t cities = 0;
+    int32_t mean = 0;
+    int32_t largest = 0;
+    int32_t atCap = 0;
+};
+GarrisonFigures CountGarrisons(CGameData& db);
+
 struct CampaignResult {
     int exitCode = 0;  // 0 done; 1 an invariant, a missing hook, a save or the session failed
     int32_t months = 0;
@@ -74,6 +84,7 @@ struct CampaignResult {
     int32_t firstPhaseBattles = 0;   // of them against a tribe's army (first war phase)
     int32_t secondPhaseBattles = 0;  // of them between forces (second war phase)
     int32_t unfoughtWars = 0;  // wars whose battle the runner could not set up (not among the battles)
+    GarrisonFigures garrisons;  // after the last month
     std::vector<CampaignMonth> hashes;
     std::string error;
 };

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "data/files/SaveDataFile.h"
+#include "data/records/City.h"
+#include "frame/text/FormatText.h"
+#include "rules/core/SharedQueries.h"
 #include "platform/Clock.h"
 #include "tests/tools/campaign/CampaignWorld.h"
 #include "data/files/StateHash.h"
@@ -43,6 +46,50 @@ TEST_F(CampaignRunTest, TheSameSeedGivesTheSameHashes) {
     const CampaignResult jumping = Run(11, 12);
     EXPECT_EQ(Hashes(jumping), Hashes(first));
     EXPECT_GT(platform::NowMs(), 123456u);
+}
+
+// The garrison figures count the cities a force holds and only them: an
+// unheld city of any troops is left out, a city at the most troops counts at
+// the cap, and the summary line ends with the figures of the game as it stands.
+TEST_F(CampaignRunTest, GarrisonFiguresCountTheHeldCities) {
+    NewGame(11);
+    CGameData& db = GetGameData();
+    std::vector<CCity*> held;
+    for (int32_t c = 0; c < kCityCount; ++c)
+        if (CCity* city = FindCity(db, c); city && city->GetForceId() >= 0) held.push_back(city);
+    ASSERT_GE(held.size(), 4u);
+    const int32_t cap = CityField::troops.maxValue;
+    held[0]->Set(CityField::troops, cap);
+    held[1]->Set(CityField::troops, 1000);
+    held[2]->Set(CityField::district, -1);  // no longer held
+    held[2]->Set(CityField::troops, cap);
+    ASSERT_LT(held[2]->GetForceId(), 0);
+    int64_t total = cap + 1000;
+    for (std::size_t i = 3; i < held.size(); ++i) {
+        held[i]->Set(CityField::troops, 5000 + static_cast<int32_t>(i));
+        total += 5000 + static_cast<int32_t>(i);
+    }
+    const int32_t counted = static_cast<int32_t>(held.size()) - 1;
+    const GarrisonFigures g = CountGarrisons(db);
+    EXPECT_EQ(g.cities, counted);
+    EXPECT_EQ(g.mean, static_cast<int32_t>(total / counted));
+    EXPECT_EQ(g.largest, cap);
+    EXPECT_EQ(g.atCap, 1);
+
+    std::vector<std::string> lines;
+    CampaignOptions o;
+    o.months = 2;
+    o.seed = 11;
+    const CampaignResult r = RunCampaign(db, o, [&lines](const std::string& l) { lines.push_back(l); });
+    ASSERT_EQ(r.exitCode, 0) << r.error;
+    ASSERT_FALSE(lines.empty());
+    const GarrisonFigures after = CountGarrisons(db);
+    EXPECT_EQ(r.garrisons.cities, after.cities);
+    EXPECT_EQ(r.garrisons.mean, after.mean);
+    const std::string tail = FormatToString(" garrisons %d cities mean %d largest %d at cap %d", after.cities,
+                                            after.mean, after.largest, after.atCap);
+    ASSERT_GE(lines.back().size(), tail.size());
+    EXPECT_EQ(lines.back().substr(lines.back().size() - tail.size()), tail) << lines.back();
 }
 
 // The invariant check reads and never repairs: a checked run hashes as an unchecked one.

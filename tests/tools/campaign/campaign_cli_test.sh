@@ -57,7 +57,7 @@ same-hashes)
     "$exe" --months 4 --seed 9 --data "$tmp/data" >"$tmp/b" 2>&1 || { cat "$tmp/b"; fail "the second run failed"; }
     "$exe" --months 4 --seed 9 --save-after 1 --data "$tmp/data" >"$tmp/c" 2>&1 || { cat "$tmp/c"; fail "the saving run failed"; }
     [ "$(grep -c '^month ' "$tmp/a")" -eq 4 ] || { cat "$tmp/a"; fail "not four month lines"; }
-    grep -v -P '^month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/a" | grep -v -P '^summary 4 months \d+ city changes \d+ captured rulers \d+ battles \d+ first phase \d+ second phase$' &&
+    grep -v -P '^month \d+ \d{4}-\d\d [0-9a-f]{16}$' "$tmp/a" | grep -v -P '^summary 4 months \d+ city changes \d+ captured rulers \d+ battles \d+ first phase \d+ second phase garrisons \d+ cities mean \d+ largest \d+ at cap \d+$' &&
         fail "a line not in the runner's format"
     cmp -s "$tmp/a" "$tmp/b" || { diff "$tmp/a" "$tmp/b"; fail "the same seed gave other hashes"; }
     cmp -s "$tmp/a" "$tmp/c" || { diff "$tmp/a" "$tmp/c"; fail "saves between months changed the hashes"; }
@@ -74,7 +74,7 @@ ten-years)
     [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
     summary=$(tail -n 1 "$tmp/a")
     echo "$summary"
-    echo "$summary" | grep -q -P '^summary 120 months [1-9]\d* city changes \d+ captured rulers \d+ battles [1-9]\d* first phase [1-9]\d* second phase$' ||
+    echo "$summary" | grep -q -P '^summary 120 months [1-9]\d* city changes \d+ captured rulers \d+ battles [1-9]\d* first phase [1-9]\d* second phase garrisons \d+ cities mean \d+ largest \d+ at cap \d+$' ||
         fail "ten years without a city changing hands or battles in both war phases: $summary"
     ;;
 checked-seed)
@@ -90,7 +90,7 @@ first-years)
     summary=$(tail -n 1 "$tmp/a")
     echo "$summary"
     changes=$(echo "$summary" | grep -o -P '^summary 24 months \K\d+(?= city changes)') || fail "no summary: $summary"
-    battles=$(echo "$summary" | grep -o -P '\d+(?= second phase$)') || fail "no summary: $summary"
+    battles=$(echo "$summary" | grep -o -P '\d+(?= second phase garrisons )') || fail "no summary: $summary"
     [ "$changes" -ge 2 ] || fail "fewer than two cities changed hands in two years: $summary"
     [ "$battles" -ge 8 ] || fail "fewer than eight battles between forces in two years: $summary"
     ;;
