@@ -2,10 +2,14 @@
 // officers, cities, forces, corps and the other named records of a small world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/RuleTables.h"
@@ -170,6 +174,45 @@ TEST_F(RuleMessageNames, ALineSpokenUnderItsSpeakersPlateDoesNotNameHimAgain) {
         EXPECT_NE(text.rfind(Sj("蒼嶺"), 0), 0u) << "the speaker (tag 0) is not named at the start";
         EXPECT_EQ(text.find(Sj("「")), std::string::npos) << "no quotation marks around his own words";
     }
+}
+
+// No line of any message file opens by naming an officer and quoting him, as a line
+// spoken under his name plate would name him twice, save the combo banners': a banner is
+// one line on a panel with no plate, so the first officer's call and the partner's answer
+// name who speaks. Every line is expanded with two officers in the first four slots.
+TEST_F(RuleMessageNames, OnlyTheComboBannersNameAndQuoteTheirSpeaker) {
+    const std::set<std::pair<std::string, uint32_t>> banners = {
+        {"battle.txt", 6260}, {"battle.txt", 6341}, {"battle.txt", 6422}, {"battle.txt", 6423},
+        {"battle.txt", 6424}, {"battle.txt", 6425}, {"battle.txt", 6426}, {"battle.txt", 6427},
+        {"battle.txt", 6428}, {"battle.txt", 6429}, {"battle.txt", 6430}, {"battle.txt", 6431},
+        {"battle.txt", 6432}, {"battle.txt", 6433}, {"battle.txt", 6434}, {"battle.txt", 6435},
+    };
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(VEXOR_SOURCE_DIR "/data-src/messages"))
+        if (entry.path().extension() == ".txt" && entry.path().filename() != "help.txt")  // topics, no one speaks
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 30u) << "the message files are found";
+    const std::string quotedFirst = Sj("蒼嶺「"), quotedSecond = Sj("柏翠「");
+    std::set<std::pair<std::string, uint32_t>> quoting;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        std::map<uint32_t, std::string> messages;
+        std::string why;
+        ASSERT_TRUE(samplemessages::Compile(file.c_str(), messages, &why)) << why;
+        ShutdownMessageStore();
+        ASSERT_TRUE(samplemessages::Install(messages));
+        for (const auto& [id, source] : messages) {
+            RuleRequest line(static_cast<int32_t>(id));
+            for (int32_t slot = 0; slot < 4; ++slot) line.Tag(RecordKind::Person, slot % 2 == 0 ? 7 : 8, slot);
+            const std::string text = RuleRequestText(*db, line);
+            if (text.rfind(quotedFirst, 0) == 0 || text.rfind(quotedSecond, 0) == 0) quoting.insert({file, id});
+        }
+    }
+    for (const auto& [file, id] : quoting)
+        EXPECT_TRUE(banners.count({file, id})) << file << " " << id << " names and quotes its speaker";
+    for (const auto& [file, id] : banners)
+        EXPECT_TRUE(quoting.count({file, id})) << file << " " << id << ": a banner line names who speaks";
 }
 
 // The user of an own-force plan tells his ruler the plan took effect; the ruler is often the

@@ -25,7 +25,14 @@
 #include "rules/cities/CityQueries.h"
 #include "rules/core/Relink.h"
 #include "rules/forces/DecisionQueries.h"
+#include "strategy/commands/SortieCommand.h"
 #include "strategy/commands/facilities/FacilityPosting.h"
+#include "strategy/commands/facilities/FacilityUpgrade.h"
+#include "strategy/commands/facilities/Transport.h"
+#include "strategy/commands/personnel/Summons.h"
+#include "strategy/screen/MainScreenLayout.h"
+#include "strategy/screen/ScreenCommon.h"
+#include "strategy/screen/SecretPlanPanel.h"
 #include "strategy/screen/city/StripFigures.h"
 #include "ui/ListSelection.h"
 #include "ui/widgets/Balloon.h"
@@ -485,9 +492,11 @@ TEST_F(Strips, ConstructionStripNeedsAForce) {
     EXPECT_FALSE(w.IsBuilt());
 }
 
-// Every reason a command of the main screen or of the city view gives for being shut
-// stands whole on the one-line hint (360 pixels, the text 2 pixels in) in the sample
-// font, as the hint draws it.
+// Every reason a command of the main screen, of its command panel or of the city's
+// facility panel gives for being shut stands whole on the one-line hint (360 pixels, the
+// text 2 pixels in) in the sample font, as the hint draws it. A reason that names a
+// number is measured with five digits in its place, more than any check names, and one
+// that names a plan with five double-byte characters, the most a plan's name holds.
 TEST(CommandReasons, EveryReasonFitsTheHintLine) {
     std::ifstream in(std::string(VEXOR_SAMPLE_DATA_DIR) + "/Font/F_FONTJ.bin", std::ios::binary);
     ASSERT_TRUE(in) << "the sample font";
@@ -500,19 +509,66 @@ TEST(CommandReasons, EveryReasonFitsTheHintLine) {
         ASSERT_TRUE(samplemessages::Compile(file, messages, &why)) << file << ": " << why;
     }
     CVexorSurface line;
-    ASSERT_TRUE(line.Create(360, 20, &zngl::GetDefaultAllocator()));
+    ASSERT_TRUE(line.Create(kHintLineSize.x, kHintLineSize.y, &zngl::GetDefaultAllocator()));
     CTextArea area;
     area.InitOnSurface(&line);
     area.ApplyTextStyle(2);
     area.SetFontSize(0);
-    const uint32_t reasons[] = {10197, 10208, 10216, 10218, 10220, 10237, 10238, 10239, 10240, 10241, 10242, 10243,
-                                10245, 10246, 10247, 10249, 10275, 10276, 10282, 10283, 10285, 10286, 10529, 10530,
-                                10531, 10590, 10596, 10614, 10615, 10628, 10629, 11002, 11003, 11004, 11020, 11024};
-    for (const uint32_t id : reasons) {
-        SCOPED_TRACE(id);
-        const auto it = messages.find(id);
-        ASSERT_NE(it, messages.end()) << "the reason has its text";
-        EXPECT_LE(2 + area.MeasureText(it->second.c_str()), 360);
+    const std::string kWidestPlanName = "\x88\x9f\x88\x9f\x88\x9f\x88\x9f\x88\x9f";  // five of the character 0x889F
+    struct Case {
+        const char* command;
+        std::vector<int32_t> reasons;
+    };
+    const Case cases[] = {
+        {"a city not of the player's district", {screen::kMsgNotLed}},
+        {"stratagem", {10216, 10220}},
+        {"secret plan", {10218, 10220, kMessagePlanBlockedByArmy}},
+        {"facility posting", {10241, 10242, 10249, 10245, 10246}},
+        {"research", {10247, 10248, 10249, 10250, 10251}},
+        {"upgrade", {kUpgradeTooPoor, kUpgradeUnderConstruction, kUpgradeUnderWay, kUpgradeTopLevel, kUpgradeNoFacility}},
+        {"move", {10275, 10276}},
+        {"summons", {kSummonsNoSource, kSummonsNobody}},
+        {"sortie", {10641, 10642, 10643, 10644}},
+        {"punitive sortie", {kPunitiveNoArmy, 10642, 10643, 10644, kPunitiveAlreadySent}},
+        {"transport", {kTransportNobody, kTransportNowhere, kTransportNothingToSend}},
+        {"diplomacy", {10208, 10285, 10286}},
+        {"foreign tribes", {10208, 10285, 10197}},
+        {"new district", {11002, 11003, 11004}},
+        {"organisation", {11020}},
+        {"delegation", {11024}},
+        {"stipend raise", {10590}},
+        {"reward", {10614, 10615}},
+        {"court ranks", {10628, 10629}},
+        {"punishment", {10596}},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t id : c.reasons) {
+            SCOPED_TRACE(std::string(c.command) + " " + std::to_string(id));
+            const auto it = messages.find(static_cast<uint32_t>(id));
+            ASSERT_NE(it, messages.end()) << "the reason has its text";
+            // The text walked by whole characters: a number's tag becomes five digits; a
+            // reason names nothing else.
+            const std::string& source = it->second;
+            std::string text;
+            for (size_t at = 0; at < source.size();) {
+                const auto byte = static_cast<uint8_t>(source[at]);
+                if ((byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0) {
+                    text.append(source, at, 2);
+                    at += 2;
+                } else if (byte == '{') {
+                    const size_t close = source.find('}', at);
+                    ASSERT_NE(close, std::string::npos);
+                    ASSERT_LT(at + 1, close);
+                    if (source[at + 1] == '#') text += "99999";
+                    else if (source[at + 1] == 'H') text += kWidestPlanName;
+                    else FAIL() << "a reason names numbers and plans only";
+                    at = close + 1;
+                } else {
+                    text += source[at++];
+                }
+            }
+            EXPECT_LE(2 + area.MeasureText(text.c_str()), kHintLineSize.x);
+        }
     }
     UnloadBitmapFont();
 }
