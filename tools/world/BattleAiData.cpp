@@ -1,6 +1,8 @@
 #include "tools/world/BattleAiData.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "tools/world/BattleMaps.h"
 
@@ -33,6 +35,29 @@ void Route(std::vector<AiPointSpec>& pts, int32_t route, std::initializer_list<i
 // A fort's point on a route: the weight of the last phase (which no line uses)
 // is the route mark that sends the defender's garrison there.
 void GarrisonMark(std::vector<AiPointSpec>& pts, int i, uint8_t mark) { pts[static_cast<std::size_t>(i)].weight[7] = mark; }
+
+// The camp's open flags: whether the defenders standing at their camp may go
+// out against the attacker's camp in a phase (the battle's strength test
+// then decides whether they do). Open in phase 0, when the attacker has
+// broken into the first line round the camp, and in every phase beyond the
+// defender's first line (`firstLine`): the battle reaches those only while
+// the defender holds that line and does not shut itself in (its besieged and
+// last-stand defences never count a phase beyond it), so they are the
+// phases of a defender the attacker cannot press: one far stronger, or one
+// whose clock runs short while the attacker holds on to an outer line and
+// no further. The phases from 1 to the first line stay shut: there the
+// attacker presses the line or the defender stands besieged, and a sortie
+// would leave the camp to it.
+void OpenCamp(std::vector<AiPointSpec>& pts, int32_t firstLine) {
+    AiPointSpec& camp = pts[0];
+    int32_t last = 0;
+    for (const AiPointSpec& q : pts)
+        for (int32_t k = 0; k <= 6; ++k)
+            if (q.weight[k]) last = std::max(last, k);
+    std::fill(std::begin(camp.open), std::end(camp.open), uint8_t{0});
+    camp.open[0] = 1;
+    for (int32_t k = firstLine + 1; k <= last; ++k) camp.open[k] = 1;
+}
 
 // Point 0 is the defender's camp, point 9 the attacker's (no phase); phases
 // number the defender's lines from the camp outwards.
@@ -121,6 +146,9 @@ std::vector<AiPointSpec> BattleAiPoints(int32_t record, uint32_t& layoutFlags) {
     if (record < 0 || record > 31) return std::vector<AiPointSpec>(10);
     const int32_t terrain = record + 1;  // 28-32: the demo battlefields' designs
     std::vector<AiPointSpec> p = DesignPoints(DesignOfTerrain(terrain), layoutFlags);
+    // Every design's first line is phase 1 (phase 2 holds points that stand
+    // on no gate); the battle counts two lines for map 39's defender.
+    OpenCamp(p, terrain == 23 ? 2 : 1);
     if (terrain == 22) {
         // Drawn upside down: the lines mirror and the gates face the other way.
         for (AiPointSpec& q : p) {

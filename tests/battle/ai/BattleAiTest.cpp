@@ -63,11 +63,26 @@ struct AiRun {
     int32_t endReason = -1;  // troops, headquarters or time; -1 another end (a plan's)
     int32_t reviews = 0;     // reviews run, both sides together
     std::vector<ReviewChange> changes;
+    // The first tick after which a defender's unit in a melee carried the
+    // AI's fixed mark while the main gate stood (-1 none): a review of the
+    // defence then reads that mark (a held unit fighting outside the walls),
+    // and only the AI's decisions set it, so a replay with the decisions off
+    // reviews as the battle did up to that tick and no further.
+    int32_t decisionMarkTick = -1;
     // Unit points seen in a wall cell, and steps from a cell the unit may
     // stand in into one it may not, with the first of them told.
     int32_t inWall = 0, blockedEntries = 0;
     std::string firstBadStand;
 };
+
+// A run's review changes that a replay with the decisions off can see: those
+// up to the battle's first decision mark (all of them without one).
+std::vector<ReviewChange> ReplayableReviews(const AiRun& battle, const std::vector<ReviewChange>& changes) {
+    std::vector<ReviewChange> kept;
+    for (const ReviewChange& c : changes)
+        if (battle.decisionMarkTick < 0 || c.tick <= battle.decisionMarkTick) kept.push_back(c);
+    return kept;
+}
 
 // Over a battle, tick by tick: no unit in the fight stands with its point in
 // a wall cell, nor steps from a cell it may stand in into one it may not.
@@ -173,6 +188,12 @@ protected:
             if (deepHashes) r.deepHashes.push_back(battle::test::DeepHash(*harness));
             const int32_t f = S().tickCount;
             watch.Check(harness->Units(), harness->Grid(), f, r);
+            const battle::CBtlAlgoMapInfo* map = ai.mapInfo;
+            const bool gateUp = map && map->mainGatePresent && !map->mainGateBroken;
+            for (int32_t slot = 0; gateUp && slot < battle::kUnitSlots && r.decisionMarkTick < 0; ++slot)
+                if (const battle::CUnitFormation* u = harness->Units().GetActiveUnit(slot);
+                    u && u->side == 1 && u->contactLists && !u->contactLists[battle::kListMelee].Empty() && (u->aiFlags & battle::kAiFixed))
+                    r.decisionMarkTick = f;
             const bool reviewTick = f > 400 && f % 50 == 0;
             const int32_t ran = ai.reviews - reviewsBefore;
             r.reviews += ran;
@@ -249,7 +270,7 @@ TEST_F(BattleAiWorld, AnAiBattleEndsAndItsReplayWithTheAiOffGivesTheSameBattle) 
     const AiRun replay = Play(*setup, 2, &first.recording, 9100);
     EXPECT_TRUE(replay.posts.empty()) << "no decisions in a replay";
     EXPECT_EQ(first.hashes, replay.hashes);
-    EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
+    EXPECT_EQ(ReplayableReviews(first, first.changes), ReplayableReviews(first, replay.changes)) << "the replay reviews as the battle did";
 }
 
 
@@ -455,7 +476,7 @@ protected:
         EXPECT_GT(first.reviews, 0) << "the battle ran past a review";
         const AiRun replay = Play(row.setup, 2, &first.recording, 20000, row.level, kShortClock, row.rulerSlot, kTableFirstTick);
         EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
-        EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
+        EXPECT_EQ(ReplayableReviews(first, first.changes), ReplayableReviews(first, replay.changes)) << "the replay reviews as the battle did";
         EXPECT_EQ(GetOrderQueueFaults().fullPushes, 0u);
     }
 
@@ -585,7 +606,7 @@ TEST_F(AiBattleTable, SeededRandomSetUpsEndAndKeepThePoolAndQueues) {
         if (seed % 40 == 0) {
             const AiRun replay = Play(row.setup, 2, &first.recording, 2000, row.level, clock, row.rulerSlot, kFirstTick);
             EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
-            EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
+            EXPECT_EQ(ReplayableReviews(first, first.changes), ReplayableReviews(first, replay.changes)) << "the replay reviews as the battle did";
         }
         if (HasFatalFailure()) return;
     }
@@ -624,7 +645,7 @@ TEST_F(AiBattleTable, SeededRandomSetUpsFoughtOutEndThroughTheEndChecks) {
         if (k == 1) {
             const AiRun replay = Play(row.setup, 2, &first.recording, kTickCap, row.level, kLongClock, row.rulerSlot);
             EXPECT_EQ(first.hashes, replay.hashes) << "the replay with the AI off";
-            EXPECT_EQ(first.changes, replay.changes) << "the replay reviews as the battle did";
+            EXPECT_EQ(ReplayableReviews(first, first.changes), ReplayableReviews(first, replay.changes)) << "the replay reviews as the battle did";
         }
         if (HasFatalFailure()) return;
     }
