@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/records/Army.h"
+#include "data/records/City.h"
 #include "data/records/CityTech.h"
 #include "data/records/Item.h"
 #include "data/records/Military.h"
@@ -143,6 +144,14 @@ TEST(WorldBuilder, EachCityTypesRatesAgreeWithItsName) {
     const int32_t shorter = builder.BalanceParams()[373];
     EXPECT_GT(shorter, 0);
     for (int level = 0; level < 5; ++level) EXPECT_LT(shorter, builder.BalanceParams()[static_cast<std::size_t>(493 + level)]);
+    // Each description fits the city's balloon card: one line of 200 pixels at ten a cell (a
+    // Shift-JIS byte is a cell), two for the medical city, whose card is taller.
+    for (uint32_t t = 0; t < 6; ++t) {
+        const std::string_view raw = d->GetCityTypeElement().GetCityType(t)->GetText(CityTypeField::description);
+        const std::string text = t == 3 ? FillCityTypeNumber(raw, shorter) : std::string(raw);
+        EXPECT_EQ(text.find('%'), std::string::npos) << t;
+        EXPECT_LE(text.size(), t == 5 ? 38u : 19u) << t;
+    }
 }
 
 TEST(WorldBuilder, TheSameOptionsGiveTheSameWorldAndAnotherSeedAnother) {

@@ -241,21 +241,22 @@ void MakeCityTechs(CGameData& data, const WorldOptions& o) {
 }
 
 // The city types (names in the world's builder): the great city and the trading city earn more
-// gold, the farming city more food, each of the two paying with the other income; the
+// gold, the farming city more food, each of the two traders paying with the other income; the
 // academic city researches faster (by balance parameter 373, its description's number), the
 // medical city takes in the wounded of battles nearby, the ordinary city has nothing of its own.
+// A description is one line of the city's balloon card (two for the medical city's).
 void MakeCityTypes(CGameData& data) {
     struct TypeSpec {
         int32_t gold, food;
         const char* description;
     };
     static constexpr std::array<TypeSpec, 6> kTypes{{
-        {20, 0, "金の収入が二割多い大きな都市"},             // 0 大都市
-        {-10, 25, "兵糧の収入が多く、金の収入が少ない"},     // 1 農業都市
-        {25, -10, "金の収入が多く、兵糧の収入が少ない"},     // 2 商業都市
-        {0, 0, "技術の研究が%dターン早く終わる"},             // 3 学術都市
-        {0, 0, "収入に増減のない普通の都市"},                 // 4 通常都市
-        {0, 0, "近くで戦があると負傷兵が集まる"},             // 5 医療都市
+        {20, 0, "金の収入が二割多い"},      // 0 大都市
+        {-10, 25, "兵糧の収入が多い"},     // 1 農業都市
+        {25, -10, "金の収入が最も多い"},  // 2 商業都市
+        {0, 0, "研究が%dターン早い"},      // 3 学術都市
+        {0, 0, "収入に増減がない"},        // 4 通常都市
+        {0, 0, "近くで戦があると負傷兵が集まる"},  // 5 医療都市
     }};
     for (uint32_t t = 0; t < kTypes.size(); ++t) {
         CCityType& type = *data.GetCityTypeElement().GetCityType(t);
