@@ -1041,11 +1041,12 @@ TEST_F(OfficerSet, TheWorldBuilderFillsThirteenHundredOfficersAndKeepsTheStandar
     // officers' names and readings that no two of them share, stipends near what the
     // officers' merits earn, the rulers' ranks of their province seats, the officers who
     // only speak (1350-1353, 1356-1359) outside the tribes with the tribes' rulers and
-    // heirs beside them, and barracks that raise a garrison slowly).
+    // heirs beside them, barracks that raise a garrison slowly, and each secret plan's own
+    // description with the city types' incomes and descriptions as their names say).
     Build(StandardWorldOptions());
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(StateHash(*db)));
-    EXPECT_STREQ(hash, "21684f261af2966d");
+    EXPECT_STREQ(hash, "9323eb75e4fe5bf3");
     WorldOptions o = StandardWorldOptions();
     o.officerCount = 1300;
     Build(o);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/records/Army.h"
+#include "data/records/City.h"
 #include "data/records/CityTech.h"
 #include "data/records/Item.h"
 #include "data/records/Military.h"
@@ -83,6 +84,74 @@ TEST(WorldBuilder, DistResourceLayout) {
 TEST(WorldBuilder, EveryBalanceParameterIsNonZero) {
     CWorldBuilder b(StandardWorldOptions());
     for (int i = 0; i < kAdjustParamCount; ++i) EXPECT_NE(b.BalanceParams()[static_cast<std::size_t>(i)], 0) << i;
+}
+
+// The sample world's city types do what their names say: the great city and the trading
+// city earn more gold than an ordinary one, the farming city more food, each of the two
+// traders of one income for the other paying with the other; the ordinary city, the
+// academic and the medical city have no income of their own, the academic one's shorter
+// research stays short of the research's base, and every type describes itself.
+TEST(WorldBuilder, EachCityTypesRatesAgreeWithItsName) {
+    CWorldBuilder builder(StandardWorldOptions());
+    auto d = std::make_unique<CGameData>();
+    builder.Build(*d);
+    std::map<std::string, const CCityType*> byName;
+    std::set<std::string> descriptions;
+    for (uint32_t t = 0; t < 6; ++t) {
+        const CCityType* type = d->GetCityTypeElement().GetCityType(t);
+        ASSERT_NE(type, nullptr) << t;
+        byName[std::string(type->GetName())] = type;
+        EXPECT_TRUE(descriptions.insert(std::string(type->GetText(CityTypeField::description))).second) << t;
+    }
+    auto at = [&](const char* utf8) {
+        const auto it = byName.find(world::SampleSjis(utf8));
+        return it == byName.end() ? nullptr : it->second;
+    };
+    const CCityType *great = at("大都市"), *farming = at("農業都市"), *trading = at("商業都市");
+    const CCityType *academic = at("学術都市"), *ordinary = at("通常都市"), *medical = at("医療都市");
+    for (const CCityType* type : {great, farming, trading, academic, ordinary, medical}) ASSERT_NE(type, nullptr);
+    auto gold = [](const CCityType* t) { return t->Get(CityTypeField::goldRate); };
+    auto food = [](const CCityType* t) { return t->Get(CityTypeField::foodRate); };
+    struct Case {
+        const char* what;
+        const CCityType* type;
+        int goldSign, foodSign;  // against the ordinary city: 1 more, 0 the same, -1 less
+    };
+    const auto sign = [](int32_t v) { return (v > 0) - (v < 0); };
+    for (const Case& c : {Case{"great", great, 1, 0}, Case{"farming", farming, -1, 1}, Case{"trading", trading, 1, -1},
+                          Case{"academic", academic, 0, 0}, Case{"ordinary", ordinary, 0, 0},
+                          Case{"medical", medical, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sign(gold(c.type) - gold(ordinary)), c.goldSign);
+        EXPECT_EQ(sign(food(c.type) - food(ordinary)), c.foodSign);
+    }
+    EXPECT_EQ(gold(ordinary), 0);
+    EXPECT_EQ(food(ordinary), 0);
+    // The trading city earns the most gold, the farming city the most food.
+    for (const auto& [name, type] : byName) {
+        SCOPED_TRACE(name);
+        if (type != trading) {
+            EXPECT_LT(gold(type), gold(trading));
+        }
+        if (type != farming) {
+            EXPECT_LT(food(type), food(farming));
+        }
+    }
+    // Only the academic city's description carries the number: its turns of shorter research,
+    // fewer than the research's base at every level.
+    EXPECT_EQ(academic->Get(CityTypeField::id), 3);
+    EXPECT_NE(std::string(academic->GetText(CityTypeField::description)).find("%d"), std::string::npos);
+    const int32_t shorter = builder.BalanceParams()[373];
+    EXPECT_GT(shorter, 0);
+    for (int level = 0; level < 5; ++level) EXPECT_LT(shorter, builder.BalanceParams()[static_cast<std::size_t>(493 + level)]);
+    // Each description fits the city's balloon card: one line of 200 pixels at ten a cell (a
+    // Shift-JIS byte is a cell), two for the medical city, whose card is taller.
+    for (uint32_t t = 0; t < 6; ++t) {
+        const std::string_view raw = d->GetCityTypeElement().GetCityType(t)->GetText(CityTypeField::description);
+        const std::string text = t == 3 ? FillCityTypeNumber(raw, shorter) : std::string(raw);
+        EXPECT_EQ(text.find('%'), std::string::npos) << t;
+        EXPECT_LE(text.size(), t == 5 ? 38u : 19u) << t;
+    }
 }
 
 TEST(WorldBuilder, TheSameOptionsGiveTheSameWorldAndAnotherSeedAnother) {

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/HeapAllocator.h"
 #include "engine/MemoryAllocator.h"
@@ -10,9 +12,11 @@
 #include "frame/Input.h"
 #include "graphics/Surface.h"
 #include "graphics/text/TextArea.h"
+#include "platform/TextCodec.h"
 #include "tests/ui/WidgetHarness.h"
 #include "tools/resources/SampleImageTable.h"
 #include "tools/resources/SamplePictures.h"
+#include "tools/resources/SamplePlanNames.h"
 #include "tools/resources/SamplePlanPictures.h"
 #include "tools/resources/SampleRuleIllustrations.h"
 #include "ui/inputs/BattleFlags.h"
@@ -509,10 +513,10 @@ TEST(SampleNumberArt, AZeroIsCrossedSoItIsNotTakenForAMissingGlyph) {
     restools::Image seven(200, 100, 0);
     restools::DrawSampleNumber(seven, 7, 100, 50, 40, 72, kInk);
     EXPECT_EQ(seven.At(100, 50) >> 24, 0u);
-    // The plan card of plan 0 shows the crossed zero on its plate.
+    // Without lettering the picture of plan 0 shows the crossed zero as its stand-in.
     const restools::Image card = restools::DrawSamplePlanPicture(0);
-    EXPECT_EQ(card.At(card.width / 2, 200) >> 24, 255u);
-    EXPECT_NE(card.At(card.width / 2, 200) & 0xFFFFFF, card.At(card.width / 2 - 12, 200) & 0xFFFFFF);
+    EXPECT_EQ(card.At(card.width / 2, 118) >> 24, 255u);
+    EXPECT_NE(card.At(card.width / 2, 118) & 0xFFFFFF, card.At(card.width / 2 - 12, 118) & 0xFFFFFF);
 }
 
 // A framed plate is lit from its top left: its whole top and left edges carry the light
@@ -591,6 +595,75 @@ TEST(SampleDialogArt, AThreeLineQuestionEndsAboveTheQuestionPlate) {
         for (uint32_t x = 0; x < plate->width; x += 7) ASSERT_EQ(plate->At(x, static_cast<uint32_t>(y)) >> 24, 0u) << x << ", " << y;
     // Drawn from there on, behind the buttons and below them.
     for (uint32_t y : {static_cast<uint32_t>(clearRows) + 2, 40u, 80u}) EXPECT_GT(plate->At(180, y) >> 24, 200u) << y;
+}
+
+// A secret plan's picture tells the plan at a glance: the plan's name lettered large (the
+// leading character, then the next below it) over a ground in the colour of its kind, clear
+// of the card's name and description at its foot. Every plan's picture differs from every
+// other's, with lettering and with the stand-in (its number) when there is none.
+TEST(SamplePlanArt, EachPlansPictureLettersItsNameOverItsKindsColour) {
+    using restools::Image;
+    constexpr uint32_t kCount = restools::kSamplePlanPictureCount;
+    std::vector<std::pair<std::string, uint32_t>> asked;
+    // A stand-in font: each character a block whose size and notch follow its code.
+    const restools::LetteringPainter lettering = [&](const char* sjis, uint32_t px) {
+        asked.emplace_back(sjis, px);
+        const uint32_t code = static_cast<uint8_t>(sjis[0]) * 256u + static_cast<uint8_t>(sjis[1]);
+        Image word(px * (60 + code % 37) / 100, px * (60 + code / 37 % 37) / 100, 0xFFFFFFFFu);
+        for (uint32_t y = 0; y < word.height; ++y)
+            for (uint32_t x = code % word.width; x < std::min(word.width, code % word.width + 4); ++x) word.At(x, y) = 0;
+        return word;
+    };
+    auto signature = [](const Image& img) {
+        std::string s;
+        for (uint32_t y = 2; y < img.height; y += 4)
+            for (uint32_t x = 2; x < img.width; x += 4) s += std::to_string(img.At(x, y)) + ',';
+        return s;
+    };
+    std::set<std::string> lettered, plain;
+    for (uint32_t plan = 0; plan < kCount; ++plan) {
+        SCOPED_TRACE(plan);
+        asked.clear();
+        const Image card = restools::DrawSamplePlanPicture(plan, lettering);
+        const Image bare = restools::DrawSamplePlanPicture(plan);
+        ASSERT_EQ(card.width, restools::kSamplePlanPictureWidth);
+        ASSERT_EQ(card.height, restools::kSamplePlanPictureHeight);
+        // The name's two characters, the leading one asked larger.
+        std::string name;
+        ASSERT_TRUE(platform::TryUtf8ToSjis(restools::kSamplePlanNames[plan], name));
+        ASSERT_GE(asked.size(), 2u);
+        EXPECT_EQ(asked.front().first, name.substr(0, 2));
+        EXPECT_EQ(asked.back().first, name.substr(2, 2));
+        EXPECT_GT(asked.front().second, asked.back().second);
+        // Paper-coloured lettering where the leading character stands; the ground at the
+        // corner; under y 236 (the card's name and description) both pictures alike.
+        int inked = 0;
+        for (uint32_t y = 20; y < 150; y += 2)
+            for (uint32_t x = 20; x < card.width - 20; x += 2) inked += (card.At(x, y) & 0xFFFFFF) == 0xF6ECCEu;
+        EXPECT_GT(inked, 1000);
+        EXPECT_EQ(card.At(20, 20), bare.At(20, 20));
+        for (uint32_t y = 236; y < card.height; y += 3)
+            for (uint32_t x = 0; x < card.width; x += 3) ASSERT_EQ(card.At(x, y), bare.At(x, y)) << x << ", " << y;
+        EXPECT_TRUE(lettered.insert(signature(card)).second) << "another plan's picture is the same";
+        EXPECT_TRUE(plain.insert(signature(bare)).second) << "another plan's stand-in is the same";
+        // A lettering that gives nothing leaves the stand-in.
+        const Image none = restools::DrawSamplePlanPicture(plan, [](const char*, uint32_t) { return Image{}; });
+        EXPECT_EQ(signature(none), signature(bare));
+    }
+    // One ground per kind: the plans of a kind share it, the kinds differ.
+    auto ground = [](uint32_t plan) { return restools::DrawSamplePlanPicture(plan).At(20, 20); };
+    using restools::SamplePlanKind;
+    std::set<uint32_t> grounds;
+    for (const auto& [a, b] : {std::pair<uint32_t, uint32_t>{0, 21}, {1, 24}, {10, 34}, {25, 59}}) {
+        ASSERT_EQ(restools::SamplePlanKindOf(a), restools::SamplePlanKindOf(b));
+        EXPECT_EQ(ground(a), ground(b)) << a << " " << b;
+        grounds.insert(ground(a));
+    }
+    EXPECT_EQ(grounds.size(), 4u);
+    EXPECT_EQ(restools::SamplePlanKindOf(0), SamplePlanKind::OwnSide);
+    EXPECT_EQ(restools::SamplePlanKindOf(24), SamplePlanKind::AgainstForce);
+    EXPECT_EQ(restools::SamplePlanKindOf(32), SamplePlanKind::Battle);
+    EXPECT_EQ(restools::SamplePlanKindOf(40), SamplePlanKind::NoEffect);
 }
 
 // The advisor's explanation pictures name their topic in large lettering over a drawing of

@@ -436,7 +436,7 @@ constexpr SampleImageRow kRows[] = {
     {252, 1502, 19600, 19611, kPictureLists, "collaboration pictures 0-11 (186 x 262, numbered; the sample's own ids)"},
     // The secret plans: the 60 plan pictures (set 213; not the picture resources of the same
     // numbers, resource 1556 is an event picture).
-    {213, 1473, 1555, 1614, kPlans, "plan pictures 0-59 (240 x 324), each showing its number"},
+    {213, 1473, 1555, 1614, kPlans, "plan pictures 0-59 (240 x 324), each lettering its name over its kind's colour"},
     // The plan activation window.
     {210, 1470, 3675, 3684, kPlans, "activation window: outcome strip 3675, counter roll pieces 3676-3680, pieces 3681-3684 "
                                     "(the third collaboration page's set runs over them, different pictures)", 220},

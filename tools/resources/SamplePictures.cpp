@@ -1046,7 +1046,7 @@ std::vector<SampleImageSet> MakeSampleImageSets(const WordPainter& painter, cons
     AddEventScenePictures(sets);
     CarryMapAnimationsInto97(sets);
     // The secret plans' pictures and the plan activation window's sets.
-    AddSecretPlanPictures(sets, painter);
+    AddSecretPlanPictures(sets, painter, lettering);
     AddRegionalMapPictures(sets);
     // The list windows' frame and record gauges.
     AddListWindowPictures(sets);

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+
+#include "platform/TextCodec.h"
+#include "tools/resources/SamplePlanNames.h"
 
 namespace restools {
 
@@ -38,31 +43,80 @@ uint32_t PlanPieceColour(int i) { return PlanColour(static_cast<uint32_t>(i) * 4
 
 }  // namespace
 
-Image DrawSamplePlanPicture(uint32_t plan) {
+namespace {
+
+// The plans' ground colours, one per kind, from a single palette.
+uint32_t KindColour(SamplePlanKind kind) {
+    switch (kind) {
+        case SamplePlanKind::OwnSide: return Argb(255, 46, 112, 72);        // green: for the force itself
+        case SamplePlanKind::AgainstForce: return Argb(255, 150, 40, 44);   // crimson: against a force
+        case SamplePlanKind::Battle: return Argb(255, 44, 64, 140);         // indigo: on a battlefield
+        case SamplePlanKind::NoEffect: break;
+    }
+    return Argb(255, 100, 100, 106);  // grey: no effect
+}
+
+constexpr uint32_t kPlanInk = Argb(255, 24, 18, 12);
+
+// The characters of a Shift-JIS text, one string each.
+std::vector<std::string> SjisCharacters(const std::string& sjis) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const uint8_t b = static_cast<uint8_t>(sjis[i]);
+        const std::size_t n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < sjis.size() ? 2 : 1;
+        out.push_back(sjis.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// Draws one character as large as fits (w x h, from `pixels` down), centred at (cx, cy), in
+// paper over an ink shadow. False when the lettering gives nothing.
+bool DrawLetter(Image& img, const std::string& sjis, const LetteringPainter& lettering, uint32_t pixels, uint32_t cx,
+                uint32_t cy, uint32_t w, uint32_t h) {
+    for (uint32_t px = pixels; px >= 24; px -= 8) {
+        const Image word = lettering(sjis.c_str(), px);
+        if (word.width == 0 || word.height == 0) return false;
+        if (word.width > w || word.height > h) continue;
+        const uint32_t ox = cx - word.width / 2, oy = cy - word.height / 2;
+        for (const auto& [shift, colour] : {std::pair<uint32_t, uint32_t>{3, kPlanInk}, {0, paperColour}})
+            for (uint32_t y = 0; y < word.height; ++y)
+                for (uint32_t x = 0; x < word.width; ++x) {
+                    const uint32_t a = word.At(x, y) >> 24, tx = ox + x + shift, ty = oy + y + shift;
+                    if (a && tx < img.width && ty < img.height) img.At(tx, ty) = Mix(img.At(tx, ty), colour, a, 255);
+                }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Image DrawSamplePlanPicture(uint32_t plan, const LetteringPainter& lettering) {
     constexpr uint32_t w = kSamplePlanPictureWidth, h = kSamplePlanPictureHeight;
-    const uint32_t top = PlanColour(plan, plan % 2 ? 200 : 170), bottom = Mix(top, Argb(255, 10, 8, 16), 3, 4);
+    const uint32_t top = KindColour(SamplePlanKindOf(plan)), bottom = Mix(top, Argb(255, 10, 8, 16), 2, 3);
     Image img(w, h, 0);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x) img.At(x, y) = Mix(top, bottom, y, h);
-    // A thin ink border and a seal: a ring whose count of notches is the plan's group (id / 4).
-    const uint32_t ink = Argb(255, 24, 18, 12), paper = Argb(255, 246, 236, 206);
-    FillBox(img, 0, 0, w, 2, ink), FillBox(img, 0, h - 2, w, 2, ink);
-    FillBox(img, 0, 0, 2, h, ink), FillBox(img, w - 2, 0, 2, h, ink);
-    const double cx = w / 2.0, cy = 70, r0 = 40, r1 = 48;
-    const uint32_t notches = plan / 4 + 1;
-    for (uint32_t y = 18; y < 122; ++y)
-        for (uint32_t x = 60; x < 180; ++x) {
-            const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy);
-            if (d > r1) continue;
-            const double a = std::atan2(dy, dx) + 3.14159265;
-            const bool notch = std::fmod(a * notches / (2 * 3.14159265), 1.0) < 0.12;
-            if (d >= r0 && !notch) img.At(x, y) = paper;
-            else if (d < r0 - 6) img.At(x, y) = Mix(img.At(x, y), paper, 1, 3);
-        }
-    // The number in digits 36 x 64, on a paper plate.
-    FillBox(img, 40, 150, w - 80, 100, Mix(paper, top, 1, 5));
-    FillBox(img, 40, 150, w - 80, 3, ink), FillBox(img, 40, 247, w - 80, 3, ink);
-    DrawSampleNumber(img, plan, w / 2, 200, 40, 72, ink);
+    // An ink border and a thin paper rule inside it.
+    FillBox(img, 0, 0, w, 2, kPlanInk), FillBox(img, 0, h - 2, w, 2, kPlanInk);
+    FillBox(img, 0, 0, 2, h, kPlanInk), FillBox(img, w - 2, 0, 2, h, kPlanInk);
+    const uint32_t rule = Mix(top, paperColour, 1, 2);
+    FillBox(img, 8, 8, w - 16, 1, rule), FillBox(img, 8, h - 9, w - 16, 1, rule);
+    FillBox(img, 8, 8, 1, h - 16, rule), FillBox(img, w - 9, 8, 1, h - 16, rule);
+    // The name's characters above the card's name and description (which cover y 239 on):
+    // the leading one large, the next below it; without lettering the plan's number.
+    std::string sjis;
+    const bool named = plan < kSamplePlanNames.size() && lettering &&
+                       platform::TryUtf8ToSjis(kSamplePlanNames[plan], sjis) && !sjis.empty();
+    const std::vector<std::string> letters = named ? SjisCharacters(sjis) : std::vector<std::string>{};
+    bool drawn = !letters.empty() && DrawLetter(img, letters[0], lettering, 136, w / 2, 84, 196, 132);
+    if (drawn && letters.size() > 1) drawn = DrawLetter(img, letters[1], lettering, 72, w / 2, 192, 120, 72);
+    if (!drawn) {
+        for (uint32_t y = 12; y < 236; ++y)
+            for (uint32_t x = 12; x < w - 12; ++x) img.At(x, y) = Mix(top, bottom, y, h);
+        DrawSampleNumber(img, plan, w / 2, 118, 40, 72, paperColour);
+    }
     return img;
 }
 
@@ -97,9 +151,10 @@ Image Stamp(uint32_t colour, bool through) {
 
 }  // namespace
 
-void AddSecretPlanPictures(std::vector<SampleImageSet>& sets, const WordPainter& /*painter*/) {
+void AddSecretPlanPictures(std::vector<SampleImageSet>& sets, const WordPainter& /*painter*/,
+                           const LetteringPainter& lettering) {
     SampleImageSet plans{kSamplePlanPictureSet, kSampleFirstPlanPicture, {}};
-    for (uint32_t n = 0; n < kSamplePlanPictureCount; ++n) plans.pictures.push_back(DrawSamplePlanPicture(n));
+    for (uint32_t n = 0; n < kSamplePlanPictureCount; ++n) plans.pictures.push_back(DrawSamplePlanPicture(n, lettering));
     sets.push_back(std::move(plans));
     const uint32_t gold = Argb(255, 220, 190, 110), ink = Argb(255, 20, 14, 10);
     // Set 210: the activation window's pieces 3675-3693.

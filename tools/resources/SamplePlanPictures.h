@@ -14,11 +14,14 @@ inline constexpr uint32_t kSampleFirstPlanPicture = 1555;
 inline constexpr uint32_t kSamplePlanPictureCount = 60;
 inline constexpr uint32_t kSamplePlanPictureWidth = 240, kSamplePlanPictureHeight = 324;
 
-// One plan picture: a plate in the plan's own colour with its number in large digits
-// and a seal above it, so that each plan's picture can be told apart on screen.
-Image DrawSamplePlanPicture(uint32_t plan);
+// One plan picture: a ground in the colour of the plan's kind (green for the force itself,
+// crimson against a force, indigo on a battlefield, grey for no effect) with the plan's name
+// lettered large, its leading character above the next. Without lettering (no font) the
+// ground carries the plan's number in digits instead.
+Image DrawSamplePlanPicture(uint32_t plan, const LetteringPainter& lettering = {});
 
 // Adds the image sets of the secret plans to the sample sets.
-void AddSecretPlanPictures(std::vector<SampleImageSet>& sets, const WordPainter& painter);
+void AddSecretPlanPictures(std::vector<SampleImageSet>& sets, const WordPainter& painter,
+                           const LetteringPainter& lettering = {});
 
 }  // namespace restools

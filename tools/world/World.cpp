@@ -25,6 +25,7 @@
 #include "tools/world/WorldTribes.h"
 #include "strategy/screen/CityGeometry.h"
 #include "tools/resources/CityPartition.h"
+#include "tools/resources/SamplePlanNames.h"
 #include "tools/world/SampleText.h"
 
 namespace {
@@ -159,15 +160,6 @@ constexpr const char* kTroopTypeNames[] = {"歩兵", "騎兵", "弓兵", "弩兵
 constexpr const char* kSkillNames[20] = {"商才", "耕作", "名士", "兵心", "練兵", "収集", "人脈", "監視", "補修", "弁舌",
                                          "豪傑", "一騎", "神速", "水練", "遠射", "攻城", "兵器", "冷静", "軍師", "鬼謀"};
 
-// Secret plans by id.
-constexpr const char* kPlanNames[60] = {
-    "求賢", "離間", "収奪", "用衆", "縮地", "占糧", "絶道", "折衝", "封印", "求財",  // 0-9
-    "無策", "遠望", "伏兵", "空城", "援兵", "帰陣", "禁出", "鼓舞", "連環", "禁帰",  // 10-19
-    "毒泉", "名工", "烏合", "忘技", "封都", "奇襲", "夜襲", "籠城", "流言", "懐柔",  // 20-29
-    "偽報", "穴攻", "采配", "治癒", "捕縛", "焦土", "斥候", "疑兵", "堅壁", "急襲",  // 30-39
-    "求賢", "離間", "収奪", "用衆", "縮地", "占糧", "絶道", "折衝", "封印", "求財",  // 40-49
-    "毒泉", "名工", "烏合", "忘技", "封都", "潜行", "撹乱", "援軍", "天佑", "神算",  // 50-59
-};
 
 // City types 0-5 by id.
 constexpr const char* kCityTypeNames[6] = {"大都市", "農業都市", "商業都市", "学術都市", "通常都市", "医療都市"};
@@ -348,6 +340,9 @@ void CWorldBuilder::MakeBalance() {
     // panels mark abilities that reached it and the game's ability dialog offers up to it.
     // Read as 50, it held every ability above 50 still and the dialog lowered them on accept.
     balance_[448] = 150;
+    // The turns an academic city's research is shorter: a fifth of the research's base of 50
+    // (parameters 493-497). Read as 50, research there took no time at all.
+    balance_[373] = 10;
     // The force's food rate (food per hundred soldiers a month) is the
     // product of these: one food a soldier, at full rate, a tenth off per
     // technique level. Read as 50 each, a force ate fifty times its troops
@@ -780,7 +775,7 @@ void CWorldBuilder::Build(CGameData& data) const {
     // their readings in the world's tables.
     data.GetTacticsElement().SetCount(kWorldTacticCount);
     data.GetHisakuElement().SetCount(60);
-    nameTable(data.GetHisakuElement(), 60, 11, [](uint32_t i) { return std::string(kPlanNames[i]); });
+    nameTable(data.GetHisakuElement(), 60, 11, [](uint32_t i) { return std::string(restools::kSamplePlanNames[i]); });
     nameTable(data.GetSkillElement(), 20, 9, [](uint32_t i) { return std::string(kSkillNames[i]); });
     nameTable(data.GetCityTypeElement(), 6, 9, [](uint32_t i) { return std::string(kCityTypeNames[i]); });
     // Every officer's own troop unit record carries his id (the special

@@ -107,6 +107,48 @@ constexpr std::array<const char*, 60> kPlanReadings{{
     "どくせん", "めいこう", "うごう", "ぼうぎ", "ふうと", "せんこう", "かくらん", "えんぐん", "てんゆう", "しんさん",
 }};
 
+// The secret plans' descriptions 0-59: what each does in our rules, in at most two lines of
+// the card's description box. The names the rules give no effect say so.
+constexpr const char* kNoEffectPlan = "名だけが伝わる秘策で、効き目はない";
+constexpr std::array<const char*, 60> kPlanDescriptions{{
+    "人材を招き、登用しやすくする",       // 0 recruitment odds
+    "敵将の忠誠を下げ、敵の産出を削ぐ",     // 1 loyalty and output of the target
+    "敵の産出を一部奪い取る",          // 2 a share of the target's production
+    "将が率いる兵を増やす",           // 3 command troops
+    "輸送と移動をすぐ終える",          // 4 transports and moves
+    "俸禄の一部を兵糧に回す",          // 5 a levy on stipends
+    "敵の出陣を封じ、兵の動きを絞る",      // 6 the target's sorties
+    "他勢力との仲を最良に保ち、外交を助ける",  // 7 relations and negotiations
+    "敵の秘策も開発も封じる",          // 8 sealing
+    "勢力の格に応じ、毎月金と兵糧と兵を得る",  // 9 level-based income
+    "敵に秘策を使わせない",           // 10
+    "戦場の敵をすべて見通す",          // 11
+    "味方の部隊の姿を隠す",           // 12
+    "本陣と城門への敵の攻めを弱める",      // 13
+    "後詰の兵で部隊を補う",           // 14
+    "部隊を本陣へ一斉に戻す",          // 15
+    "敵の後詰を出させない",           // 16
+    "味方の攻撃力を高める",           // 17
+    "敵の部隊の足を鈍らせる",          // 18
+    "敵を本陣へ退かせない",           // 19
+    "敵の予備兵を毎月減らす",          // 20 the target's reserves drain
+    "施設をすぐに建て、改築を安く早くする",   // 21 building
+    "敵軍の兵を減らし、将の統率を下げる",    // 22 the target's armies
+    "敵の技術を下げ、特殊兵の製造を止める",   // 23 the target's technology
+    "敵の都市技術を封じる",           // 24 the target's city technologies
+    kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan,  // 25-29
+    "敵の兵を後方へ退かせる",          // 30
+    "味方の攻城の力を高める",          // 31
+    "味方の戦法ゲージを上げ、敵のを下げる",   // 32
+    "負傷兵を手当てして戻す",          // 33
+    "足を速め、敵将を捕らえやすくする",     // 34
+    kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan,  // 35-39
+    kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan,  // 40-44
+    kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan,  // 45-49
+    kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan,  // 50-54
+    kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan, kNoEffectPlan,  // 55-59
+}};
+
 // Fathers, siblings, spouses, sworn groups, likes and dislikes among the
 // generated officers (never a ruler's parent, so rulers head their bloodlines).
 void MakeKin(CGameData& data, const WorldOptions& o) {
@@ -198,15 +240,30 @@ void MakeCityTechs(CGameData& data, const WorldOptions& o) {
     entities.SetCount(slots);
 }
 
+// The city types (names in the world's builder): the great city and the trading city earn more
+// gold, the farming city more food, each of the two traders paying with the other income; the
+// academic city researches faster (by balance parameter 373, its description's number), the
+// medical city takes in the wounded of battles nearby, the ordinary city has nothing of its own.
+// A description is one line of the city's balloon card (two for the medical city's).
 void MakeCityTypes(CGameData& data) {
-    const int32_t gold[] = {20, -10, 0, 10, 5, 0};
-    const int32_t food[] = {0, 25, -10, 10, 0, 5};
-    for (uint32_t t = 0; t < 6; ++t) {
+    struct TypeSpec {
+        int32_t gold, food;
+        const char* description;
+    };
+    static constexpr std::array<TypeSpec, 6> kTypes{{
+        {20, 0, "金の収入が二割多い"},      // 0 大都市
+        {-10, 25, "兵糧の収入が多い"},     // 1 農業都市
+        {25, -10, "金の収入が最も多い"},  // 2 商業都市
+        {0, 0, "研究が%dターン早い"},      // 3 学術都市
+        {0, 0, "収入に増減がない"},        // 4 通常都市
+        {0, 0, "近くで戦があると負傷兵が集まる"},  // 5 医療都市
+    }};
+    for (uint32_t t = 0; t < kTypes.size(); ++t) {
         CCityType& type = *data.GetCityTypeElement().GetCityType(t);
         type.Set(CityTypeField::id, static_cast<int32_t>(t));
-        type.Set(CityTypeField::goldRate, gold[t]);
-        type.Set(CityTypeField::foodRate, food[t]);
-        Text(type, CityTypeField::description, t == 3 ? "収入が%d%%増える" : "特徴のある都市");
+        type.Set(CityTypeField::goldRate, kTypes[t].gold);
+        type.Set(CityTypeField::foodRate, kTypes[t].food);
+        Text(type, CityTypeField::description, kTypes[t].description);
     }
 }
 
@@ -348,7 +405,7 @@ void MakePlansSkillsTechniques(CGameData& data) {
         using namespace HisakuField;
         const int32_t k = static_cast<int32_t>(i);
         Text(h, reading, kPlanReadings[i]);
-        Text(h, description, "敵の力をそぐ秘策");
+        Text(h, description, kPlanDescriptions[i]);
         h.Set(hisakuFlag, k % 2);
         h.Set(duration, 3 + k % 6);
         h.Set(sortKey, k);
@@ -358,7 +415,6 @@ void MakePlansSkillsTechniques(CGameData& data) {
         if (IsWorldBattlePlan(k)) {
             // A battle plan: its duration is the base of its strength in the battle's
             // clock (a hundred a tick): 30 to 70 ticks before the units add theirs.
-            Text(h, description, "戦場で敵の意表をつく秘策");
             h.Set(hisakuCategory, kBattlePlanCategory);
             h.Set(duration, 3000 + (k % 5) * 1000);
             h.Set(kBattlePlanFieldWeight, 1 + (k * 3) % 10);

@@ -23,7 +23,6 @@ constexpr VxRect kPlate{13, 266, 220, 10};
 constexpr VxRect kName{13, 242, 96, 24};
 constexpr VxRect kDurationLabel{153, 246, 40, 20};
 constexpr VxRect kDuration{213, 246, 20, 20};
-constexpr VxRect kDescription{13, 276, 220, 44};
 constexpr const char* kDurationWord = "\x8A\xFA\x8A\xD4";  // "期間"
 // Plans of this kind run without a duration, so the card shows none.
 constexpr int32_t kKindWithoutDuration = 2;
@@ -58,7 +57,7 @@ int DrawHisakuCard(CGameData& db, int32_t plan, CVexorSurface* target, const VxR
         DrawCentred(area, kDurationLabel, 0, 6, kDurationWord);
         DrawCentred(area, kDuration, 0, 0, std::to_string(record->Get(HisakuField::duration)));
     }
-    area.SetClipRect(kDescription);
+    area.SetClipRect(kHisakuCardDescription);
     area.SetFontSize(0);
     area.ApplyTextStyle(0);
     area.DrawText(std::string(record->GetText(HisakuField::description)).c_str());

@@ -17,6 +17,8 @@ inline constexpr int32_t kHisakuCardHeight = 330;
 inline constexpr int32_t kHisakuPictureFirst = 1555;
 inline constexpr int32_t kHisakuPictureSet = 213;
 inline constexpr int32_t kHisakuPlanCount = 60;
+// The description's box on the card (card coordinates), written at font size 0.
+inline constexpr VxRect kHisakuCardDescription{13, 276, 220, 44};
 
 // Composes plan `plan`'s 246 x 330 card and copies it opaque into `rect` of the target,
 // scaled when the sizes differ. Holds the image sets it draws from meanwhile. Returns 1,

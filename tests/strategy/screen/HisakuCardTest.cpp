@@ -2,14 +2,20 @@
 // the duration only for plans that have one, the scaled copy into the target, and no card
 // at all for an id that names no plan.
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "data/RuleTables.h"
 #include "graphics/Surface.h"
 #include "graphics/text/BitmapFont.h"
+#include "graphics/text/TextArea.h"
 #include "strategy/dialogs/cards/HisakuCard.h"
 #include "tests/strategy/screen/MainScreenWorld.h"
 #include "tools/resources/ResourceWriters.h"
+#include "tools/resources/SamplePlanNames.h"
 #include "tools/resources/SamplePlanPictures.h"
+#include "tools/world/SampleText.h"
+#include "tools/world/WorldTables.h"
 
 namespace {
 
@@ -48,6 +54,20 @@ protected:
     CVexorSurface target;
 };
 
+// Whether a description drawn as the card draws it (font size 0, style 0, in the card's box)
+// is drawn whole: the text layout stops at the first character that does not fit.
+bool FitsTheDescriptionBox(const std::string& sjis) {
+    CVexorSurface card;
+    if (!card.Create(kHisakuCardWidth, kHisakuCardHeight, &zngl::GetDefaultAllocator())) return false;
+    CTextArea area;
+    area.InitOnSurface(&card);
+    area.SetClipRect(kHisakuCardDescription);
+    area.SetFontSize(0);
+    area.ApplyTextStyle(0);
+    const char* end = area.DrawText(sjis.c_str());
+    return end && *end == 0;
+}
+
 TEST_F(HisakuCardTest, TheCardShowsThePlansOwnPictureInsideItsFrame) {
     for (int plan : {0, 17, 59}) {
         SCOPED_TRACE(plan);
@@ -70,6 +90,48 @@ TEST_F(HisakuCardTest, TheCardShowsThePlansOwnPictureInsideItsFrame) {
     ASSERT_EQ(DrawHisakuCard(*db, 1, &other, {20, 30, kHisakuCardWidth, kHisakuCardHeight}), 1);
     ASSERT_EQ(DrawHisakuCard(*db, 2, &target, {20, 30, kHisakuCardWidth, kHisakuCardHeight}), 1);
     EXPECT_NE(std::memcmp(other.PixelAt(0, 100), target.PixelAt(0, 100), 400 * 4), 0);
+}
+
+// Every plan of the sample world says on its card what it does: its own description for a
+// plan our rules give an effect, one shared sentence for the names they give none, and each
+// drawn whole in the card's description box.
+TEST_F(HisakuCardTest, EveryPlansDescriptionSaysWhatItDoesAndFitsItsBox) {
+    // The layout check itself: two lines of eleven full-width characters fit, one more does not.
+    struct Case {
+        const char* utf8;
+        bool fits;
+    };
+    for (const Case& c : {Case{"あいうえおかきくけこさしすせそたちつてとなに", true},
+                          Case{"あいうえおかきくけこさしすせそたちつてとなにぬ", false},
+                          Case{"あいうえお\nかきくけこ", true}, Case{"あ\nい\nう", false}}) {
+        SCOPED_TRACE(c.utf8);
+        const std::string text = world::SampleSjis(c.utf8);
+        EXPECT_EQ(FitsTheDescriptionBox(text), c.fits);
+    }
+    const std::string noEffect = std::string(Plan(25).GetText(HisakuField::description));
+    std::set<std::string> seen;
+    for (int plan = 0; plan < kHisakuPlanCount; ++plan) {
+        SCOPED_TRACE(plan);
+        const std::string text(Plan(plan).GetText(HisakuField::description));
+        ASSERT_FALSE(text.empty());
+        EXPECT_TRUE(FitsTheDescriptionBox(text)) << "the description is cut";
+        const bool effect = restools::SamplePlanKindOf(static_cast<uint32_t>(plan)) != restools::SamplePlanKind::NoEffect;
+        if (effect) {
+            EXPECT_NE(text, noEffect);
+            EXPECT_TRUE(seen.insert(text).second) << "two plans share a description";
+        } else {
+            EXPECT_EQ(text, noEffect);
+        }
+        // The kinds the pictures are coloured by agree with the world's battle plans.
+        EXPECT_EQ(restools::SamplePlanKindOf(static_cast<uint32_t>(plan)) == restools::SamplePlanKind::Battle,
+                  IsWorldBattlePlan(plan));
+        // The names are the shared table's.
+        EXPECT_EQ(std::string(Plan(plan).GetText(HisakuField::name)),
+                  world::SampleSjis(restools::kSamplePlanNames[static_cast<std::size_t>(plan)]));
+    }
+    // The plan that brings talent says so; the plans that work on a battlefield say where.
+    EXPECT_NE(std::string(Plan(0).GetText(HisakuField::description)).find(world::SampleSjis("人材")), std::string::npos);
+    EXPECT_NE(std::string(Plan(11).GetText(HisakuField::description)).find(world::SampleSjis("戦場")), std::string::npos);
 }
 
 TEST_F(HisakuCardTest, ThePlansWithoutDurationShowNone) {

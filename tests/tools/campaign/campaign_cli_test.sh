@@ -24,8 +24,8 @@
 #       on the force map: the same month lines as the --headless run, and a screenshot
 #       whose territories show the land and their realms (chosen pixels)
 #   campaign_cli_test.sh <vexor-campaign> <sample-data> program-wars <vexorqz>
-#       the months 56 and 57 of seed 3 (marches and quick battles), resumed from a save of
-#       month 55 played with other battles as results only, as the runner plays them, with
+#       the months 47 and 48 of seed 3 (marches and quick battles), resumed from a save of
+#       month 46 played with other battles as results only, as the runner plays them, with
 #       other battles shown: the windowed program (the headless video
 #       backend) shows marches and the banner's intro, clashes and end, and logs the same
 #       months as the --headless program and the runner, and as the --headless program
@@ -168,7 +168,7 @@ program-wars)
     sys="$tmp/docs/Marbledun/Vexor/SAVEDATAQZ/sdataQZ.vxr"
     [ -f "$sys" ] || fail "no system record at $sys"
     printf '\x02' | dd of="$sys" bs=1 seek=260 conv=notrunc 2>/dev/null
-    go first --headless --spectate --seed 3 --months 55 --save 1
+    go first --headless --spectate --seed 3 --months 46 --save 1
     # The same setting for the runs resumed from the save (again, should the first run have
     # written the record back): the window shows their marches and quick battles on the map.
     printf '\x02' | dd of="$sys" bs=1 seek=260 conv=notrunc 2>/dev/null
@@ -186,8 +186,8 @@ program-wars)
     go delegated --headless --load 1 --months 2
     months "$tmp/delegated.log" >"$tmp/d"
     cmp -s "$tmp/d" "$tmp/h" || { diff "$tmp/d" "$tmp/h"; fail "the two quick values of the setting gave other months"; }
-    "$exe" --months 57 --seed 3 --data "$tmp/data" >"$tmp/r.out" 2>&1 || { cat "$tmp/r.out"; fail "the runner failed"; }
-    grep -P '^month 5[56] ' "$tmp/r.out" >"$tmp/r"
+    "$exe" --months 48 --seed 3 --data "$tmp/data" >"$tmp/r.out" 2>&1 || { cat "$tmp/r.out"; fail "the runner failed"; }
+    grep -P '^month 4[67] ' "$tmp/r.out" >"$tmp/r"
     cmp -s "$tmp/r" "$tmp/h" || { diff "$tmp/r" "$tmp/h"; fail "the program and the runner logged other months"; }
     shown=$(grep -o -P 'ambience: .*' "$tmp/windowed.log")
     echo "$shown"
