@@ -1,6 +1,5 @@
 #include "platform/HeadlessVideo.h"
 
-#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/LargeBlock.h"
+#include "platform/Signals.h"
 
 namespace platform {
 namespace {
@@ -32,8 +32,6 @@ Rect Clip(const Rect& r, int32_t w, int32_t h) {
 constexpr int32_t kMaxSide = 16384;
 constexpr std::size_t kImageAlign = 64;
 constexpr std::size_t kLargePageAlign = std::size_t{2} << 20;
-
-volatile sig_atomic_t g_closeSignal = 0;
 
 // A rectangle narrower than the image has its rows apart in memory: the processor's own prefetch
 // catches up with each row only after the row's copy has begun, so a copy of rows of a few
@@ -87,8 +85,6 @@ void FinishRows() { _mm_sfence(); }
 void CopyRow(uint32_t* dst, const uint32_t* src, std::size_t n) { std::memcpy(dst, src, n * sizeof(uint32_t)); }
 void FinishRows() {}
 #endif
-
-extern "C" void OnCloseSignal(int) { g_closeSignal = 1; }
 
 }  // namespace
 
@@ -174,10 +170,7 @@ bool HeadlessWindow::WriteShownRect(const Rect& rect, ShownRectWriter write, voi
 }
 
 void HeadlessWindow::PumpEvents() {
-    if (closeOnSignals_ && g_closeSignal) {
-        g_closeSignal = 0;
-        RequestClose();
-    }
+    if (closeOnSignals_ && TakeTerminationSignal()) RequestClose();
     if (!timed_.empty()) {
         const uint32_t now = NowMs();
         std::vector<std::pair<uint32_t, Event>> later;
@@ -324,11 +317,7 @@ std::unique_ptr<IWindow> HeadlessVideoSystem::CreateWindow(const WindowDesc& des
 void HeadlessVideoSystem::CloseWindowsOnSignals() {
     if (closeOnSignals_) return;
     closeOnSignals_ = true;
-    struct sigaction sa {};
-    sa.sa_handler = OnCloseSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    CloseWindowsOnTerminationSignals();
 }
 
 void HeadlessVideoSystem::ShowErrorBox(const char* captionUtf8, const char* textUtf8) {

@@ -17,7 +17,7 @@ namespace platform {
 
 class HeadlessWindow final : public IWindow {
 public:
-    // closeOnSignals: SIGINT and SIGTERM become a CloseRequest (see
+    // closeOnSignals: SIGINT, SIGTERM and SIGHUP become a CloseRequest (see
     // HeadlessVideoSystem::CloseWindowsOnSignals).
     // keepFrames false: Present records its rectangles and counts but copies nothing,
     // so the shown image stays blank.
@@ -136,7 +136,7 @@ public:
     void SetWindowFrame(const WindowFrameInsets& frame) { frame_ = frame; }
     // Makes the next CreateWindow calls fail (window creation errors).
     void SetFailWindowCreation(bool fail) { failCreate_ = fail; }
-    // From now on SIGINT and SIGTERM ask the windows of this system to close
+    // From now on SIGINT, SIGTERM and SIGHUP ask the windows of this system to close
     // (a headless program then ends cleanly); used by platform::Start.
     void CloseWindowsOnSignals();
     // Whether windows made from now on keep a copy of the frames they are shown (on by

@@ -9,6 +9,7 @@
 #include "platform/Folders.h"
 #include "platform/HeadlessVideo.h"
 #include "platform/SdlVideo.h"
+#include "platform/Signals.h"
 #include "platform/VideoSystem.h"
 #include "platform/Window.h"
 
@@ -88,6 +89,7 @@ void Start(const StartOptions& options) {
         if (s.video) {
             s.backend = Backend::Sdl;
             s.reason.clear();
+            CloseWindowsOnTerminationSignals();
         } else {
             s.reason = error.empty() ? "no video driver" : error;
         }

@@ -14,6 +14,7 @@
 #include "platform/InputState.h"
 #include "platform/KeyCodes.h"
 #include "platform/Platform.h"
+#include "platform/Signals.h"
 
 namespace platform {
 
@@ -244,6 +245,8 @@ public:
         SDL_Event e;
         bool closePosted = false;
         while (sdl::Get().PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, closePosted);
+        // A terminating signal asks to close as the window's close button does.
+        if (TakeTerminationSignal() && !closePosted) state_.Post(Base(EventType::CloseRequest));
     }
 
     bool PollEvent(Event& out) override { return state_.Poll(out); }
@@ -667,7 +670,9 @@ private:
 std::unique_ptr<IVideoSystem> CreateSdlVideoSystem(std::string* error) {
     // The library is opened here, when a window system is really asked for.
     if (!sdl::Load(error)) return nullptr;
-    sdl::Get().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    // The terminating signals are the platform layer's own (platform/Signals.h), for both
+    // backends alike; SDL installs none.
+    sdl::Get().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Keep the desktop's compositor and screen saver behaviour as they are.
     sdl::Get().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     sdl::Get().SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

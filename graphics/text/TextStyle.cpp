@@ -31,6 +31,9 @@ constexpr std::array<TextStyle, kTextStyleCount> MakeTable() {
     t[7] = Shaded(0xFFFFFFFFu, 0xFFF0D890u, 0x02);
     t[8] = Flat(kWhite, 0x08);
     t[12] = Flat(kWhite, 0x02);
+    // The caption of a disabled text button (its disabled looks draw in style 13): the grey of
+    // the disabled button captions, so a disabled button reads as one whatever its skin.
+    t[13] = Flat(0xFF909090u, 0x02);
     t[20] = Flat(0xFFA0F0A0u);
     // A figure after a posting: less (22) and more (23) in the colours of fell and rose.
     t[22] = Flat(0xFFFF8060u, 0x02);

@@ -3,9 +3,9 @@
 // and an outline mode. Colours are 0xAARRGGBB. The styles named by the screens:
 //   0 plain, 1 a value that fell (shadowed), 2 a value that rose, or one that stands out
 //   (outlined), 3 injured or ill officer rows, 4 disabled or sealed, 6 large names (cut-ins),
-//   7 titles, 8 bold, 12 panel figures and hints, 20 usable, 21-23 a figure after a posting
-//   (the same, less in the red of 1, more in the green of 2), 24 heavy captions, 25 shadowed
-//   white, 30 hovered row, 31 current row,
+//   7 titles, 8 bold, 12 panel figures and hints, 13 disabled text button captions,
+//   20 usable, 21-23 a figure after a posting (the same, less in the red of 1, more in the
+//   green of 2), 24 heavy captions, 25 shadowed white, 30 hovered row, 31 current row,
 //   32 current and hovered row, 33 warning (low values), 39-42 button captions (normal,
 //   hovered, pressed, disabled), 41 also the highlight colour of texts, 69 link,
 //   70 hovered link, 82 costs, 108-110 city technology names, 111 usable or blocked.

@@ -1,6 +1,7 @@
 #include "platform/HeadlessVideo.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
+#include "platform/Signals.h"
 #include "TestSupport.h"
 
 namespace {
@@ -506,6 +508,52 @@ TEST(Platform, HeadlessEnvironmentVariableChoosesHeadless) {
     Start(StartOptions{});
     EXPECT_EQ(ActiveBackend(), Backend::Headless);
     Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The close requests a window's event pump gives, the queue drained.
+int CloseRequestsAfterPump(platform::IWindow& w) {
+    w.PumpEvents();
+    int closes = 0;
+    platform::Event e;
+    while (w.PollEvent(e))
+        if (e.type == platform::EventType::CloseRequest) ++closes;
+    return closes;
+}
+
+// Each terminating signal, raised in this process, reaches the window of a system that closes
+// on signals as one close request at its next pump, and the process goes on (it ends the way
+// closing the window does). A window of a system that was not asked keeps no request.
+TEST(HeadlessVideo, ATerminatingSignalBecomesOneCloseRequest) {
+    platform::HeadlessVideoSystem closing(true);
+    closing.CloseWindowsOnSignals();
+    ASSERT_TRUE(platform::ClosesWindowsOnTerminationSignals());
+    platform::HeadlessVideoSystem other;
+    auto w = MakeWindow(closing);
+    auto bystander = MakeWindow(other);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(bystander, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        // A signal the handlers do not hold would end the test program here.
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
+        ASSERT_NE(now.sa_handler, SIG_DFL);
+        ASSERT_NE(now.sa_handler, SIG_IGN);
+        EXPECT_EQ(CloseRequestsAfterPump(*w), 0);
+        ASSERT_EQ(raise(signal), 0);
+        EXPECT_EQ(platform::LastTerminationSignal(), signal);
+        EXPECT_EQ(CloseRequestsAfterPump(*bystander), 0) << "not asked to close on signals";
+        EXPECT_EQ(CloseRequestsAfterPump(*w), 1);
+        EXPECT_EQ(CloseRequestsAfterPump(*w), 0) << "one signal, one request";
+    }
+    // Two signals before a pump ask once.
+    ASSERT_EQ(raise(SIGTERM), 0);
+    ASSERT_EQ(raise(SIGINT), 0);
+    EXPECT_EQ(CloseRequestsAfterPump(*w), 1);
 }
 
 }  // namespace

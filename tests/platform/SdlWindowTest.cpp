@@ -4,12 +4,14 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/KeyCodes.h"
+#include "platform/Signals.h"
 #include "TestSupport.h"
 #include "tests/platform/ShownRectProbe.h"
 
@@ -350,6 +352,40 @@ TEST_F(SdlBackend, LongCompositionsArriveWholeAndCappedAtWholeCharacters) {
     EXPECT_EQ(std::string(events[0].text), forty);
     EXPECT_EQ(events[0].editStart, 40);
     EXPECT_EQ(std::string(events[1].text), hundred.substr(0, 1 + 84 * 3));
+}
+
+}  // namespace
+
+namespace {
+
+// On the SDL backend too a terminating signal becomes the window's close request, the
+// platform layer's handler and not SDL's (SDL is asked to install none); a signal and SDL's
+// own quit event in one pump ask once.
+TEST_F(SdlBackend, ATerminatingSignalBecomesOneCloseRequest) {
+    platform::CloseWindowsOnTerminationSignals();
+    IWindow& w = Open();
+    auto closes = [&w] {
+        w.PumpEvents();
+        int n = 0;
+        Event e;
+        while (w.PollEvent(e))
+            if (e.type == EventType::CloseRequest) ++n;
+        return n;
+    };
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(signal, nullptr, &now), 0);
+        ASSERT_NE(now.sa_handler, SIG_DFL) << "a signal the handlers do not hold would end the test program";
+        ASSERT_EQ(raise(signal), 0);
+        EXPECT_EQ(closes(), 1);
+        EXPECT_EQ(closes(), 0);
+    }
+    ASSERT_EQ(raise(SIGTERM), 0);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_EQ(closes(), 1);
 }
 
 }  // namespace

@@ -270,6 +270,77 @@ TEST_F(RuleMessageNames, EveryNamedKindGivesItsNameAndReading) {
     EXPECT_EQ(std::string(small), Sj("蒼"));
 }
 
+// A force is named by its kingdom title, or by its ruler and "軍" when it has none: a text
+// naming a force reads well either way, and never says "軍" twice.
+TEST_F(RuleMessageNames, AForceIsNamedOnceWithOrWithoutAKingdomTitle) {
+    MakeForce(0, 7, 0);
+    db->GetKingdomElement().GetKingdom(3)->SetText(KingdomField::name, Sj("蜀"));
+    struct Case {
+        const char* file;
+        int32_t id;
+        int slot;
+        const char* untitled;
+        const char* titled;
+    };
+    const Case cases[] = {
+        {"afterbattle.txt", 5349, 0, "蒼嶺軍は総崩れとなった。", "蜀は総崩れとなった。"},
+        {"wardialogs.txt", 10677, 2, "柏翠様、蒼嶺軍を迎え撃ちます！", "柏翠様、蜀を迎え撃ちます！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NO_FATAL_FAILURE(UseMessages(c.file));
+        for (const int32_t kingdom : {-1, 3}) {
+            Force(0).SetKingdom(kingdom);
+            RuleRequest request(c.id);
+            request.Tag(RecordKind::Force, 0, c.slot).Tag(RecordKind::Person, 8, 1);
+            EXPECT_EQ(RuleRequestText(*db, request), Sj(kingdom < 0 ? c.untitled : c.titled)) << kingdom;
+        }
+    }
+}
+
+// No sample text puts "軍" straight after a force's name ("{F0}軍", "{F0}の軍勢", "{F0}の軍を"):
+// for a force without a kingdom title it would read "…軍軍" or "…軍の軍勢". A word that only
+// begins with the character ("{F0}の軍師") is another word and reads well.
+TEST_F(RuleMessageNames, NoTextSaysArmyAgainAfterAForcesName) {
+    const std::string kArmy = "軍", kOf = "の";
+    // The code point of the UTF-8 character at text[i], 0 at the end.
+    auto codePoint = [](const std::string& text, std::size_t i) -> uint32_t {
+        if (i >= text.size()) return 0;
+        const auto b = static_cast<uint8_t>(text[i]);
+        if (b < 0x80 || i + 2 >= text.size()) return b;
+        if ((b & 0xF0) == 0xE0)
+            return (b & 0x0Fu) << 12 | (static_cast<uint8_t>(text[i + 1]) & 0x3Fu) << 6 |
+                   (static_cast<uint8_t>(text[i + 2]) & 0x3Fu);
+        return b;
+    };
+    auto isKanji = [](uint32_t c) { return c >= 0x4E00 && c <= 0x9FFF; };
+    std::vector<std::string> found;
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VEXOR_SOURCE_DIR "/data-src/messages")) {
+        if (entry.path().extension() != ".txt") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            for (std::size_t at = line.find("{F"); at != std::string::npos; at = line.find("{F", at + 1)) {
+                std::size_t i = at + 2;
+                if (i >= line.size() || line[i] < '0' || line[i] > '8') continue;
+                ++i;
+                if (line.compare(i, 3, ":0}") == 0) i += 3;
+                else if (line.compare(i, 1, "}") == 0) i += 1;
+                else continue;  // another field of the force, or not a tag
+                bool doubled = line.compare(i, kArmy.size(), kArmy) == 0;
+                if (line.compare(i, kOf.size() + kArmy.size(), kOf + kArmy) == 0) {
+                    const std::size_t after = i + kOf.size() + kArmy.size();
+                    doubled = doubled || !isKanji(codePoint(line, after)) || line.compare(after, 3, "勢") == 0;
+                }
+                if (doubled) found.push_back(entry.path().filename().string() + ": " + line);
+            }
+        }
+    }
+    EXPECT_GT(files, 10) << "the sample message sources were read";
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+}
+
 // The war's messages name armies, foreign tribes and the records of the battle: a tag
 // of each such kind finds its record, and an army's tag reads as its leader's army.
 TEST_F(RuleMessageNames, AnArmyATribeAndTheBattlesRecordsAreNamedByTheirTags) {

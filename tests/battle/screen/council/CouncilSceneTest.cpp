@@ -26,6 +26,7 @@
 #include "data/files/SaveDataFile.h"
 #include "tools/world/WorldFolders.h"
 #include "tests/strategy/screen/FrameScript.h"
+#include "tests/strategy/screen/SolidCellFont.h"
 #include "tests/rules/SampleMessages.h"
 #include "battle/units/UnitFormation.h"
 #include "battle/units/UnitManager.h"
@@ -252,6 +253,24 @@ TEST_F(CouncilSceneTest, AReinforcementArmyLedInPersonOrNoStrategistDisablesTheC
     CCouncilSceneManager council(*db, Scene(), *setup);
     council.Open();
     EXPECT_FALSE(council.ControlButton(kCouncilChange)->IsEnabled());
+    // Disabled, it shows the disabled picture, its caption in grey ink (a font of solid cells
+    // makes the middle of the caption plain ink), unlike the enabled picture.
+    {
+        ASSERT_TRUE(LoadSolidCellFont(SJ("変更")));
+        struct Unload { ~Unload() { UnloadBitmapFont(); } } unload;
+        CVexorStrNarButton& change = *council.ControlButton(kCouncilChange);
+        change.Redraw();
+        ASSERT_NE(change.Sprite(), nullptr);
+        const CVexorSurface* shown = change.Sprite()->Surface();
+        const CVexorSurface* enabled = change.GetStateSurface(0);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(enabled, nullptr);
+        EXPECT_EQ(shown, change.GetStateSurface(4));
+        const uint32_t ink = *shown->PixelAt(shown->width / 2, shown->height / 2) | 0xFF000000u;
+        const uint32_t r = (ink >> 16) & 0xFF, g = (ink >> 8) & 0xFF, b = ink & 0xFF;
+        EXPECT_TRUE(r == g && g == b) << std::hex << ink << " is not grey";
+        EXPECT_NE(ink, *enabled->PixelAt(enabled->width / 2, enabled->height / 2) | 0xFF000000u);
+    }
     EXPECT_EQ(council.StrategistName(0), "");
     // Without a strategist the change shows no list.
     council.ChangeCouncilBattlePlan();
