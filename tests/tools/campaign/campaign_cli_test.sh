@@ -82,7 +82,10 @@ checked-seed)
     [ -n "$seed" ] || fail "no seed"
     "$exe" --months 120 --seed "$seed" --check --data "$tmp/data" >"$tmp/a" 2>&1 ||
         { tail -40 "$tmp/a"; fail "the campaign of seed $seed failed"; }
-    [ "$(grep -c '^month ' "$tmp/a")" -eq 120 ] || { tail -5 "$tmp/a"; fail "not 120 months"; }
+    # Ten years, or fewer when a force has won the land (the game's ending, state 2) before.
+    months=$(grep -c '^month ' "$tmp/a")
+    [ "$months" -eq 120 ] || grep -q -x "end 2 after $months months" "$tmp/a" ||
+        { tail -5 "$tmp/a"; fail "neither 120 months nor an ending"; }
     tail -n 1 "$tmp/a"
     ;;
 first-years)
