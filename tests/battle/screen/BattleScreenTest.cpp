@@ -300,6 +300,29 @@ TEST_F(BattleScreenTest, TheOverlayFogsWhatThePlayerCannotSeeUnlessTheRevealingP
     EXPECT_EQ(fogged(), 0);
 }
 
+// A click on the mini map sends the camera to the place it shows there: on the far corner
+// of the field the camera goes there, on the near one it comes back.
+TEST_F(BattleScreenTest, AClickOnTheMiniMapMovesTheCameraThere) {
+    Open();
+    ASSERT_TRUE(screen->MiniMap().Map().IsCreated());
+    ScreenCamera& camera = screen->Camera();
+    const Vec2 anchor = GetWindowAnchor(kAnchorMiniMap, kW, kH);
+    const auto clickAt = [&](int32_t dx, int32_t dy) {
+        widgets->ClickIn(0, anchor.x + CMiniMapHostView::kPictureX + dx, anchor.y + CMiniMapHostView::kPictureY + dy);
+        for (int32_t i = 0; i < 3; ++i) {
+            platform::AdvanceVirtualClock(600);
+            harness->Frame();
+            widgets->Step();
+        }
+        return camera.Camera().position;
+    };
+    const Vec2 nearCorner = clickAt(20, 20);
+    const Vec2 farCorner = clickAt(kMiniMapSize - 20, kMiniMapSize - 20);
+    EXPECT_GT(farCorner.x, nearCorner.x);
+    EXPECT_GT(farCorner.y, nearCorner.y);
+    EXPECT_EQ(clickAt(20, 20), nearCorner);
+}
+
 // The sight overlay fogs the scene under the windows: the mini map looks the
 // same fogged or not, and every focus window sprite draws after the overlay.
 TEST_F(BattleScreenTest, TheSightOverlayLiesUnderTheMiniMapAndTheFocusWindows) {
