@@ -106,6 +106,23 @@ protected:
         return 47u | static_cast<uint32_t>(ruler) << 8 | static_cast<uint32_t>(heir) << 19;
     }
 
+    // A new game of seed 3 at its first city of three plain officers (see
+    // CityWithThreePlainOfficers), with the city's force and ruler.
+    struct PlainCity {
+        std::vector<int32_t> officers;
+        int32_t city = -1, force = -1, ruler = -1;
+        const CForce* f = nullptr;
+    };
+    void StartAtPlainCity(PlainCity& at, bool governedByOther = false) {
+        NewGame(3);
+        at.city = CityWithThreePlainOfficers(at.officers, governedByOther);
+        ASSERT_GE(at.city, 0);
+        at.force = City(at.city).GetForceId();
+        at.f = Db().GetForceElement().GetForce(static_cast<uint32_t>(at.force));
+        ASSERT_NE(at.f, nullptr);
+        at.ruler = at.f->Get(ForceField::ruler);
+    }
+
     void ExpectTheGameHolds() {
         const InvariantReport r = CheckInvariants(Db());
         EXPECT_TRUE(r.Ok()) << Joined(r);
@@ -142,13 +159,10 @@ TEST_F(ForceEndGroups, AnEndedForceLeavesNoGroupInUse) {
     };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
-        NewGame(3);
-        std::vector<int32_t> officers;
-        const int32_t city = CityWithThreePlainOfficers(officers);
-        ASSERT_GE(city, 0);
-        const int32_t force = City(city).GetForceId();
-        const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
-        const int32_t ruler = f.Get(ForceField::ruler);
+        PlainCity at;
+        ASSERT_NO_FATAL_FAILURE(StartAtPlainCity(at));
+        const auto& [officers, city, force, ruler, plainForce] = at;
+        const CForce& f = *plainForce;
         const std::vector<int32_t> districts = DistrictsOf(force);
         // Officer 1 works in a unit and is lent from it to the army; officer 2
         // works in a unit of his own in the city.
@@ -232,13 +246,10 @@ TEST_F(ForceEndGroups, AnUnfitNamedHeirLeavesTheSuccessionToItsOrder) {
     };
     for (const HeirCase& c : cases) {
         SCOPED_TRACE(c.name);
-        NewGame(3);
-        std::vector<int32_t> officers;
-        const int32_t city = CityWithThreePlainOfficers(officers);
-        ASSERT_GE(city, 0);
-        const int32_t force = City(city).GetForceId();
-        const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
-        const int32_t ruler = f.Get(ForceField::ruler);
+        PlainCity at;
+        ASSERT_NO_FATAL_FAILURE(StartAtPlainCity(at));
+        const auto& [officers, city, force, ruler, plainForce] = at;
+        const CForce& f = *plainForce;
         const int32_t stranger = ServingOfAnotherForce(force);
         ASSERT_GE(stranger, 0);
         // The plain officer named is not the one the order would choose.
@@ -275,12 +286,10 @@ TEST_F(ForceEndGroups, AnUnfitNamedHeirLeavesTheSuccessionToItsOrder) {
 // the city, its army out in the field dissolving into the city, and nothing
 // of it is left, neither a district without a city nor an army or unit.
 TEST_F(ForceEndGroups, AForceThatGivesUpItsLastCityEnds) {
-    NewGame(3);
-    std::vector<int32_t> officers;
-    const int32_t city = CityWithThreePlainOfficers(officers);
-    ASSERT_GE(city, 0);
-    const int32_t force = City(city).GetForceId();
-    const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
+    PlainCity at;
+    ASSERT_NO_FATAL_FAILURE(StartAtPlainCity(at));
+    const auto& [officers, city, force, ruler, plainForce] = at;
+    const CForce& f = *plainForce;
     // Its other cities are handed to another force in peace, officers and all.
     const int32_t stranger = ServingOfAnotherForce(force);
     ASSERT_GE(stranger, 0);
@@ -323,12 +332,10 @@ TEST_F(ForceEndGroups, AnArmyOfAGivenUpCityComesHomeToAnotherCityOfItsForce) {
     const HomeCase cases[] = {{"the district keeps other cities", false}, {"the only city of its district", true}};
     for (const HomeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        NewGame(3);
-        std::vector<int32_t> officers;
-        const int32_t city = CityWithThreePlainOfficers(officers, c.alone);
-        ASSERT_GE(city, 0);
-        const int32_t force = City(city).GetForceId();
-        const CForce& f = *Db().GetForceElement().GetForce(static_cast<uint32_t>(force));
+        PlainCity at;
+        ASSERT_NO_FATAL_FAILURE(StartAtPlainCity(at, c.alone));
+        const auto& [officers, city, force, ruler, plainForce] = at;
+        const CForce& f = *plainForce;
         ASSERT_GT(CountForceCities(Db(), force), 1);
         int32_t district = City(city).Get(CityField::district);
         if (c.alone) {
