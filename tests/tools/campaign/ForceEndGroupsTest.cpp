@@ -102,6 +102,15 @@ protected:
         return ListRulerSuccessors(Db(), force, excluded, first) > 0 ? first[0] : -1;
     }
 
+    // Plays a script of the one event word.
+    void PlayWord(uint32_t word) {
+        ScriptBlock block;
+        block.Word(word);
+        Play(block);
+    }
+    // The event giving up the city.
+    static uint32_t Word65(int32_t city) { return 65u | static_cast<uint32_t>(city) << 8; }
+
     static uint32_t Word47(int32_t ruler, int32_t heir) {
         return 47u | static_cast<uint32_t>(ruler) << 8 | static_cast<uint32_t>(heir) << 19;
     }
@@ -174,9 +183,7 @@ TEST_F(ForceEndGroups, AnEndedForceLeavesNoGroupInUse) {
         const int32_t nobody = Nobody();
         ASSERT_GE(nobody, 0);
 
-        ScriptBlock block;
-        block.Word(c.word(force, ruler, nobody));
-        Play(block);
+        PlayWord(c.word(force, ruler, nobody));
 
         ASSERT_FALSE(f.IsValid()) << "the force has ended";
         EXPECT_TRUE(army.IsFree());
@@ -264,9 +271,7 @@ TEST_F(ForceEndGroups, AnUnfitNamedHeirLeavesTheSuccessionToItsOrder) {
             ASSERT_NE(expected, heir);
         }
 
-        ScriptBlock block;
-        block.Word(Word47(ruler, heir));
-        Play(block);
+        PlayWord(Word47(ruler, heir));
 
         ASSERT_TRUE(f.IsValid()) << "the force goes on";
         EXPECT_EQ(f.Get(ForceField::ruler), expected);
@@ -303,9 +308,7 @@ TEST_F(ForceEndGroups, AForceThatGivesUpItsLastCityEnds) {
     RefreshCityLinks(Db());
     ASSERT_NO_FATAL_FAILURE(AssertTheGameHolds());
 
-    ScriptBlock block;
-    block.Word(65u | static_cast<uint32_t>(city) << 8);
-    Play(block);
+    PlayWord(Word65(city));
 
     EXPECT_FALSE(f.IsValid()) << "the force has ended";
     for (const int32_t d : districts) EXPECT_FALSE(Db().GetDistrictElement().GetDistrict(static_cast<uint32_t>(d))->IsValid()) << d;
@@ -352,9 +355,7 @@ TEST_F(ForceEndGroups, AnArmyOfAGivenUpCityComesHomeToAnotherCityOfItsForce) {
         UpdateCityIsolation(Db());
         ASSERT_NO_FATAL_FAILURE(AssertTheGameHolds());
 
-        ScriptBlock block;
-        block.Word(65u | static_cast<uint32_t>(city) << 8);
-        Play(block);
+        PlayWord(Word65(city));
 
         ASSERT_TRUE(f.IsValid());
         EXPECT_TRUE(City(city).IsNone(CityField::district));
