@@ -83,9 +83,9 @@ bool EditorPlanAllowed(std::span<const ListItem> rows, std::size_t row) {
     return true;
 }
 
-int32_t GaugeFill(int32_t full, int32_t part, int32_t whole) {
-    if (full <= 0 || whole <= 0 || part <= 0) return 0;
-    const int64_t w = int64_t{full} * part / whole;
+int32_t GaugeFill(int32_t full, int32_t share, int32_t whole) {
+    if (full <= 0 || whole <= 0 || share <= 0) return 0;
+    const int64_t w = int64_t{full} * share / whole;
     return static_cast<int32_t>(std::min<int64_t>(w, full));
 }
 

@@ -1,5 +1,5 @@
 // The selection rules and the counts of the special list windows, apart from their
-// windows so that the drawers, the panels and the tests read one piece of code:
+// windows so that the drawers, the panels and the tests read one body of code:
 //   - facilities within a budget: a row costs its upgrade, and a facility may join
 //     the selection only while the budget left covers it;
 //   - the city editor's technologies: at most one technology of kind 2;
@@ -50,9 +50,9 @@ int32_t PlanGroup(const void* record);
 bool EditorPlanAllowed(std::span<const ListItem> rows, std::size_t row);
 
 // ---- gauges ----
-// The filled width of a gauge `full` pixels wide at part / whole, at most `full`; 0 for
-// a whole of 0 or less (nothing to measure against) and for a part of 0 or less.
-int32_t GaugeFill(int32_t full, int32_t part, int32_t whole);
+// The filled width of a gauge `full` pixels wide at share / whole, at most `full`; 0 for
+// a whole of 0 or less (nothing to measure against) and for a share of 0 or less.
+int32_t GaugeFill(int32_t full, int32_t share, int32_t whole);
 
 // ---- encyclopedia records ----
 struct RecordCounts {

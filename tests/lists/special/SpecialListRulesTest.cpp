@@ -129,7 +129,7 @@ TEST_F(SpecialListRules, AFacilityJoinsOnlyWhileTheBudgetLeftCoversItsCost) {
     EXPECT_FALSE(FacilityFitsBudget(rows, 2, budget - 1));
     rows[1].selected = 1;
     EXPECT_EQ(SumSelectedCosts(rows), a + b);
-    EXPECT_FALSE(FacilityFitsBudget(rows, 2, budget)) << "another facility took part of the budget";
+    EXPECT_FALSE(FacilityFitsBudget(rows, 2, budget)) << "another facility took some of the budget";
     rows[1].selected = 0;
     EXPECT_TRUE(FacilityFitsBudget(rows, 2, budget)) << "selectable again after the deselection";
     // A row without a facility is never selectable; a row beyond the rows neither.
@@ -207,7 +207,7 @@ TEST_F(SpecialListRules, TheOfficerRecordsCountTheRevealedOfficers) {
 
 TEST(SpecialListGauges, FillsInProportionCappedAndEmptyAgainstAWholeOfZero) {
     struct Case {
-        int32_t full, part, whole, fill;
+        int32_t full, share, whole, fill;
     };
     const Case cases[] = {
         {130, 5, 5, 130},  {130, 9, 5, 130},  // capped at the gauge's width
@@ -217,7 +217,7 @@ TEST(SpecialListGauges, FillsInProportionCappedAndEmptyAgainstAWholeOfZero) {
         {170, 2000, 2000, 170},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GaugeFill(c.full, c.part, c.whole), c.fill) << c.full << " at " << c.part << "/" << c.whole;
+        EXPECT_EQ(GaugeFill(c.full, c.share, c.whole), c.fill) << c.full << " at " << c.share << "/" << c.whole;
 }
 
 TEST(SpecialListTexts, TheFacilityPanelsColourTheirNumbersAtTheirLimits) {
