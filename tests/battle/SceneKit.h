@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "WarWorld.h"
+#include "battle/ai/BattleAiCore.h"
+#include "battle/ai/BtlAlgoManager.h"
 #include "battle/core/BattleResources.h"
 #include "battle/objects/BtlObjManager.h"
 #include "battle/scene/BattleHarness.h"
@@ -83,6 +85,16 @@ protected:
     }
     battle::CBtlSceneManager& Scene() { return harness->Scene(); }
     battle::BattleState& S() { return harness->Scene().state; }
+    // Starts the battle on map `code` with the computer's picture of the field and no
+    // decisions: the picture, or null when the battle or its picture did not start.
+    const battle::CBtlAlgoMapInfo* StartWithTheFieldsPicture(int32_t code) {
+        BattleSetup s = *setup;
+        s.mapCode = code;
+        battle::HarnessOptions o;
+        o.ai = 2;
+        if (harness->Start(s, o) != 1) return nullptr;
+        return harness->Ai().mapInfo;
+    }
 
     // The scene's frames run on the virtual clock: a case moves it with
     // AdvanceVirtualClock, so a slow machine never changes what a frame sees.

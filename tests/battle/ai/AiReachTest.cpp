@@ -72,13 +72,8 @@ TEST_F(AiReachTest, EveryLinePointAndCampIsReachedFromBothCamps) {
     for (const int32_t code : codes) {
         const int32_t terrain = code >= 45 ? 27 + (code - 44) : GetTerrainNumber(code);
         passSeen = passSeen || world::DesignOfTerrain(terrain) == world::BattleDesign::Pass;
-        BattleSetup s = *setup;
-        s.mapCode = code;
-        HarnessOptions o;
-        o.ai = 2;  // the computer's picture of the field, no decisions
-        ASSERT_EQ(harness->Start(s, o), 1) << "map " << code;
-        const CBtlAlgoMapInfo* map = harness->Ai().mapInfo;
-        ASSERT_NE(map, nullptr);
+        const CBtlAlgoMapInfo* map = StartWithTheFieldsPicture(code);
+        ASSERT_NE(map, nullptr) << "map " << code;
         struct Target {
             std::string what;
             Vec2 at;

@@ -129,13 +129,8 @@ TEST_F(AiSortieTest, TheCampOpensInPhaseZeroAndBeyondTheFirstLine) {
         const int32_t record = AiRecordIndex(code);
         if (std::find(records.begin(), records.end(), record) != records.end()) continue;
         records.push_back(record);
-        BattleSetup s = *setup;
-        s.mapCode = code;
-        HarnessOptions o;
-        o.ai = 2;  // the computer's picture of the field, no decisions
-        ASSERT_EQ(harness->Start(s, o), 1) << "map " << code;
-        const CBtlAlgoMapInfo* map = harness->Ai().mapInfo;
-        ASSERT_NE(map, nullptr);
+        const CBtlAlgoMapInfo* map = StartWithTheFieldsPicture(code);
+        ASSERT_NE(map, nullptr) << "map " << code;
         ASSERT_TRUE(map->points[0].valid) << "map " << code;
         EXPECT_GE(map->phaseCount, 3) << "map " << code;
         for (int32_t k = 0; k < kAiPhases; ++k) {
